@@ -1,0 +1,12 @@
+# Portable code and its tests, under the sanitizers.
+add_compile_options(-Wall -Wextra -fsanitize=address,undefined -fno-omit-frame-pointer
+                    -fno-sanitize-recover=all)
+add_link_options(-fsanitize=address,undefined)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# libFuzzer targets build when the compiler is clang (scripts/fuzz).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(QV_FUZZERS ON)
+else()
+  set(QV_FUZZERS OFF)
+endif()
