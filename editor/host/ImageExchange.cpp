@@ -1,12 +1,12 @@
 #include "ImageExchange.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "CombineMem.h"
+#include "PixelPacking.h"
 
 Rect ClipRect(const Rect& r, int width, int height) {
   const int top = std::max<int>(r.top, 0);
@@ -49,51 +49,6 @@ inline std::uint8_t PlaneByte(std::uint32_t pixel, int plane) {
 
 bool SameRect(const Rect& a, const Rect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
-}
-
-static_assert(std::endian::native == std::endian::little, "pixel packing assumes little-endian");
-
-// 0x00BBGGRR of a 0xAARRGGBB pixel: its red, green, blue in memory order.
-inline std::uint32_t RgbOrder(std::uint32_t pixel) { return __builtin_bswap32(pixel) >> 8; }
-
-inline void Store32(std::uint8_t* out, std::uint32_t value) { std::memcpy(out, &value, 4); }
-inline std::uint32_t Load32(const std::uint8_t* in) {
-  std::uint32_t value;
-  std::memcpy(&value, in, 4);
-  return value;
-}
-
-// Red, green, blue bytes of `count` pixels, four pixels per three words.
-void PackRgb(const std::uint32_t* __restrict pixel, std::uint8_t* __restrict out, int count) {
-  int i = 0;
-  for (; i + 4 <= count; i += 4, out += 12) {
-    const std::uint32_t q0 = RgbOrder(pixel[i]), q1 = RgbOrder(pixel[i + 1]);
-    const std::uint32_t q2 = RgbOrder(pixel[i + 2]), q3 = RgbOrder(pixel[i + 3]);
-    Store32(out, q0 | (q1 << 24));
-    Store32(out + 4, (q1 >> 8) | (q2 << 16));
-    Store32(out + 8, (q2 >> 16) | (q3 << 8));
-  }
-  for (; i < count; ++i, out += 3) {
-    const std::uint32_t p = pixel[i];
-    out[0] = std::uint8_t(p >> 16);
-    out[1] = std::uint8_t(p >> 8);
-    out[2] = std::uint8_t(p);
-  }
-}
-
-// Stores packed red, green, blue bytes into `count` pixels, keeping alpha.
-void UnpackRgb(const std::uint8_t* __restrict in, std::uint32_t* __restrict pixel, int count) {
-  int i = 0;
-  for (; i + 4 <= count; i += 4, in += 12) {
-    const std::uint32_t w0 = Load32(in), w1 = Load32(in + 4), w2 = Load32(in + 8);
-    const std::uint32_t q[4] = {w0, (w0 >> 24) | (w1 << 8), (w1 >> 16) | (w2 << 16), w2 >> 8};
-    for (int k = 0; k < 4; ++k)
-      pixel[i + k] = (pixel[i + k] & 0xFF000000u) | __builtin_bswap32(q[k] << 8);
-  }
-  for (; i < count; ++i, in += 3) {
-    pixel[i] = (pixel[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) |
-               (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
-  }
 }
 
 }  // namespace
