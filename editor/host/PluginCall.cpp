@@ -11,11 +11,26 @@ namespace {
 struct TGuard {
   void* Resume[5];
   TGuard* Outer;
+#if defined(__i386__)
+  // The head of the thread's chain of exception registrations, which
+  // abandoned plug-in frames may have extended.
+  void* ExceptionList;
+#endif
   volatile DWORD Code;
   volatile ULONG_PTR Address;
 };
 
 thread_local TGuard* tActiveGuard = nullptr;
+
+#if defined(__i386__)
+void* ExceptionListHead() {
+  void* head;
+  __asm__ volatile("movl %%fs:0, %0" : "=r"(head));
+  return head;
+}
+
+void SetExceptionListHead(void* head) { __asm__ volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
+#endif
 
 // First-chance handler: a trapped fault inside a guarded call resumes the
 // guard's frame by rewriting the faulting thread's context, which skips the
@@ -54,6 +69,9 @@ __attribute__((noinline)) TPluginCallOutcome CallPluginGuarded(PluginEntryProc e
   InstallHandlerOnce();
   TGuard guard{};
   guard.Outer = tActiveGuard;
+#if defined(__i386__)
+  guard.ExceptionList = ExceptionListHead();
+#endif
   if (__builtin_setjmp(guard.Resume) == 0) {
     tActiveGuard = &guard;
     entry(selector, block, data, result);
@@ -61,6 +79,11 @@ __attribute__((noinline)) TPluginCallOutcome CallPluginGuarded(PluginEntryProc e
     return {};
   }
   // Resumed here by TrapPluginFault.
+#if defined(__i386__)
+  // Registrations made by the abandoned frames lie below the stack pointer
+  // now and must not be walked again.
+  SetExceptionListHead(guard.ExceptionList);
+#endif
   tActiveGuard = guard.Outer;
   TPluginCallOutcome outcome;
   outcome.Faulted = true;
