@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -281,4 +282,20 @@ TEST(MaskBuffer, SampledRowsOfTheClippedRectangle) {
   layout = BuildMaskBuffer(Rect{0, 0, 4, 5}, 2, view, buffer);
   EXPECT_EQ(layout.RowBytes, 5);
   EXPECT_EQ(layout.Data[5 * 3 + 4], 6 * 16 + 8);
+}
+
+TEST(ByteMapTest, SizeClearAndValues) {
+  TByteMap map;
+  EXPECT_TRUE(map.Empty());
+  EXPECT_THROW(map.SetSize(-1, 4), std::invalid_argument);
+  map.SetSize(5, 3);
+  EXPECT_EQ(map.Width(), 5);
+  EXPECT_EQ(map.Height(), 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) ASSERT_EQ(map.Value(x, y), 0);
+  map.Clear(9);
+  map.SetValue(4, 2, 200);
+  EXPECT_EQ(map.Value(0, 0), 9);
+  EXPECT_EQ(map.ScanLine(2)[4], 200);
+  EXPECT_EQ(map.Bits()[14], 200);
 }

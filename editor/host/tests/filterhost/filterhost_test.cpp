@@ -652,6 +652,13 @@ TEST(PaintPump, DispatchesPaintOnlyAndLeavesInputQueued) {
   ProcessPaintMessages();
   EXPECT_EQ(gPaints, 1);
   EXPECT_TRUE(PeekMessageA(&m, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+
+  // A quit request met on the way stays for the program's own loop.
+  InvalidateRect(window, nullptr, FALSE);
+  PostQuitMessage(7);
+  ProcessPaintMessages();
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(m.wParam, 7u);
   DestroyWindow(window);
 }
 
