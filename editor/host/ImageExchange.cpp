@@ -56,6 +56,7 @@ bool SameRect(const Rect& a, const Rect& b) {
 TExchangeBuffer::~TExchangeBuffer() { std::free(FData); }
 
 void TExchangeBuffer::Reset() {
+  FJustFilled = false;
   FSize = 0;
   FRect = Rect{};
   FStep = 0;
@@ -77,6 +78,7 @@ TBufferLayout TExchangeBuffer::Prepare(const Rect& r, std::int16_t loPlane, std:
   const std::int32_t planes = std::max(0, hiPlane - loPlane + 1);
 
   if (step == FStep && planes == FPlanes && loPlane == FLoPlane && Inside(clipped, FRect)) {
+    FJustFilled = false;
     const std::size_t offset =
         (std::size_t(clipped.top - FRect.top) * std::size_t(RectWidth(FRect)) +
          std::size_t(clipped.left - FRect.left)) * std::size_t(planes);
@@ -97,7 +99,8 @@ TBufferLayout TExchangeBuffer::Prepare(const Rect& r, std::int16_t loPlane, std:
   FStep = step;
   FLoPlane = loPlane;
   FPlanes = planes;
-  const bool sameAsTwin = twin && twin->FStep == step && twin->FPlanes == planes &&
+  FJustFilled = true;
+  const bool sameAsTwin = twin && twin->FJustFilled && twin->FStep == step && twin->FPlanes == planes &&
                           twin->FLoPlane == loPlane && SameRect(twin->FRect, clipped);
   if (sameAsTwin) {
     if (size != 0) std::memcpy(FData, twin->FData, size);

@@ -56,24 +56,23 @@ class TExchangeBuffer {
 
   // Forgets the remembered rectangle, step and contents.
   void Reset();
-  // Frees the memory as well.
-  void Release();
 
   // Buffer for `r` (clipped) with planes lo..hi sampled every `step` pixels
   // of `source`. A request inside the remembered rectangle at the same step
   // and planes keeps the buffer and its contents. A fresh buffer is copied from
-  // `twin` when that holds exactly the same pixels (the input buffer of the
-  // same request), else filled from `source`. Throws std::bad_alloc.
+  // `twin` when that was just filled for the same pixels (the input buffer of
+  // the same request, not yet handed out), else filled from `source`.
+  // Throws std::bad_alloc.
   TBufferLayout Prepare(const Rect& r, std::int16_t loPlane, std::int16_t hiPlane,
                         std::int32_t step, const TImageView32& source,
                         const TExchangeBuffer* twin = nullptr);
 
   const std::uint8_t* Start() const { return FData; }
   std::size_t Size() const { return FSize; }
-  const Rect& RememberedRect() const { return FRect; }
 
  private:
   void Fill(const TImageView32& source);
+  void Release();
 
   std::uint8_t* FData = nullptr;
   std::size_t FSize = 0;
@@ -82,6 +81,7 @@ class TExchangeBuffer {
   std::int32_t FStep = 0;
   std::int16_t FLoPlane = 0;
   std::int32_t FPlanes = 0;
+  bool FJustFilled = false;  // filled by the last Prepare, not reused
 };
 
 // The mask buffer: rebuilt at every request, never reused.

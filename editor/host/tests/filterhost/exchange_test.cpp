@@ -140,6 +140,11 @@ TEST(ExchangeBuffer, FreshOutputCopiesTheSameInputAndResetForgetsContents) {
   out = output.Prepare(Rect{2, 3, 10, 10}, 0, 2, 1, View(image), &input);
   EXPECT_EQ(out.Data[0], 3);  // refilled from the image: the area differs from the twin's
   EXPECT_EQ(out.RowBytes, 21);
+  // An input buffer reused for a later request may carry the plug-in's writes.
+  input.Prepare(Rect{2, 3, 18, 29}, 0, 2, 1, View(image));
+  output.Reset();
+  out = output.Prepare(Rect{2, 3, 18, 29}, 0, 2, 1, View(image), &input);
+  EXPECT_EQ(out.Data[0], 3);
 }
 
 TEST(ExchangeBuffer, RateTwoSamplesEverySecondRowAndColumn) {
