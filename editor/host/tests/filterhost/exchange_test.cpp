@@ -1,6 +1,7 @@
 // Image exchange arithmetic: rectangles, steps, buffers, write-back, mask blend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -303,4 +304,62 @@ TEST(ByteMapTest, SizeClearAndValues) {
   EXPECT_EQ(map.Value(0, 0), 9);
   EXPECT_EQ(map.ScanLine(2)[4], 200);
   EXPECT_EQ(map.Bits()[14], 200);
+}
+
+// Many requests of every shape against a plain model of the exchange: the
+// sanitizers check that no access leaves the image or the buffers.
+TEST(ExchangeModel, RandomRequestsMatchTheModel) {
+  TBitmap32 image = Gradient(37, 23);
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + int((seed >> 8) % std::uint32_t(hi - lo + 1));
+  };
+  TExchangeBuffer buffer;
+  for (int round = 0; round < 3000; ++round) {
+    const Rect r{std::int16_t(next(-10, 30)), std::int16_t(next(-10, 45)),
+                 std::int16_t(next(-5, 50)), std::int16_t(next(-5, 60))};
+    const std::int32_t step = next(1, 3);
+    const auto lo = std::int16_t(next(0, 1));
+    const auto hi = std::int16_t(next(lo - 1, 3));
+    if (next(0, 3) == 0) buffer.Reset();
+    const TBufferLayout layout = buffer.Prepare(r, lo, hi, step, View(image));
+    const Rect clipped = ClipForStep(r, image.Width(), image.Height(), step);
+    const int planes = std::max(0, hi - lo + 1);
+    ASSERT_EQ(layout.ColumnBytes, planes);
+    for (int y = clipped.top; y < clipped.bottom; ++y)
+      for (int x = clipped.left; x < clipped.right; ++x) {
+        const TColor32 source = image.Pixel(x * step, y * step);
+        const std::uint8_t* p =
+            layout.Data + (y - clipped.top) * layout.RowBytes + (x - clipped.left) * planes;
+        for (int k = 0; k < planes; ++k) {
+          const int plane = lo + k;
+          const int expect = plane == 0 ? RedComponent(source)
+                             : plane == 1 ? GreenComponent(source)
+                             : plane == 2 ? BlueComponent(source)
+                                          : 0;
+          ASSERT_EQ(p[k], expect) << round;
+        }
+      }
+    if (step != 1) continue;
+    // Write the buffer back over a blank image: the clipped area takes the
+    // buffer's planes, everything else and every alpha byte stays.
+    TBitmap32 target(image.Width(), image.Height());
+    target.Clear(0x5A000000);
+    const TPendingOutput pending{r, lo, planes, layout.Data, layout.ColumnBytes, layout.RowBytes};
+    WriteBackOutput(pending, View(target));
+    for (int y = 0; y < target.Height(); ++y)
+      for (int x = 0; x < target.Width(); ++x) {
+        TColor32 expect = 0x5A000000;
+        const bool inside = !IsEmptyRect(clipped) && y >= clipped.top && y < clipped.bottom &&
+                            x >= clipped.left && x < clipped.right;
+        for (int k = 0; inside && k < planes; ++k) {
+          const int plane = lo + k;
+          if (plane > 2) continue;
+          const int shift = 16 - 8 * plane;
+          expect |= ((image.Pixel(x, y) >> shift) & 0xFF) << shift;
+        }
+        ASSERT_EQ(target.Pixel(x, y), expect) << round << " " << x << "," << y;
+      }
+  }
 }
