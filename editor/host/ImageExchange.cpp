@@ -1,0 +1,189 @@
+#include "ImageExchange.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "CombineMem.h"
+#include "PixelPacking.h"
+
+Rect ClipRect(const Rect& r, int width, int height) {
+  const int top = std::max<int>(r.top, 0);
+  const int left = std::max<int>(r.left, 0);
+  const int bottom = std::min<int>(r.bottom, height);
+  const int right = std::min<int>(r.right, width);
+  if (bottom < top || right < left) return Rect{0, 0, 0, 0};
+  return Rect{std::int16_t(top), std::int16_t(left), std::int16_t(bottom), std::int16_t(right)};
+}
+
+std::int32_t StepFromRate(Fixed rate) {
+  const std::int32_t step = rate >> 16;
+  return step < 1 ? 1 : step;
+}
+
+Rect ClipForStep(const Rect& r, int width, int height, std::int32_t step) {
+  // Row y is read from image row y * step: y may go up to (height - 1) / step.
+  return ClipRect(r, (width + step - 1) / step, (height + step - 1) / step);
+}
+
+namespace {
+
+int RectWidth(const Rect& r) { return r.right - r.left; }
+int RectHeight(const Rect& r) { return r.bottom - r.top; }
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.top >= outer.top && inner.left >= outer.left && inner.bottom <= outer.bottom &&
+         inner.right <= outer.right;
+}
+
+// Byte of plane `plane` of a B,G,R,A pixel: 0 red, 1 green, 2 blue.
+inline std::uint8_t PlaneByte(std::uint32_t pixel, int plane) {
+  switch (plane) {
+    case 0: return std::uint8_t(pixel >> 16);
+    case 1: return std::uint8_t(pixel >> 8);
+    case 2: return std::uint8_t(pixel);
+    default: return 0;
+  }
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+}  // namespace
+
+TExchangeBuffer::~TExchangeBuffer() { std::free(FData); }
+
+void TExchangeBuffer::Reset() {
+  FJustFilled = false;
+  FSize = 0;
+  FRect = Rect{};
+  FStep = 0;
+  FLoPlane = 0;
+  FPlanes = 0;
+}
+
+void TExchangeBuffer::Release() {
+  Reset();
+  std::free(FData);
+  FData = nullptr;
+  FCapacity = 0;
+}
+
+TBufferLayout TExchangeBuffer::Prepare(const Rect& r, std::int16_t loPlane, std::int16_t hiPlane,
+                                       std::int32_t step, const TImageView32& source,
+                                       const TExchangeBuffer* twin) {
+  const Rect clipped = ClipForStep(r, source.Width, source.Height, step);
+  const std::int32_t planes = std::max(0, hiPlane - loPlane + 1);
+
+  if (step == FStep && planes == FPlanes && loPlane == FLoPlane && Inside(clipped, FRect)) {
+    FJustFilled = false;
+    const std::size_t offset =
+        (std::size_t(clipped.top - FRect.top) * std::size_t(RectWidth(FRect)) +
+         std::size_t(clipped.left - FRect.left)) * std::size_t(planes);
+    return {FData + offset, planes, planes * RectWidth(FRect), 1};
+  }
+
+  const std::size_t size =
+      std::size_t(RectWidth(clipped)) * std::size_t(RectHeight(clipped)) * std::size_t(planes);
+  if (size > FCapacity) {
+    // The old contents are not needed: free first so that peak memory stays low.
+    Release();
+    FData = static_cast<std::uint8_t*>(std::malloc(size));
+    if (!FData) throw std::bad_alloc();
+    FCapacity = size;
+  }
+  FSize = size;
+  FRect = clipped;
+  FStep = step;
+  FLoPlane = loPlane;
+  FPlanes = planes;
+  FJustFilled = true;
+  const bool sameAsTwin = twin && twin->FJustFilled && twin->FStep == step && twin->FPlanes == planes &&
+                          twin->FLoPlane == loPlane && SameRect(twin->FRect, clipped);
+  if (sameAsTwin) {
+    if (size != 0) std::memcpy(FData, twin->FData, size);
+  } else {
+    Fill(source);
+  }
+  return {FData, planes, planes * RectWidth(clipped), 1};
+}
+
+void TExchangeBuffer::Fill(const TImageView32& source) {
+  const int width = RectWidth(FRect);
+  const int height = RectHeight(FRect);
+  std::uint8_t* out = FData;
+  for (int row = 0; row < height; ++row) {
+    const std::uint32_t* line =
+        source.Bits + std::size_t(FRect.top + row) * std::size_t(FStep) * std::size_t(source.Width);
+    if (FStep == 1 && FLoPlane == 0 && FPlanes == 3) {
+      PackRgb(line + FRect.left, out, width);
+      out += std::size_t(width) * 3;
+      continue;
+    }
+    for (int i = 0; i < width; ++i) {
+      const std::uint32_t p = line[std::size_t(FRect.left + i) * std::size_t(FStep)];
+      for (int k = 0; k < FPlanes; ++k) *out++ = PlaneByte(p, FLoPlane + k);
+    }
+  }
+}
+
+TMaskBufferLayout BuildMaskBuffer(const Rect& r, std::int32_t step, const TMaskView& mask,
+                                  std::vector<std::uint8_t>& buffer) {
+  const Rect clipped = ClipForStep(r, mask.Width, mask.Height, step);
+  const int width = RectWidth(clipped);
+  const int height = RectHeight(clipped);
+  buffer.assign(std::size_t(width) * std::size_t(height), 0);
+  std::uint8_t* out = buffer.data();
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* line =
+        mask.Bits + std::size_t(clipped.top + row) * std::size_t(step) * std::size_t(mask.Width);
+    for (int i = 0; i < width; ++i) *out++ = line[std::size_t(clipped.left + i) * std::size_t(step)];
+  }
+  return {buffer.data(), width};
+}
+
+Rect WriteBackOutput(const TPendingOutput& pending, const TImageView32& target) {
+  if (IsEmptyRect(pending.Area) || !pending.Data) return Rect{};
+  const Rect clipped = ClipRect(pending.Area, target.Width, target.Height);
+  if (IsEmptyRect(clipped)) return Rect{};
+  const int width = RectWidth(clipped);
+  const bool rgb = pending.LoPlane == 0 && pending.Planes >= 3;
+  for (int y = clipped.top; y < clipped.bottom; ++y) {
+    const std::uint8_t* in = pending.Data + std::ptrdiff_t(y - clipped.top) * pending.RowBytes;
+    std::uint32_t* pixel = target.Bits + std::size_t(y) * std::size_t(target.Width) + clipped.left;
+    if (rgb && pending.ColumnBytes == 3) {
+      UnpackRgb(in, pixel, width);
+      continue;
+    }
+    if (rgb) {
+      for (int i = 0; i < width; ++i, in += pending.ColumnBytes) {
+        pixel[i] = (pixel[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) |
+                   (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
+      }
+      continue;
+    }
+    for (int i = 0; i < width; ++i, in += pending.ColumnBytes) {
+      std::uint32_t p = pixel[i];
+      for (int k = 0; k < pending.Planes; ++k) {
+        const int plane = pending.LoPlane + k;
+        if (plane < 0 || plane > 2) continue;
+        const int shift = 16 - 8 * plane;
+        p = (p & ~(0xFFu << shift)) | (std::uint32_t(in[k]) << shift);
+      }
+      pixel[i] = p;
+    }
+  }
+  return clipped;
+}
+
+void BlendThroughMask(const Rect& area, const TImageView32& target, const TImageView32& source,
+                      const TMaskView& mask) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* filtered = target.Bits + std::size_t(y) * std::size_t(target.Width);
+    const std::uint32_t* unfiltered = source.Bits + std::size_t(y) * std::size_t(source.Width);
+    const std::uint8_t* m = mask.Bits + std::size_t(y) * std::size_t(mask.Width);
+    for (int x = area.left; x < area.right; ++x) CombineMem(unfiltered[x], filtered[x], 255u - m[x]);
+  }
+}

@@ -1,0 +1,114 @@
+// Pixel exchange between the host's 32-bit image and the plug-in's
+// interleaved buffers: rectangle arithmetic, sampling steps, buffer
+// preparation and reuse, write-back and the blend through a selection mask.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "FilterInterface.h"
+
+// A 32-bit image: pixels B, G, R, A in memory, rows top first, no padding.
+struct TImageView32 {
+  std::uint32_t* Bits;
+  int Width;
+  int Height;
+};
+
+// One byte per pixel, rows top first, no padding.
+struct TMaskView {
+  const std::uint8_t* Bits;
+  int Width;
+  int Height;
+};
+
+// Empty when bottom is not below top or right is not right of left.
+inline bool IsEmptyRect(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
+
+// `r` clipped to (0, 0, height, width); an inverted result becomes (0, 0, 0, 0).
+Rect ClipRect(const Rect& r, int width, int height);
+
+// Integer part of a 16.16 sampling rate; 0 (and anything below 1) is step 1.
+std::int32_t StepFromRate(Fixed rate);
+
+// The clip applied before sampling with `step`: every source pixel read,
+// (x * step, y * step), stays inside a width x height image.
+Rect ClipForStep(const Rect& r, int width, int height, std::int32_t step);
+
+struct TBufferLayout {
+  std::uint8_t* Data;
+  std::int32_t ColumnBytes;
+  std::int32_t RowBytes;
+  std::int32_t PlaneBytes;
+};
+
+// The input or the output buffer of a run. Requested planes are served as
+// asked: plane 0 red, 1 green, 2 blue; planes beyond those read as 0.
+// The memory block is kept when the buffer is reset and grows as needed, so
+// that repeated runs on an image do not pay for fresh pages each time.
+class TExchangeBuffer {
+ public:
+  TExchangeBuffer() = default;
+  ~TExchangeBuffer();
+  TExchangeBuffer(const TExchangeBuffer&) = delete;
+  TExchangeBuffer& operator=(const TExchangeBuffer&) = delete;
+
+  // Forgets the remembered rectangle, step and contents.
+  void Reset();
+
+  // Buffer for `r` (clipped) with planes lo..hi sampled every `step` pixels
+  // of `source`. A request inside the remembered rectangle at the same step
+  // and planes keeps the buffer and its contents. A fresh buffer is copied from
+  // `twin` when that was just filled for the same pixels (the input buffer of
+  // the same request, not yet handed out), else filled from `source`.
+  // Throws std::bad_alloc.
+  TBufferLayout Prepare(const Rect& r, std::int16_t loPlane, std::int16_t hiPlane,
+                        std::int32_t step, const TImageView32& source,
+                        const TExchangeBuffer* twin = nullptr);
+
+  const std::uint8_t* Start() const { return FData; }
+  std::size_t Size() const { return FSize; }
+
+ private:
+  void Fill(const TImageView32& source);
+  void Release();
+
+  std::uint8_t* FData = nullptr;
+  std::size_t FSize = 0;
+  std::size_t FCapacity = 0;
+  Rect FRect{};
+  std::int32_t FStep = 0;
+  std::int16_t FLoPlane = 0;
+  std::int32_t FPlanes = 0;
+  bool FJustFilled = false;  // filled by the last Prepare, not reused
+};
+
+// The mask buffer: rebuilt at every request, never reused.
+struct TMaskBufferLayout {
+  std::uint8_t* Data;
+  std::int32_t RowBytes;
+};
+TMaskBufferLayout BuildMaskBuffer(const Rect& r, std::int32_t step, const TMaskView& mask,
+                                  std::vector<std::uint8_t>& buffer);
+
+// Output rectangle still to be written into the image, with the layout the
+// plug-in was given for it.
+struct TPendingOutput {
+  Rect Area{};
+  std::int16_t LoPlane = 0;
+  std::int32_t Planes = 0;
+  const std::uint8_t* Data = nullptr;
+  std::int32_t ColumnBytes = 0;
+  std::int32_t RowBytes = 0;
+};
+
+// Stores the pending output's red, green and blue bytes into `target`,
+// leaving alpha; returns the clipped rectangle written (empty: nothing).
+Rect WriteBackOutput(const TPendingOutput& pending, const TImageView32& target);
+
+// Inside `area`, mixes each `target` pixel with the same `source` pixel by
+// CombineMem weight 255 - mask byte (mask 255 keeps the filtered pixel, mask 0
+// restores the unfiltered one).
+void BlendThroughMask(const Rect& area, const TImageView32& target, const TImageView32& source,
+                      const TMaskView& mask);

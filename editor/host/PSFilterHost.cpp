@@ -1,0 +1,342 @@
+#include "PSFilterHost.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "Bitmap32Draw.h"
+#include "FaultText.h"
+#include "FilterRecordSetup.h"
+#include "FpuControl.h"
+#include "PixelMapConvert.h"
+#include "PluginCall.h"
+
+namespace {
+
+// The component whose plug-in call is in progress on this thread: plug-in
+// callbacks carry no context, and arrive only from inside a selector call.
+thread_local TPSFilterHost* tRunningHost = nullptr;
+
+class TRunningHostScope {
+ public:
+  explicit TRunningHostScope(TPSFilterHost* host) : FOuter(tRunningHost) { tRunningHost = host; }
+  ~TRunningHostScope() { tRunningHost = FOuter; }
+  TRunningHostScope(const TRunningHostScope&) = delete;
+  TRunningHostScope& operator=(const TRunningHostScope&) = delete;
+
+ private:
+  TPSFilterHost* FOuter;
+};
+
+// Restores the x87 control word however the scope is left.
+class TFpuControlScope {
+ public:
+  explicit TFpuControlScope(std::uint16_t word) : FSaved(GetFpuControlWord()) {
+    SetFpuControlWord(word);
+  }
+  ~TFpuControlScope() { SetFpuControlWord(FSaved); }
+  TFpuControlScope(const TFpuControlScope&) = delete;
+  TFpuControlScope& operator=(const TFpuControlScope&) = delete;
+
+ private:
+  std::uint16_t FSaved;
+};
+
+bool AnyRequest(const FilterRecord& r) {
+  return !IsEmptyRect(r.inRect) || !IsEmptyRect(r.outRect) || !IsEmptyRect(r.maskRect);
+}
+
+}  // namespace
+
+// Plain C entry points handed to plug-ins. None lets an exception out: the
+// exception is kept on the component and raised after the plug-in returns.
+struct TPSFilterHostCallbacks {
+  template <typename Action>
+  static bool Guard(Action action) {
+    TPSFilterHost* host = tRunningHost;
+    if (!host) return false;
+    try {
+      action(*host);
+      return true;
+    } catch (...) {
+      if (!host->FCallbackError) host->FCallbackError = std::current_exception();
+      return false;
+    }
+  }
+
+  static PIBoolean PI_CDECL Abort() {
+    bool abort = true;  // a failing abort test stops the plug-in
+    Guard([&](TPSFilterHost& host) { abort = host.TestAbort(); });
+    return abort ? 1 : 0;
+  }
+
+  static void PI_CDECL Progress(std::int32_t done, std::int32_t total) {
+    Guard([&](TPSFilterHost& host) { host.FireProgress(done, total); });
+  }
+
+  static OSErr PI_CDECL Advance() {
+    return Guard([](TPSFilterHost& host) { host.AdvanceState(); }) ? noErr : memFullErr;
+  }
+
+  static OSErr PI_CDECL Color(ColorServicesInfo* info) {
+    if (!info) return paramErr;
+    Guard([&](TPSFilterHost& host) { host.ColorServices(*info); });
+    return noErr;
+  }
+
+  static OSErr PI_CDECL Display(const PSPixelMap* source, const VRect* area, std::int32_t row,
+                                std::int32_t column, void* deviceContext) {
+    if (!source || !area) return paramErr;
+    Guard([&](TPSFilterHost& host) { host.DisplayPixels(*source, *area, row, column, deviceContext); });
+    return noErr;
+  }
+};
+
+TPSFilterHost::TPSFilterHost() : FSourceBitmap(std::make_unique<TBitmap32>()) {
+  FillBufferProcs(FBufferProcs);
+  FillHandleProcs(FHandleProcs);
+}
+
+TPSFilterHost::~TPSFilterHost() {
+  FreeGlobalHandle(FRecord.parameters);
+  FreeGlobalHandle(reinterpret_cast<void*>(FPluginData));
+}
+
+bool TPSFilterHost::LoadPlugin(TPSPluginInfo* Entry) {
+  // A module still loaded would otherwise be left behind for good.
+  UnloadPlugin();
+  FPluginInfo = Entry;
+  if (!Entry) return false;
+  {
+    TFpuControlScope keepFpu(GetFpuControlWord());
+    const UINT oldMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
+    FModule = LoadLibraryA(Entry->FileName.c_str());
+    SetErrorMode(oldMode);
+  }
+  if (FModule)
+    FEntryPoint = reinterpret_cast<PluginEntryProc>(reinterpret_cast<void*>(
+        GetProcAddress(static_cast<HMODULE>(FModule), Entry->EntryPoint.c_str())));
+  return FEntryPoint != nullptr;
+}
+
+void TPSFilterHost::UnloadPlugin() {
+  if (FModule) FreeLibrary(static_cast<HMODULE>(FModule));
+  FModule = nullptr;
+  FEntryPoint = nullptr;
+}
+
+void TPSFilterHost::AboutPlugin() {
+  FAboutRecord.platformData = &FPlatformData;
+  CallPlugin(filterSelectorAbout);
+}
+
+std::int16_t TPSFilterHost::CallPlugin(std::int16_t Selector) {
+  std::int16_t result = 0;
+  if (!FModule || !FEntryPoint) return result;
+  void* block = Selector == filterSelectorAbout ? static_cast<void*>(&FAboutRecord)
+                                                 : static_cast<void*>(&FRecord);
+  FCallbackError = nullptr;
+  TPluginCallOutcome outcome;
+  {
+    TRunningHostScope running(this);
+    outcome = CallPluginGuarded(FEntryPoint, Selector, block, &FPluginData, &result);
+  }
+  if (outcome.Faulted) {
+    ResetFpu(PluginFpuControlWord);
+    FCallbackError = nullptr;
+    throw EPhotoshopError(DescribeFault(outcome.FaultCode, outcome.FaultAddress));
+  }
+  if (FCallbackError) std::rethrow_exception(std::exchange(FCallbackError, nullptr));
+  return result;
+}
+
+void TPSFilterHost::RunSelector(std::int16_t Selector) {
+  CheckPluginResult(CallPlugin(Selector));
+  CheckAbortRequested();
+}
+
+void TPSFilterHost::CheckAbortRequested() const {
+  if (FAbortRequested) throw EFilterCancel();
+}
+
+void TPSFilterHost::ResetWorkspace() {
+  FInput.Reset();
+  FOutput.Reset();
+  FMaskBuffer.clear();
+  FPending = TPendingOutput{};
+}
+
+void TPSFilterHost::BuildRecord() {
+  if (!Bitmap) throw std::logic_error("TPSFilterHost: Bitmap is not set");
+  if (FSourceBitmap->Width() != Bitmap->Width() || FSourceBitmap->Height() != Bitmap->Height())
+    throw std::logic_error("TPSFilterHost: SourceBitmap must be a copy of Bitmap");
+  if (Mask && (Mask->Width() != Bitmap->Width() || Mask->Height() != Bitmap->Height()))
+    throw std::logic_error("TPSFilterHost: Mask must have the size of Bitmap");
+
+  TFilterRecordSetup setup;
+  setup.Width = Bitmap->Width();
+  setup.Height = Bitmap->Height();
+  setup.ForeColor = ForeColor;
+  setup.BackColor = BackColor;
+  setup.HaveMask = Mask != nullptr;
+  setup.AutoMask = WantsAutoMask(Mask != nullptr, FPluginInfo);
+  setup.MaxSpace = HostMemorySpace();
+  setup.PlatformData = &FPlatformData;
+  setup.Buffers = &FBufferProcs;
+  setup.Handles = &FHandleProcs;
+  setup.ErrorString = &FErrorText;
+  setup.Abort = TPSFilterHostCallbacks::Abort;
+  setup.Progress = TPSFilterHostCallbacks::Progress;
+  setup.Display = TPSFilterHostCallbacks::Display;
+  setup.Advance = TPSFilterHostCallbacks::Advance;
+  setup.ColorServices = TPSFilterHostCallbacks::Color;
+  BuildFilterRecord(FRecord, setup);
+}
+
+bool TPSFilterHost::Execute() {
+  TFpuControlScope fpu(PluginFpuControlWord);
+  ResetWorkspace();
+  FAbortRequested = false;
+  BuildRecord();
+
+  bool completed = true;
+  bool finishCalled = false;
+  try {
+    if (ExecuteLastFilter) {
+      FRecord.parameters = FSavedParameters;
+    } else {
+      FreeGlobalHandle(FSavedParameters);
+      FreeGlobalHandle(reinterpret_cast<void*>(FPluginData));
+      FSavedParameters = nullptr;
+      FPluginData = 0;
+      RunSelector(filterSelectorParameters);
+    }
+    RunSelector(filterSelectorPrepare);
+    RunSelector(filterSelectorStart);
+    FireProgress(0, 1);
+    while (AnyRequest(FRecord)) {
+      AdvanceState();
+      RunSelector(filterSelectorContinue);
+    }
+    WritePendingOutput();
+    FPending = TPendingOutput{};
+    FireProgress(1, 1);
+    finishCalled = true;
+    CheckPluginResult(CallPlugin(filterSelectorFinish));
+  } catch (const EFilterCancel&) {
+    completed = false;
+  }
+  if (!completed) {
+    // A cancel answered by the finish selector itself needs no second finish.
+    if (!finishCalled) {
+      try {
+        CheckPluginResult(CallPlugin(filterSelectorFinish));
+      } catch (const EFilterCancel&) {
+        // The run is being cancelled already.
+      }
+    }
+    Bitmap->Assign(*FSourceBitmap);
+    Bitmap->Changed();
+  }
+  FSavedParameters = FRecord.parameters;
+  return completed;
+}
+
+void TPSFilterHost::AdvanceState() {
+  if (OnAdvanceState) OnAdvanceState(this);
+  const TImageView32 source = SourceView();
+  if (!IsEmptyRect(FRecord.inRect)) {
+    const TBufferLayout in = FInput.Prepare(FRecord.inRect, FRecord.inLoPlane, FRecord.inHiPlane,
+                                            StepFromRate(FRecord.inputRate), source);
+    FRecord.inData = in.Data;
+    FRecord.inColumnBytes = in.ColumnBytes;
+    FRecord.inRowBytes = in.RowBytes;
+    FRecord.inPlaneBytes = in.PlaneBytes;
+  }
+  if (!IsEmptyRect(FRecord.outRect)) {
+    WritePendingOutput();
+    FPending = TPendingOutput{};
+    const TBufferLayout out =
+        FOutput.Prepare(FRecord.outRect, FRecord.outLoPlane, FRecord.outHiPlane, 1, source, &FInput);
+    FRecord.outData = out.Data;
+    FRecord.outColumnBytes = out.ColumnBytes;
+    FRecord.outRowBytes = out.RowBytes;
+    FRecord.outPlaneBytes = out.PlaneBytes;
+    FPending.Area = FRecord.outRect;
+    FPending.LoPlane = FRecord.outLoPlane;
+    FPending.Planes = out.ColumnBytes;
+    FPending.Data = out.Data;
+    FPending.ColumnBytes = out.ColumnBytes;
+    FPending.RowBytes = out.RowBytes;
+  }
+  if (!IsEmptyRect(FRecord.maskRect) && FRecord.haveMask && Mask) {
+    const TMaskBufferLayout mask =
+        BuildMaskBuffer(FRecord.maskRect, StepFromRate(FRecord.maskRate), MaskView(), FMaskBuffer);
+    FRecord.maskData = mask.Data;
+    FRecord.maskRowBytes = mask.RowBytes;
+  }
+}
+
+void TPSFilterHost::WritePendingOutput() {
+  const TImageView32 target = BitmapView();
+  const Rect written = WriteBackOutput(FPending, target);
+  if (IsEmptyRect(written)) return;
+  if (FRecord.autoMask && Mask) BlendThroughMask(written, target, SourceView(), MaskView());
+  if (DisplayOutput) {
+    Bitmap->Changed();
+    ProcessPaintMessages();
+  }
+}
+
+void TPSFilterHost::FireProgress(std::int32_t Done, std::int32_t Total) {
+  if (OnProgress) OnProgress(this, Done, Total);
+}
+
+bool TPSFilterHost::TestAbort() {
+  if (!OnTestAbort) return false;
+  OnTestAbort(this, FAbortRequested);
+  return FAbortRequested;
+}
+
+void TPSFilterHost::ColorServices(ColorServicesInfo& Info) {
+  if (OnColorServices) OnColorServices(this, Info);
+  Info.infoSize = sizeof(ColorServicesInfo);
+  Info.sourceSpace = plugIncolorServicesRGBSpace;
+  Info.resultSpace = plugIncolorServicesRGBSpace;
+  Info.reservedSourceSpaceInfo = nullptr;
+  Info.reservedResultSpaceInfo = nullptr;
+  Info.reserved = nullptr;
+}
+
+void TPSFilterHost::DisplayPixels(const PSPixelMap& Source, const VRect& Area, std::int32_t Row,
+                                  std::int32_t Column, void* DeviceContext) {
+  TBitmap32 pixels;
+  ConvertPixelMap(Source, Area, pixels);
+  if (!pixels.Empty()) DrawBitmap32(static_cast<HDC>(DeviceContext), Column, Row, pixels);
+}
+
+TImageView32 TPSFilterHost::BitmapView() const {
+  return {Bitmap->Bits(), Bitmap->Width(), Bitmap->Height()};
+}
+
+TImageView32 TPSFilterHost::SourceView() const {
+  return {FSourceBitmap->Bits(), FSourceBitmap->Width(), FSourceBitmap->Height()};
+}
+
+TMaskView TPSFilterHost::MaskView() const {
+  return {Mask->Bits(), Mask->Width(), Mask->Height()};
+}
+
+void ProcessPaintMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) {
+    const BOOL taken = GetMessageA(&message, nullptr, WM_PAINT, WM_PAINT);
+    if (taken == -1) return;
+    if (taken == 0) {
+      PostQuitMessage(int(message.wParam));
+      return;
+    }
+    DispatchMessageA(&message);
+  }
+}

@@ -1,0 +1,115 @@
+// The filter host component: loads one filter plug-in module at a time and
+// runs it on one image, lending it the host's services and image buffers.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Bitmap32.h"
+#include "ByteMap.h"
+#include "FilterInterface.h"
+#include "ImageExchange.h"
+#include "PSGlobalProcs.h"
+#include "PSPIPL.h"
+
+class TPSFilterHost;
+
+using TColorServicesInfo = ColorServicesInfo;
+using TNotifyEvent = std::function<void(TPSFilterHost* Sender)>;
+using TProgressEvent = std::function<void(TPSFilterHost* Sender, std::int32_t Done, std::int32_t Total)>;
+using TTestAbortEvent = std::function<void(TPSFilterHost* Sender, bool& Abort)>;
+using TColorServicesEvent = std::function<void(TPSFilterHost* Sender, TColorServicesInfo& Info)>;
+
+class TPSFilterHost {
+ public:
+  TPSFilterHost();
+  // Frees the parameters handle and the plug-in's data block; does not unload
+  // a module that is still loaded.
+  ~TPSFilterHost();
+  TPSFilterHost(const TPSFilterHost&) = delete;
+  TPSFilterHost& operator=(const TPSFilterHost&) = delete;
+
+  // After every tile written back into Bitmap, signal its change and let
+  // pending paint messages through.
+  bool DisplayOutput = false;
+  TNotifyEvent OnAdvanceState;
+  TProgressEvent OnProgress;
+  TTestAbortEvent OnTestAbort;
+  TColorServicesEvent OnColorServices;
+  // Optional selection mask, one byte per image pixel; null filters everything.
+  TByteMap* Mask = nullptr;
+  TColor32 ForeColor = 0;
+  TColor32 BackColor = 0;
+  // The next Execute repeats the previous run's parameters without asking.
+  bool ExecuteLastFilter = false;
+  std::int16_t FilterCase = 0;
+
+  // The image that receives the output; not owned.
+  TBitmap32* Bitmap = nullptr;
+  // The unfiltered image: copied in by the caller before each run.
+  TBitmap32& SourceBitmap() { return *FSourceBitmap; }
+  // Window that owns the plug-in's dialogs (an HWND).
+  void SetParentWindow(void* Window) { FPlatformData.hwnd = Window; }
+  TPSPluginInfo* PluginInfo() const { return FPluginInfo; }
+
+  // Loads the entry's module and finds its entry function; true when found.
+  bool LoadPlugin(TPSPluginInfo* Entry);
+  void UnloadPlugin();
+  // Shows the plug-in's about box; its result code is ignored.
+  void AboutPlugin();
+  // Runs the loaded plug-in on Bitmap: true when the run completed, false
+  // when it was cancelled (Bitmap then equals SourceBitmap again). Errors
+  // leave as exceptions (EPhotoshopError for plug-in errors and faults).
+  bool Execute();
+
+  // The record as the plug-in last saw it.
+  const FilterRecord& Record() const { return FRecord; }
+
+ private:
+  friend struct TPSFilterHostCallbacks;
+
+  void ResetWorkspace();
+  void BuildRecord();
+  std::int16_t CallPlugin(std::int16_t Selector);
+  void RunSelector(std::int16_t Selector);
+  void CheckAbortRequested() const;
+  void AdvanceState();
+  void WritePendingOutput();
+  void FireProgress(std::int32_t Done, std::int32_t Total);
+  bool TestAbort();
+  void ColorServices(ColorServicesInfo& Info);
+  void DisplayPixels(const PSPixelMap& Source, const VRect& Area, std::int32_t Row,
+                     std::int32_t Column, void* DeviceContext);
+  TImageView32 BitmapView() const;
+  TImageView32 SourceView() const;
+  TMaskView MaskView() const;
+
+  // Image-exchange workspace.
+  TExchangeBuffer FInput;
+  TExchangeBuffer FOutput;
+  std::vector<std::uint8_t> FMaskBuffer;
+  TPendingOutput FPending;
+
+  std::unique_ptr<TBitmap32> FSourceBitmap;
+  TPSPluginInfo* FPluginInfo = nullptr;
+  FilterRecord FRecord{};
+  AboutRecord FAboutRecord{};
+  BufferProcs FBufferProcs{};
+  HandleProcs FHandleProcs{};
+  PluginEntryProc FEntryPoint = nullptr;
+  PlatformData FPlatformData{};
+  std::intptr_t FPluginData = 0;
+  void* FModule = nullptr;
+  Str255 FErrorText{};
+  Handle FSavedParameters = nullptr;
+  bool FAbortRequested = false;
+  // An exception caught at a callback's boundary, raised again once the
+  // plug-in call has returned.
+  std::exception_ptr FCallbackError;
+};
+
+// Dispatches the paint messages waiting in this thread's queue, nothing else.
+void ProcessPaintMessages();

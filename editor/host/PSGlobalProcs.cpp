@@ -1,0 +1,104 @@
+#include "PSGlobalProcs.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "HostMemory.h"
+#include "PluginResult.h"
+
+namespace {
+
+// The message from the program's string table; the built-in text when the
+// running module carries no such string.
+std::string ResourceText(unsigned id, const char* fallback) {
+  char text[512];
+  const int length = LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text);
+  return length > 0 ? std::string(text, std::size_t(length)) : std::string(fallback);
+}
+
+HGLOBAL AllocateZeroed(std::int32_t size) {
+  return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(std::uint32_t(size)));
+}
+
+OSErr PI_CDECL AllocateBuffer(std::int32_t size, BufferID* bufferID) {
+  if (size == 0) return nilHandleErr;
+  HGLOBAL block = AllocateZeroed(size);
+  *bufferID = block;
+  return block ? noErr : memFullErr;
+}
+
+Ptr PI_CDECL LockBuffer(BufferID bufferID, PIBoolean) {
+  return bufferID ? static_cast<Ptr>(GlobalLock(bufferID)) : nullptr;
+}
+
+void PI_CDECL UnlockBuffer(BufferID bufferID) { GlobalUnlock(bufferID); }
+
+void PI_CDECL FreeBuffer(BufferID bufferID) { FreeGlobalHandle(bufferID); }
+
+std::int32_t PI_CDECL BufferSpace() { return HostMemorySpace(); }
+
+Handle PI_CDECL NewHandle(std::int32_t size) { return AllocateZeroed(size); }
+
+void PI_CDECL DisposeHandle(Handle h) {
+  if (!h) return;
+  if ((GlobalFlags(h) & GMEM_LOCKCOUNT) != 0) {
+    while (GlobalUnlock(h)) {
+    }
+  }
+  GlobalFree(h);
+}
+
+std::int32_t PI_CDECL GetHandleSize(Handle h) { return std::int32_t(GlobalSize(h)); }
+
+Ptr PI_CDECL LockHandle(Handle h, PIBoolean) {
+  return h ? static_cast<Ptr>(GlobalLock(h)) : nullptr;
+}
+
+void PI_CDECL UnlockHandle(Handle h) { GlobalUnlock(h); }
+
+void PI_CDECL RecoverSpace(std::int32_t) {}
+
+}  // namespace
+
+void CheckPluginResult(std::int16_t code) {
+  const TResultVerdict verdict = ClassifyPluginResult(code);
+  switch (verdict.Action) {
+    case TResultAction::Continue: return;
+    case TResultAction::Cancel: throw EFilterCancel();
+    case TResultAction::Error: throw EPhotoshopError(ResourceText(verdict.StringId, verdict.Text));
+  }
+}
+
+std::int32_t HostMemorySpace() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  GlobalMemoryStatusEx(&status);
+  return MemoryFigure(status.ullTotalPhys);
+}
+
+void FillBufferProcs(BufferProcs& procs) {
+  procs.bufferProcsVersion = 2;
+  procs.numBufferProcs = 5;
+  procs.allocateProc = AllocateBuffer;
+  procs.lockProc = LockBuffer;
+  procs.unlockProc = UnlockBuffer;
+  procs.freeProc = FreeBuffer;
+  procs.spaceProc = BufferSpace;
+}
+
+void FillHandleProcs(HandleProcs& procs) {
+  procs.handleProcsVersion = 2;
+  procs.numHandleProcs = 7;
+  procs.newProc = NewHandle;
+  procs.disposeProc = DisposeHandle;
+  procs.getSizeProc = GetHandleSize;
+  procs.setSizeProc = nullptr;  // resizing is not offered
+  procs.lockProc = LockHandle;
+  procs.unlockProc = UnlockHandle;
+  procs.recoverSpaceProc = RecoverSpace;
+}
+
+void FreeGlobalHandle(void* handle) {
+  if (handle) GlobalFree(handle);
+}

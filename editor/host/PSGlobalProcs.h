@@ -1,0 +1,35 @@
+// Host services on the system's global memory (buffer and handle suites, the
+// memory figure) and the checking of plug-in result codes.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "FilterInterface.h"
+
+// A plug-in reported an error; carries only its message.
+class EPhotoshopError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The quiet end of a cancelled run; never shown to the user.
+class EFilterCancel : public std::exception {
+ public:
+  const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+// Returns for 0, throws EFilterCancel for -128 and positive codes, and
+// EPhotoshopError with the code's message (from the program's string table)
+// for every other code.
+void CheckPluginResult(std::int16_t code);
+
+// The memory figure of this machine.
+std::int32_t HostMemorySpace();
+
+// Suite records: version 2, routines in published order.
+void FillBufferProcs(BufferProcs& procs);
+void FillHandleProcs(HandleProcs& procs);
+
+// Frees a global memory handle unless it is null.
+void FreeGlobalHandle(void* handle);
