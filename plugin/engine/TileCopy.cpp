@@ -13,10 +13,10 @@ std::int32_t Height(const DeliveredTile& t) { return t.outBottom - t.outTop; }
 
 void SetPassFields(const DeliveredTile& tile) {
     FilterContext& c = gContext;
-    // A rate below 1.0 (0 means "every sample" to hosts) still steps by one.
     c.scaleFactor = tile.inputRate >> 16;
-    if (c.scaleFactor < 1) c.scaleFactor = 1;
-    const std::int32_t s = c.scaleFactor;
+    // The framework's own geometry survives a rate below 1.0 from a host;
+    // the product sees the factor as the host left it.
+    const std::int32_t s = c.scaleFactor < 1 ? 1 : c.scaleFactor;
     const std::int32_t top = ScaleLeadingEdge(tile.filterTop, s);
     const std::int32_t left = ScaleLeadingEdge(tile.filterLeft, s);
     c.X = ScaleTrailingEdge(tile.filterRight, s) - left;
