@@ -42,12 +42,13 @@ std::int32_t OnFilterTile(const EffectServices& services) {
         const ReadPixelFn read = c.readOutputPixel;
         const WritePixelFn write = c.writeOutputPixel;
         for (std::int32_t y = c.yStart; y < c.yEnd; ++y) {
+            // Reads have no effect of their own, so rows that keep their
+            // copy are not visited.
             const bool darken = (y / thickness) % 2 == 1;
-            for (std::int32_t x = c.xStart; x < c.xEnd; ++x) {
+            for (std::int32_t x = c.xStart; darken && x < c.xEnd; ++x) {
                 const std::int32_t c0 = read(x, y, 0);
                 const std::int32_t c1 = read(x, y, 1);
                 const std::int32_t c2 = read(x, y, 2);
-                if (!darken) continue;
                 write(x, y, 0, DarkenedSample(strength, c0));
                 write(x, y, 1, DarkenedSample(strength, c1));
                 write(x, y, 2, DarkenedSample(strength, c2));
