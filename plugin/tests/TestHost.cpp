@@ -126,7 +126,7 @@ TestHost::TestHost() {
     current = this;
     module_ = LoadLibraryA("qv-rivelstrandfree.8bf");
     if (!module_) throw std::runtime_error("the module does not load");
-    entry_ = reinterpret_cast<PluginEntryProc>(GetProcAddress(module_, "ENTRYPOINT"));
+    entry_ = reinterpret_cast<PluginEntryProc>(reinterpret_cast<void*>(GetProcAddress(module_, "ENTRYPOINT")));
     if (!entry_) throw std::runtime_error("the module exports no ENTRYPOINT");
     hostWindow_ = CreateWindowA("STATIC", "Test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 640, 480,
                                 nullptr, nullptr, nullptr, nullptr);
@@ -310,7 +310,7 @@ void CALLBACK TestHost::AnswerPending(HWND, UINT, UINT_PTR timer, DWORD) {
     if (!host) return;
     for (HWND window : host->pending_) {
         if (!IsWindow(window)) continue;
-        ShownWindow shownWindow{ShownWindow::MessageBox, WindowText(window), ""};
+        ShownWindow shownWindow{ShownWindow::MessageBox, WindowText(window), "", GetWindow(window, GW_OWNER)};
         int answer = IDOK;
         if (GetDlgItem(window, 1044)) {
             shownWindow.kind = ShownWindow::AboutBox;

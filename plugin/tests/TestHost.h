@@ -20,6 +20,7 @@ struct ShownWindow {
     enum Kind { MessageBox, AboutBox, ParameterDialog } kind;
     std::string caption;
     std::string text;
+    HWND owner = nullptr;
 };
 
 // An image in the host's own layout: interleaved planes, top row first.
@@ -51,6 +52,7 @@ public:
     void SetDescriptor(const std::vector<std::pair<std::uint32_t, std::int32_t>>& values, std::int16_t playInfo);
     std::map<std::uint32_t, std::int32_t> WrittenDescriptor() const;
     ParameterBlock* Parameters() const;
+    HWND HostWindow() const { return hostWindow_; }
 
     FilterRecord record{};
     AboutRecord about{};

@@ -56,8 +56,10 @@ TEST(ScriptedRun, DarkensEveryOtherBandWithoutDialogAndRecordsTheValues) {
     EXPECT_EQ(host.Parameters()->controls[2].value, 60);
     EXPECT_EQ(host.Parameters()->controls[3].value, 5);
     // progress reported per row, then reset after the pass
-    ASSERT_FALSE(host.progress.empty());
-    EXPECT_EQ(host.progress.back(), std::make_pair(0, 100));
+    std::vector<std::pair<std::int32_t, std::int32_t>> progress;
+    for (int row = 0; row < 23; ++row) progress.emplace_back(row, 23);
+    progress.emplace_back(0, 100);
+    EXPECT_EQ(host.progress, progress);
     EXPECT_STREQ(host.Parameters()->controls[43].imageName, "progress0.bmp");
 }
 
@@ -96,7 +98,9 @@ TEST(ScriptedRun, ImageKindsStrengthsAndThicknesses) {
         ASSERT_EQ(host.Run(), 0);
         EXPECT_EQ(host.advanceCalls, 2);
         EXPECT_EQ(host.image.samples, Expected(input, host.record.filterRect, c.strength, c.thickness).samples);
-        if (c.sixteenBit && c.strength == 25 && c.thickness == 2) EXPECT_EQ(host.image.at(0, 2, 0), 24576);
+        if (c.sixteenBit && c.strength == 25 && c.thickness == 2) {
+            EXPECT_EQ(host.image.at(0, 2, 0), 24576);
+        }
     }
 }
 
@@ -189,6 +193,7 @@ TEST(Dialog, ParametersThenStartShowsTheDialogOnce) {
     ASSERT_EQ(host.Run(), 0);
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].kind, ShownWindow::ParameterDialog);
+    EXPECT_EQ(host.shown[0].owner, host.HostWindow());
     EXPECT_EQ(host.advanceCalls, 2);
     EXPECT_EQ(host.Parameters()->queryForParameters, 0);
 
@@ -284,6 +289,7 @@ TEST(Selectors, AboutBoxOpensOnTheFirstCall) {
     EXPECT_NE(host.data, 0);
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].kind, ShownWindow::AboutBox);
+    EXPECT_EQ(host.shown[0].owner, host.HostWindow());
     EXPECT_EQ(host.shown[0].text, "\n\n\n\nVersion 1.30 (32-bit)");
 }
 
