@@ -1,5 +1,6 @@
 #include "AboutBox.h"
 
+#include "DialogBoundary.h"
 #include "Module.h"
 #include "plugin/resources/PluginResources.h"
 
@@ -114,13 +115,7 @@ INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        return HandleMessage(dialog, message, wParam, lParam);
-    } catch (...) {
-        // Nothing may unwind into the system's dialog manager.
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
+    return RunDialogHandler(HandleMessage, dialog, message, wParam, lParam);
 }
 
 }  // namespace

@@ -68,8 +68,6 @@ void RunCall(void* arg) {
     std::memcpy(call.saved, &frame, sizeof frame);
 }
 
-bool AnyFault(std::uint32_t) { return true; }
-
 }  // namespace
 
 extern "C" PI_CDECL void ENTRYPOINT(std::int16_t selector, void* record, std::intptr_t* data, std::int16_t* result) {

@@ -87,3 +87,5 @@ bool RunGuarded(FaultFilter filter, void (*body)(void*), void* arg, std::uint32_
     caughtCode = 0;
     return completed;
 }
+
+bool AnyFault(std::uint32_t) { return true; }

@@ -15,3 +15,12 @@ using FaultFilter = bool (*)(std::uint32_t code);
 // accepted by the filter or any C++ exception ended it, with the fault code
 // (0 for a C++ exception) in caughtCode.
 bool RunGuarded(FaultFilter filter, void (*body)(void*), void* arg, std::uint32_t& caughtCode);
+
+// RunGuarded for a callable object.
+template <class F>
+bool RunGuardedCall(FaultFilter filter, F& call, std::uint32_t& caughtCode) {
+    return RunGuarded(filter, [](void* f) { (*static_cast<F*>(f))(); }, &call, caughtCode);
+}
+
+// The filter of boundaries that take every fault.
+bool AnyFault(std::uint32_t code);

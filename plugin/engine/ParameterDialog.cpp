@@ -2,6 +2,7 @@
 
 #include "CallFrame.h"
 #include "FilterContext.h"
+#include "DialogBoundary.h"
 #include "Module.h"
 #include "Messages.h"
 #include "ScriptTables.h"
@@ -26,7 +27,7 @@ void Close(HWND dialog, INT_PTR answer) {
     EndDialog(dialog, answer);
 }
 
-INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam) {
+INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         gDialogWindow = dialog;
@@ -47,14 +48,8 @@ INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam) {
     }
 }
 
-INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    try {
-        return HandleMessage(dialog, message, wParam);
-    } catch (...) {
-        // Nothing may unwind into the system's dialog manager.
-        EndDialog(dialog, -1);
-        return TRUE;
-    }
+INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return RunDialogHandler(HandleMessage, dialog, message, wParam, lParam);
 }
 
 }  // namespace
