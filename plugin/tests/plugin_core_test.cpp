@@ -14,8 +14,6 @@
 #include "InterlaceEffect.h"
 #include "ParameterBlock.h"
 #include "PixelAccess.h"
-#include "ScriptParameters.h"
-#include "DescriptorSuites.h"
 #include "ScriptTables.h"
 #include "TextCodes.h"
 #include "TileCopy.h"
