@@ -18,7 +18,23 @@ struct GuardFrame {
     FaultFilter filter;
     std::uint32_t code;
     GuardFrame* outer;
+#ifndef _WIN64
+    // 32-bit frames register structured handlers in a per-thread chain; a
+    // jump back to the guard must drop those of the frames it leaves.
+    void* handlerChain;
+#endif
 };
+
+#ifndef _WIN64
+// The head of the chain is the first word of the thread information block.
+void* HandlerChain() {
+    void* head;
+    __asm__ volatile("movl %%fs:0, %0" : "=r"(head));
+    return head;
+}
+
+void SetHandlerChain(void* head) { __asm__ volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
+#endif
 
 GuardFrame* gInnermost;
 GuardFrame* gTarget;
@@ -77,7 +93,13 @@ bool RunGuarded(FaultFilter filter, void (*body)(void*), void* arg, std::uint32_
     frame.filter = filter;
     frame.outer = gInnermost;
     gInnermost = &frame;
+#ifndef _WIN64
+    frame.handlerChain = HandlerChain();
+#endif
     if (__builtin_setjmp(frame.jump)) {
+#ifndef _WIN64
+        SetHandlerChain(frame.handlerChain);
+#endif
         gInnermost = frame.outer;
         caughtCode = frame.code;
         return false;
