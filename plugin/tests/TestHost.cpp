@@ -311,10 +311,16 @@ void CALLBACK TestHost::AnswerPending(HWND, UINT, UINT_PTR timer, DWORD) {
     for (HWND window : host->pending_) {
         if (!IsWindow(window)) continue;
         ShownWindow shownWindow{ShownWindow::MessageBox, WindowText(window), "", GetWindow(window, GW_OWNER)};
+        GetWindowRect(window, &shownWindow.bounds);
         int answer = IDOK;
         if (GetDlgItem(window, 1044)) {
             shownWindow.kind = ShownWindow::AboutBox;
             shownWindow.text = WindowText(GetDlgItem(window, 1044));
+            host->shown.push_back(shownWindow);
+            PostMessageA(window, host->aboutMessage, host->aboutWParam, MAKELPARAM(10, 10));
+            host->answeredAbout_ = window;
+            SetTimer(nullptr, 0, 500, CheckClosed);
+            continue;
         } else if (GetDlgItem(window, 101)) {
             shownWindow.kind = ShownWindow::ParameterDialog;
             answer = host->dialogAnswer;
@@ -326,6 +332,15 @@ void CALLBACK TestHost::AnswerPending(HWND, UINT, UINT_PTR timer, DWORD) {
         PostMessageA(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
     }
     host->pending_.clear();
+}
+
+// An About box still open after its answer is recorded and closed.
+void CALLBACK TestHost::CheckClosed(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    TestHost* host = current;
+    if (!host || !IsWindow(host->answeredAbout_)) return;
+    host->shown.back().closed = false;
+    PostMessageA(host->answeredAbout_, WM_COMMAND, IDOK, 0);
 }
 
 LRESULT CALLBACK TestHost::CbtHook(int code, WPARAM wParam, LPARAM lParam) {

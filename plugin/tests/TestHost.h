@@ -21,6 +21,8 @@ struct ShownWindow {
     std::string caption;
     std::string text;
     HWND owner = nullptr;
+    RECT bounds{};        // screen rectangle when answered
+    bool closed = true;   // closed by the answer alone
 };
 
 // An image in the host's own layout: interleaved planes, top row first.
@@ -65,6 +67,9 @@ public:
     bool deliverNullOutput = false;
     bool zeroRateOnDelivery = false;  // the host resets inputRate to 0 when delivering
     int dialogAnswer = IDOK;
+    // How the About box is answered: a message posted to it.
+    UINT aboutMessage = WM_COMMAND;
+    WPARAM aboutWParam = IDOK;
 
     // What happened.
     int abortCalls = 0;
@@ -85,6 +90,7 @@ private:
     static OSErr PI_CDECL DisplayPixels(const PSPixelMap*, const VRect*, std::int32_t, std::int32_t, void*);
     static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam);
     static void CALLBACK AnswerPending(HWND, UINT, UINT_PTR timer, DWORD);
+    static void CALLBACK CheckClosed(HWND, UINT, UINT_PTR timer, DWORD);
 
     HMODULE module_ = nullptr;
     PluginEntryProc entry_ = nullptr;
@@ -92,6 +98,7 @@ private:
     HHOOK hook_ = nullptr;
     std::vector<HWND> pending_;
     HWND lastAnswered_ = nullptr;
+    HWND answeredAbout_ = nullptr;
     PlatformData platform_{};
     BufferProcs bufferProcs_{};
     HandleProcs handleProcs_{};

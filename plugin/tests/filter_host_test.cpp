@@ -291,6 +291,44 @@ TEST(Selectors, AboutBoxOpensOnTheFirstCall) {
     EXPECT_EQ(host.shown[0].kind, ShownWindow::AboutBox);
     EXPECT_EQ(host.shown[0].owner, host.HostWindow());
     EXPECT_EQ(host.shown[0].text, "\n\n\n\nVersion 1.30 (32-bit)");
+    // centred over the owner's client area
+    RECT client;
+    GetClientRect(host.HostWindow(), &client);
+    MapWindowPoints(host.HostWindow(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const RECT& box = host.shown[0].bounds;
+    EXPECT_NEAR((box.left + box.right) / 2, (client.left + client.right) / 2, 1);
+    EXPECT_NEAR((box.top + box.bottom) / 2, (client.top + client.bottom) / 2, 1);
+}
+
+struct AboutCloser {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+};
+
+TEST(Selectors, AboutBoxClosesOnClicksAndItsCommands) {
+    const AboutCloser closers[] = {
+        {"left button", WM_LBUTTONDOWN, MK_LBUTTON}, {"right button", WM_RBUTTONDOWN, MK_RBUTTON},
+        {"OK", WM_COMMAND, IDOK},                    {"Cancel", WM_COMMAND, IDCANCEL},
+        {"command 1044", WM_COMMAND, 1044},          {"command 0xFFFF", WM_COMMAND, 0xFFFF},
+    };
+    for (const AboutCloser& c : closers) {
+        SCOPED_TRACE(c.name);
+        TestHost host;
+        host.aboutMessage = c.message;
+        host.aboutWParam = c.wParam;
+        EXPECT_EQ(host.Call(filterSelectorAbout), 0);
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_TRUE(host.shown[0].closed);
+    }
+}
+
+TEST(Selectors, AboutBoxStaysOpenForOtherCommands) {
+    TestHost host;
+    host.aboutWParam = 1045;
+    EXPECT_EQ(host.Call(filterSelectorAbout), 0);
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_FALSE(host.shown[0].closed);
 }
 
 TEST(Faults, DivisionByZeroInTheEffectCancelsTheFinalRun) {
