@@ -15,6 +15,19 @@ PROGRESS_STEPS = {'progress0': 0, 'progress02': 2, 'progress20': 20, 'progress40
                   'progress60': 60, 'progress80': 80, 'progress100': 100}
 
 
+def installed_fonts():
+    listing = subprocess.run(['convert', '-list', 'font'], capture_output=True, text=True).stdout
+    return {line.split(':', 1)[1].strip() for line in listing.splitlines() if line.strip().startswith('Font:')}
+
+
+FONTS = installed_fonts()
+
+
+def font(name):
+    """The font option, or none (ImageMagick's default font) when it is not installed."""
+    return ['-font', name] if name in FONTS else []
+
+
 def magick(args, out):
     subprocess.run(['convert'] + args + ['-colors', '256', '-type', 'Palette', '-compress', 'None',
                                          'BMP3:' + out], check=True)
@@ -66,12 +79,12 @@ def about_picture(tmp, target):
             '(', '-size', '342x118', 'xc:none', '-fill', 'rgba(0,0,0,0.22)', '-draw', stripes, ')',
             '-composite',
             '-fill', '#2fb8d6', '-draw', 'rectangle 0,116 342,118',
-            '-font', 'DejaVu-Sans-Bold', '-pointsize', '30', '-fill', 'white',
+            *font('DejaVu-Sans-Bold'), '-pointsize', '30', '-fill', 'white',
             '-gravity', 'north', '-annotate', '+0+22', 'Rivelstrand Free',
-            '-font', 'DejaVu-Sans', '-pointsize', '12', '-fill', '#bfe6f0',
+            *font('DejaVu-Sans'), '-pointsize', '12', '-fill', '#bfe6f0',
             '-annotate', '+0+64', 'interlaced line effect for your photos',
             '(', '-size', '342x77', 'gradient:#f4f8fa-#dfe9ee',
-            '-font', 'DejaVu-Sans', '-pointsize', '10', '-fill', '#5a7482',
+            *font('DejaVu-Sans'), '-pointsize', '10', '-fill', '#5a7482',
             '-gravity', 'southeast', '-annotate', '+8+5', '\u00a9 quorvane', ')', '-append'],
            os.path.join(tmp, 'about.bmp'))
     as_8bit(os.path.join(tmp, 'about.bmp'), target)
