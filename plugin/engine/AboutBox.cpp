@@ -1,0 +1,123 @@
+#include "AboutBox.h"
+
+#include "DialogBoundary.h"
+#include "Module.h"
+#include "plugin/resources/PluginResources.h"
+
+namespace {
+
+constexpr const char* kVersionText = "\n\n\n\nVersion 1.30 (32-bit)";
+
+struct AboutPicture {
+    HDC memoryDC = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    int width = 0, height = 0;
+};
+
+AboutPicture gPicture;
+
+// Centred over the owner's client area, kept on the screen.
+void PlaceOverOwner(HWND dialog) {
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (!owner) owner = GetDesktopWindow();
+    RECT client, box;
+    GetClientRect(owner, &client);
+    MapWindowPoints(owner, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    GetWindowRect(dialog, &box);
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    auto place = [](int origin, int ownerExtent, int extent, int screen) {
+        int spare = ownerExtent - extent;
+        int p = origin + (spare < 0 ? 0 : spare) / 2;
+        if (p < 0) p = 0;
+        if (p + extent > screen) p = screen - extent > 0 ? screen - extent : 0;
+        return p < 0 ? 0 : p;
+    };
+    const int x = place(client.left, client.right - client.left, width, screenWidth);
+    const int y = place(client.top, client.bottom - client.top, height, screenHeight);
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void LoadPicture(HWND dialog) {
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    HDC ownerDC = GetDC(owner);
+    gPicture.bitmap = LoadBitmapA(gModule, MAKEINTRESOURCEA(IDB_ABOUT));
+    gPicture.memoryDC = CreateCompatibleDC(ownerDC);
+    if (gPicture.memoryDC) SetMapMode(gPicture.memoryDC, GetMapMode(ownerDC));
+    ReleaseDC(owner, ownerDC);
+    if (!gPicture.bitmap || !gPicture.memoryDC) return;
+    BITMAP info;
+    GetObjectA(gPicture.bitmap, sizeof info, &info);
+    gPicture.width = info.bmWidth;
+    gPicture.height = info.bmHeight;
+    gPicture.previous = SelectObject(gPicture.memoryDC, gPicture.bitmap);
+}
+
+void ReleasePicture() {
+    if (gPicture.memoryDC && gPicture.previous) SelectObject(gPicture.memoryDC, gPicture.previous);
+    if (gPicture.memoryDC) DeleteDC(gPicture.memoryDC);
+    if (gPicture.bitmap) DeleteObject(gPicture.bitmap);
+    gPicture = AboutPicture{};
+}
+
+void PaintPicture(HWND dialog, HDC dc) {
+    if (!gPicture.memoryDC || !gPicture.bitmap) return;
+    RECT client;
+    GetClientRect(dialog, &client);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, 0, 0, client.right, client.bottom, gPicture.memoryDC, 0, 0, gPicture.width, gPicture.height,
+               SRCCOPY);
+}
+
+bool IsTransparentControl(HWND control) {
+    const int id = GetDlgCtrlID(control);
+    return id == IDC_ABOUT_VERSION || id == IDOK || id == 0xFFFF;
+}
+
+INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PlaceOverOwner(dialog);
+        LoadPicture(dialog);
+        SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, kVersionText);
+        return TRUE;
+    case WM_ERASEBKGND:
+        PaintPicture(dialog, reinterpret_cast<HDC>(wParam));
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if (!IsTransparentControl(reinterpret_cast<HWND>(lParam))) return FALSE;
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+        case IDCANCEL:
+        case IDC_ABOUT_VERSION:
+        case 0xFFFF:
+            EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    case WM_DESTROY:
+        ReleasePicture();
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return RunDialogHandler(HandleMessage, dialog, message, wParam, lParam);
+}
+
+}  // namespace
+
+void ShowAboutBox(HWND owner) { DialogBoxParamA(gModule, "ABOUT", owner, AboutProc, 0); }

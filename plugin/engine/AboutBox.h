@@ -1,0 +1,6 @@
+// The module's About box, shown for the about selector.
+#pragma once
+
+#include <windows.h>
+
+void ShowAboutBox(HWND owner);

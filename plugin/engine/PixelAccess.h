@@ -1,0 +1,14 @@
+// Clamped single-sample access to the output rectangle of the pass in
+// progress. Reads outside the rectangle return the nearest edge sample;
+// writes outside it are dropped; values are clamped to the sample range.
+#pragma once
+
+#include <cstdint>
+
+struct FilterContext;
+
+// Chooses the 8-bit or 16-bit routines for the context's image mode.
+void ChoosePixelAccess(FilterContext& context);
+
+// Largest value a 16-bit sample may take for this host.
+std::int32_t SixteenBitMaximum(std::uint32_t hostSig);

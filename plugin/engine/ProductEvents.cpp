@@ -1,0 +1,60 @@
+#include "ProductEvents.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "CallFrame.h"
+#include "FaultGuard.h"
+#include "FaultNames.h"
+#include "FilterContext.h"
+#include "InterlaceEffect.h"
+#include "Messages.h"
+#include "Progress.h"
+
+namespace {
+
+constexpr int kProgressPictureSlot = 43;
+constexpr int kProgressPictureTag = 66;
+
+// Records the progress picture in its slot, where the dialog's picture
+// control shows it.
+void ShowProgressImage(const char* name) {
+    ControlRecord& slot = gParams->controls[kProgressPictureSlot];
+    std::strncpy(slot.imageName, name, sizeof slot.imageName - 1);
+    slot.imageTag = kProgressPictureTag;
+}
+
+void Pause(std::int32_t milliseconds) { Sleep(DWORD(milliseconds)); }
+
+const EffectServices kServices = {UpdateProgress, ShowProgressImage, Pause};
+
+struct EventCall {
+    int event;
+    std::int32_t answer;
+};
+
+void RunEvent(void* arg) {
+    auto& call = *static_cast<EventCall*>(arg);
+    switch (call.event) {
+    case OnFilterTileEvent: call.answer = OnFilterTile(kServices); break;
+    case OnAfterPassEvent: call.answer = OnAfterPass(kServices); break;
+    default: call.answer = 0; break;
+    }
+}
+
+bool ProductFaultFilter(std::uint32_t code) { return FaultMessage(code) != nullptr || code == kControlCExit; }
+
+}  // namespace
+
+std::int32_t DispatchProductEvent(int event) {
+    EventCall call{event, 0};
+    std::uint32_t code = 0;
+    if (RunGuarded(ProductFaultFilter, RunEvent, &call, code)) return call.answer;
+    // Only processor faults are the product's own to report.
+    if (code == 0) throw std::runtime_error("exception in product event");
+    if (const char* text = FaultMessage(code)) ShowFormattedMessage(MB_ICONERROR, "Error Message", "%s\n\n", text);
+    if (!gContext.previewActive) gFrame->result = userCanceledErr;
+    return userCanceledErr;
+}

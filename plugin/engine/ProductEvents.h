@@ -1,0 +1,16 @@
+// The framework's door into the product's own code. Every event runs under
+// a fault filter that reports processor faults by name.
+#pragma once
+
+#include <cstdint>
+
+enum ProductEvent : int {
+    OnSetupEvent = 0,
+    OnControlEvent = 1,
+    OnBeforePassEvent = 3,
+    OnFilterTileEvent = 4,
+    OnAfterPassEvent = 5,
+};
+
+// Returns the event handler's answer, or -128 after a reported fault.
+std::int32_t DispatchProductEvent(int event);
