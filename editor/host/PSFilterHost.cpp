@@ -108,6 +108,7 @@ bool TPSFilterHost::LoadPlugin(TPSPluginInfo* Entry) {
   UnloadPlugin();
   FPluginInfo = Entry;
   if (!Entry) return false;
+  InstallPluginFaultTrap();
   {
     TFpuControlScope keepFpu(GetFpuControlWord());
     const UINT oldMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);

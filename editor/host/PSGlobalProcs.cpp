@@ -100,5 +100,9 @@ void FillHandleProcs(HandleProcs& procs) {
 }
 
 void FreeGlobalHandle(void* handle) {
-  if (handle) GlobalFree(handle);
+  if (!handle) return;
+  // Plug-ins may hand back the locked pointer of a movable block instead of
+  // its handle; freeing that pointer directly would leak or corrupt the heap.
+  HGLOBAL owner = GlobalHandle(handle);
+  GlobalFree(owner ? owner : handle);
 }

@@ -55,18 +55,18 @@ LONG CALLBACK TrapPluginFault(EXCEPTION_POINTERS* info) {
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
-void InstallHandlerOnce() {
+}  // namespace
+
+void InstallPluginFaultTrap() {
   static PVOID handler = AddVectoredExceptionHandler(1, TrapPluginFault);
   (void)handler;
 }
-
-}  // namespace
 
 __attribute__((noinline)) TPluginCallOutcome CallPluginGuarded(PluginEntryProc entry,
                                                                std::int16_t selector, void* block,
                                                                std::intptr_t* data,
                                                                std::int16_t* result) {
-  InstallHandlerOnce();
+  InstallPluginFaultTrap();
   TGuard guard{};
   guard.Outer = tActiveGuard;
 #if defined(__i386__)

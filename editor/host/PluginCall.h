@@ -12,6 +12,10 @@ struct TPluginCallOutcome {
   std::uintptr_t FaultAddress = 0;
 };
 
+// Installs the trap for plug-in faults. Called before a plug-in module is
+// loaded, so that handlers the module adds for its own faults come first.
+void InstallPluginFaultTrap();
+
 // Calls entry(selector, block, data, result). A trapped fault (see
 // FaultText.h) raised anywhere inside the call abandons the call's frames and
 // is reported in the outcome. Calls may nest (a plug-in calling back into the

@@ -249,6 +249,23 @@ TEST_F(FilterHostTest, RepeatRunReusesParametersAndDataWithoutAsking) {
   EXPECT_EQ(Log->WatchedSizeAtFirstCall[1], 0u);
 }
 
+TEST_F(FilterHostTest, FreshRunFreesBlocksHandedOverAsLockedPointers) {
+  UseImage(8, 8);
+  Script->OwnLockedBlocks = true;
+  ASSERT_TRUE(Run());
+  const HGLOBAL parameters = GlobalHandle(Host.Record().parameters);
+  const HGLOBAL data = GlobalHandle(reinterpret_cast<void*>(Log->DataSeen[1]));
+  ASSERT_NE(parameters, nullptr);
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(GlobalSize(parameters), 16u);
+
+  Script->Watched[0] = parameters;
+  Script->Watched[1] = data;
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Log->WatchedSizeAtFirstCall[0], 0u);
+  EXPECT_EQ(Log->WatchedSizeAtFirstCall[1], 0u);
+}
+
 TEST_F(FilterHostTest, TwoTilesAreWrittenBackInOrder) {
   UseImage(100, 200);
   Script->TileCount = 2;

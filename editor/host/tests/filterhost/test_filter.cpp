@@ -204,8 +204,13 @@ extern "C" __declspec(dllexport) void PI_CDECL PluginMain(std::int16_t selector,
   FilterRecord& r = *static_cast<FilterRecord*>(block);
   switch (selector) {
     case filterSelectorParameters:
-      r.parameters = r.handleProcs->newProc(16);
-      *data = reinterpret_cast<std::intptr_t>(r.handleProcs->newProc(8));
+      if (gScript.OwnLockedBlocks) {
+        r.parameters = GlobalLock(GlobalAlloc(GHND, 16));
+        *data = reinterpret_cast<std::intptr_t>(GlobalLock(GlobalAlloc(GHND, 8)));
+      } else {
+        r.parameters = r.handleProcs->newProc(16);
+        *data = reinterpret_cast<std::intptr_t>(r.handleProcs->newProc(8));
+      }
       break;
     case filterSelectorStart: Start(r); break;
     case filterSelectorContinue: Continue(r); break;

@@ -34,6 +34,9 @@ struct TTestScript {
   bool CallAbortInContinue = false;    // ask abortProc in each continue call
   bool ClearAutoMask = false;          // clear autoMask before the requests
   bool WriteOutput = true;             // false: pass the image through unchanged
+  // true: the parameters selector hands over the locked pointers of movable
+  // blocks it allocated itself, as modules with their own handle scheme do.
+  bool OwnLockedBlocks = false;
   Handle Watched[2] = {};              // global handles whose size the first call records
 };
 
