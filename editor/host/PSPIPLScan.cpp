@@ -38,7 +38,7 @@ std::span<const std::uint8_t> ResourceBytes(HMODULE module, LPCSTR name, LPCSTR 
   const HGLOBAL loaded = LoadResource(module, found);
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
   if (!bytes) return {};
-  return {static_cast<const std::uint8_t*>(bytes), SizeofResourceA(module, found)};
+  return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found)};
 }
 
 // State shared with the enumeration callback: the catalogue it fills, and
@@ -101,7 +101,7 @@ void TPSPluginList::AddModule(const std::string& FileName) {
   FCurrentFile = FileName;
   const ModuleHandle module(LoadLibraryA(FileName.c_str()));
   if (!module) return;
-  PiplEnumeration enumeration{this};
+  PiplEnumeration enumeration{this, 0, nullptr};
   EnumResourceNamesA(module.get(), "PIPL", &AddPiplEntry, reinterpret_cast<LONG_PTR>(&enumeration));
   if (enumeration.failure) std::rethrow_exception(enumeration.failure);
   if (enumeration.found == 0) AddOlderPairs(module.get(), *this);
