@@ -172,6 +172,28 @@ TEST(CatalogueModule, ListsClaimingMoreThanTheirResourceKeepWhatFits) {
   EXPECT_EQ(list.Items(1)->FoundProperties, Bits({ppName, ppRequiredVersion}));
 }
 
+// A module for another processor, and one whose imported library cannot be
+// found: the loader refuses both.
+TEST(CatalogueModule, ModulesTheLoaderRefusesAddNothing) {
+  std::vector<std::string> refused = {BuiltModule("needs_helper")};
+  if (sizeof(void*) == 8) refused.push_back(BuiltModule("pipl_alpha_x86"));
+  for (const std::string& path : refused) {
+    ASSERT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+    TPSPluginList list;
+    list.AddModule(path);
+    EXPECT_EQ(list.Count(), 0) << path;
+  }
+}
+
+// The same module, once the loader is shown where its library is.
+TEST(CatalogueModule, ModuleLoadsWhenItsImportIsFound) {
+  ASSERT_TRUE(SetDllDirectoryA((ProgramFolder() + "catalogue-helper").c_str()));
+  TPSPluginList list;
+  list.AddModule(BuiltModule("needs_helper"));
+  SetDllDirectoryA(nullptr);
+  EXPECT_EQ(Order(list), (std::vector<std::string>{"h/Helped"}));
+}
+
 TEST(CatalogueModule, ModulesAreReleasedAfterReading) {
   TPSPluginList list;
   for (const char* module : {"pipl_pair", "pimi_pairs"}) {
