@@ -16,10 +16,10 @@ struct ModuleRelease {
 };
 using ModuleHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleRelease>;
 
-struct FindClose_ {
+struct FindRelease {
   void operator()(HANDLE find) const { FindClose(find); }
 };
-using FindHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, FindClose_>;
+using FindHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, FindRelease>;
 
 FindHandle FindFirst(const std::string& pattern, WIN32_FIND_DATAA& found) {
   const HANDLE find = FindFirstFileA(pattern.c_str(), &found);
