@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 #include <span>
+#include <string>
+#include <type_traits>
 
 #include "PSPIPL.h"
 #include "PiplProperties.h"

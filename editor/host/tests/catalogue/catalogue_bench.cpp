@@ -13,6 +13,7 @@
 
 #include "PSPIPL.h"
 #include "PiplProperties.h"
+#include "program_folder.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ double MemcpyTime(int calls, std::size_t size) {
     sink = to[size / 2];
     from[0]++;
   });
-}
-
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
 }  // namespace

@@ -9,15 +9,9 @@
 #include <vector>
 
 #include "PSPIPL.h"
+#include "program_folder.h"
 
 namespace {
-
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
-}
 
 std::string BuiltModule(const char* name) {
   return ProgramFolder() + "catalogue_" + name + ".8bf";
