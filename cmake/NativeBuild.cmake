@@ -7,6 +7,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # libFuzzer targets build when the compiler is clang (scripts/fuzz).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(QV_FUZZERS ON)
+  # Coverage feedback from all code under test, not only the fuzz targets.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 else()
   set(QV_FUZZERS OFF)
 endif()
