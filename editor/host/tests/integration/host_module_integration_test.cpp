@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CallFrame.h"
 #include "PSFilterHost.h"
 #include "PSPIPL.h"
+#include "ParameterBlock.h"
 #include "PluginResources.h"
 #include "dialog_template.h"
 
@@ -415,6 +418,17 @@ TEST_F(HostModuleTest, AboutBoxOpensOwnedByTheHostWindowAndClosesOnAClick) {
 // pointer.
 HGLOBAL HandleOf(const void* locked) { return GlobalHandle(locked); }
 
+// The block behind a reference the module handed over lies inside the
+// reference's own allocation, so that freeing that one handle releases it.
+void ExpectBlockInsideItsReference(std::intptr_t reference, std::size_t blockSize) {
+  ASSERT_NE(reference, 0);
+  const auto outer = std::uintptr_t(reference);
+  const auto inner = reinterpret_cast<std::uintptr_t>(*reinterpret_cast<void* const*>(reference));
+  const std::size_t allocated = GlobalSize(HandleOf(reinterpret_cast<void*>(reference)));
+  EXPECT_GE(inner, outer + sizeof(void*));
+  EXPECT_LE(inner + blockSize, outer + allocated);
+}
+
 TEST_F(HostModuleTest, FreshRunAfterARepeatFreesTheModulesSavedBlocks) {
   std::vector<TShownDialog> shown;
   ASSERT_TRUE(Run(false, TAnswer::Enter, shown));
@@ -422,26 +436,23 @@ TEST_F(HostModuleTest, FreshRunAfterARepeatFreesTheModulesSavedBlocks) {
   ASSERT_TRUE(Run(true, TAnswer::Enter, shown));
   ASSERT_TRUE(shown.empty());
 
-  const HGLOBAL oldParameters = HandleOf(Host.Record().parameters);
+  const auto parameters = reinterpret_cast<std::intptr_t>(Host.Record().parameters);
+  ExpectBlockInsideItsReference(parameters, sizeof(ParameterBlock));
+  ExpectBlockInsideItsReference(Host.PluginData(), sizeof(CallFrame));
+  const HGLOBAL oldParameters = HandleOf(reinterpret_cast<void*>(parameters));
   const HGLOBAL oldData = HandleOf(reinterpret_cast<void*>(Host.PluginData()));
   ASSERT_NE(oldParameters, nullptr);
   ASSERT_NE(oldData, nullptr);
-  ASSERT_GT(GlobalSize(oldParameters), 0u);
-  ASSERT_GT(GlobalSize(oldData), 0u);
 
   Image = Source;
   ASSERT_TRUE(Run(false, TAnswer::Enter, shown));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(Image.SamePixels(Darkened(Source, 25, 2)));
 
-  // The module's blocks of this run, outer and inner: a freed handle may be
-  // reused by one of them, which a block still alive could not be.
-  const auto parameters = static_cast<void* const*>(static_cast<void*>(Host.Record().parameters));
-  const auto data = reinterpret_cast<void* const*>(Host.PluginData());
-  ASSERT_NE(parameters, nullptr);
-  ASSERT_NE(data, nullptr);
-  const std::set<HGLOBAL> live{HandleOf(parameters), HandleOf(*parameters), HandleOf(data),
-                               HandleOf(*data)};
+  // A freed handle may have been taken again by one of this run's blocks,
+  // which a block still alive could not be.
+  const std::set<HGLOBAL> live{HandleOf(Host.Record().parameters),
+                               HandleOf(reinterpret_cast<void*>(Host.PluginData()))};
   for (const HGLOBAL old : {oldParameters, oldData})
     EXPECT_TRUE(GlobalSize(old) == 0 || live.count(old) == 1) << old;
 }
