@@ -293,6 +293,7 @@ class HostModuleTest : public ::testing::Test {
     EXPECT_EQ(d.ClassName, "#32770");
     EXPECT_EQ(d.Owner, FParent);
     EXPECT_EQ(d.Caption, "Rivelstrand Free");
+    EXPECT_FALSE(d.ChildIds.empty());
     EXPECT_EQ(d.ChildIds, FilterParamTemplateIds());
     EXPECT_TRUE(d.ClosedByAnswer);
   }
@@ -386,14 +387,20 @@ TEST_F(HostModuleTest, RepeatRunShowsNoDialogAndGivesTheSamePixels) {
 }
 
 TEST_F(HostModuleTest, CancelInTheDialogEndsQuietlyAndRestoresTheImage) {
+  int restored = 0;
+  Image.OnChange = [&] { ++restored; };
   std::vector<TShownDialog> shown;
   bool completed = true;
   ASSERT_NO_THROW(completed = Run(false, TAnswer::Escape, shown));
   EXPECT_FALSE(completed);
   // Only the dialog: no message box tells of the cancel.
   ExpectParameterDialogOnly(shown);
+  // The host's cancel path put the source back into the image.
+  EXPECT_GE(restored, 1);
   EXPECT_TRUE(Image.SamePixels(Source));
+  // No image was requested and no progress reported.
   EXPECT_TRUE(Requests.empty());
+  EXPECT_TRUE(Progress.empty());
 }
 
 TEST_F(HostModuleTest, AboutBoxOpensOwnedByTheHostWindowAndClosesOnAClick) {
