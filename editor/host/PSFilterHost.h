@@ -67,6 +67,8 @@ class TPSFilterHost {
 
   // The record as the plug-in last saw it.
   const FilterRecord& Record() const { return FRecord; }
+  // The plug-in's own data value, kept across runs until a fresh run.
+  std::intptr_t PluginData() const { return FPluginData; }
 
  private:
   friend struct TPSFilterHostCallbacks;

@@ -3,8 +3,9 @@
 #include "CallFrame.h"
 #include "FilterContext.h"
 #include "DialogBoundary.h"
-#include "Module.h"
 #include "Messages.h"
+#include "Module.h"
+#include "ProductEvents.h"
 #include "ScriptTables.h"
 #include "TextCodes.h"
 
@@ -31,6 +32,8 @@ INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         gDialogWindow = dialog;
+        // A fresh parameter block opens with the product's own settings.
+        if (gParams->dialog.firstRun) DispatchProductEvent(OnSetupEvent);
         SetWindowTextA(dialog, ExpandTextCodes(gParams->dialog.titleTemplate));
         ApplyScriptedValuesToRecordedControls(*gParams);
         return TRUE;

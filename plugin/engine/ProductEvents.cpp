@@ -11,6 +11,7 @@
 #include "FilterContext.h"
 #include "InterlaceEffect.h"
 #include "Messages.h"
+#include "ProductSetup.h"
 #include "Progress.h"
 
 namespace {
@@ -38,6 +39,7 @@ struct EventCall {
 void RunEvent(void* arg) {
     auto& call = *static_cast<EventCall*>(arg);
     switch (call.event) {
+    case OnSetupEvent: call.answer = SetUpProductControls(gContext, *gParams); break;
     case OnFilterTileEvent: call.answer = OnFilterTile(kServices); break;
     case OnAfterPassEvent: call.answer = OnAfterPass(kServices); break;
     default: call.answer = 0; break;

@@ -208,8 +208,10 @@ TEST(Dialog, OkRecordsEveryControlMarkedForRecording) {
     ASSERT_EQ(host.Call(filterSelectorParameters), 0);
     ASSERT_EQ(host.Run(), 0);
     ASSERT_EQ(host.shown.size(), 1u);
-    // Before the product builds its controls, only the preview area is in use.
-    EXPECT_EQ(host.WrittenDescriptor(), (std::map<std::uint32_t, std::int32_t>{{Key("0251"), 0}}));
+    // The product's two sliders with the values the dialog opened with, and
+    // the preview area.
+    EXPECT_EQ(host.WrittenDescriptor(),
+              (std::map<std::uint32_t, std::int32_t>{{Key("0002"), 25}, {Key("0003"), 2}, {Key("0251"), 0}}));
 }
 
 TEST(Dialog, CancelEndsTheRunWithResultOne) {
