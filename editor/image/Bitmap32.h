@@ -1,0 +1,76 @@
+// The editor's image buffer: 32-bit pixels, top row first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// One pixel as a 32-bit number 0xAARRGGBB, which little-endian memory holds
+// as the bytes blue, green, red, alpha.
+using TColor32 = std::uint32_t;
+
+constexpr TColor32 Color32(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 0xFF) {
+  return (TColor32(a) << 24) | (TColor32(r) << 16) | (TColor32(g) << 8) | TColor32(b);
+}
+constexpr std::uint8_t RedComponent(TColor32 c) { return std::uint8_t(c >> 16); }
+constexpr std::uint8_t GreenComponent(TColor32 c) { return std::uint8_t(c >> 8); }
+constexpr std::uint8_t BlueComponent(TColor32 c) { return std::uint8_t(c); }
+constexpr std::uint8_t AlphaComponent(TColor32 c) { return std::uint8_t(c >> 24); }
+
+class TBitmap32 {
+ public:
+  TBitmap32() = default;
+  TBitmap32(int width, int height) { SetSize(width, height); }
+  // Copies pixels and size; the change handler stays with its own bitmap.
+  TBitmap32(const TBitmap32& other) : FWidth(other.FWidth), FHeight(other.FHeight), FBits(other.FBits) {}
+  TBitmap32& operator=(const TBitmap32& other) {
+    Assign(other);
+    return *this;
+  }
+  TBitmap32(TBitmap32&& other) noexcept;
+  TBitmap32& operator=(TBitmap32&& other) noexcept;
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  bool Empty() const { return FWidth == 0 || FHeight == 0; }
+  std::size_t ByteSize() const { return FBits.size() * sizeof(TColor32); }
+
+  // New size, every pixel cleared to 0; throws std::invalid_argument for a
+  // negative or too large size and std::bad_alloc when memory runs out, in
+  // both cases leaving the bitmap as it was.
+  void SetSize(int width, int height);
+  // Copy of another bitmap's pixels and size; strong guarantee as SetSize.
+  void Assign(const TBitmap32& other);
+  // Drops the pixels and frees their memory.
+  void Delete();
+  void Clear(TColor32 color);
+
+  TColor32* Bits() { return FBits.data(); }
+  const TColor32* Bits() const { return FBits.data(); }
+  TColor32* ScanLine(int y) { return FBits.data() + std::size_t(y) * std::size_t(FWidth); }
+  const TColor32* ScanLine(int y) const { return FBits.data() + std::size_t(y) * std::size_t(FWidth); }
+
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
+  // Pixel at (x, y); outside the bitmap reads 0 and writes nothing.
+  TColor32 Pixel(int x, int y) const { return Contains(x, y) ? ScanLine(y)[x] : 0; }
+  void SetPixel(int x, int y, TColor32 color) {
+    if (Contains(x, y)) ScanLine(y)[x] = color;
+  }
+
+  // Called after every change of size or pixels made through this class, and
+  // by code that wrote pixels directly once it is done.
+  std::function<void()> OnChange;
+  void Changed() const {
+    if (OnChange) OnChange();
+  }
+
+  bool SamePixels(const TBitmap32& other) const {
+    return FWidth == other.FWidth && FHeight == other.FHeight && FBits == other.FBits;
+  }
+
+ private:
+  int FWidth = 0;
+  int FHeight = 0;
+  std::vector<TColor32> FBits;
+};

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "Bitmap32.h"
+
+TEST(Bitmap32, ComponentsSitInMemoryAsBlueGreenRedAlpha) {
+  TBitmap32 bmp(1, 1);
+  bmp.SetPixel(0, 0, Color32(0x11, 0x22, 0x33, 0x44));
+  unsigned char bytes[4];
+  std::memcpy(bytes, bmp.Bits(), 4);
+  EXPECT_EQ(bytes[0], 0x33);
+  EXPECT_EQ(bytes[1], 0x22);
+  EXPECT_EQ(bytes[2], 0x11);
+  EXPECT_EQ(bytes[3], 0x44);
+  const TColor32 c = bmp.Pixel(0, 0);
+  EXPECT_EQ(RedComponent(c), 0x11);
+  EXPECT_EQ(GreenComponent(c), 0x22);
+  EXPECT_EQ(BlueComponent(c), 0x33);
+  EXPECT_EQ(AlphaComponent(c), 0x44);
+}
+
+TEST(Bitmap32, ScanLinesAreTopRowFirstAndContiguous) {
+  TBitmap32 bmp(3, 2);
+  bmp.SetPixel(2, 0, 7);
+  bmp.SetPixel(0, 1, 9);
+  EXPECT_EQ(bmp.ScanLine(0)[2], 7u);
+  EXPECT_EQ(bmp.ScanLine(1)[0], 9u);
+  EXPECT_EQ(bmp.Bits()[3], 9u);
+  EXPECT_EQ(bmp.ByteSize(), 24u);
+}
+
+TEST(Bitmap32, SetSizeClearsAndNotifies) {
+  TBitmap32 bmp(2, 2);
+  bmp.Clear(5);
+  int notices = 0;
+  bmp.OnChange = [&] { ++notices; };
+  bmp.SetSize(4, 3);
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(bmp.Width(), 4);
+  EXPECT_EQ(bmp.Height(), 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(bmp.Pixel(x, y), 0u);
+}
+
+struct SizeCase {
+  int w, h;
+  int expectW, expectH;
+};
+class Bitmap32Sizes : public ::testing::TestWithParam<SizeCase> {};
+TEST_P(Bitmap32Sizes, ZeroInEitherDirectionIsEmpty) {
+  const SizeCase c = GetParam();
+  TBitmap32 bmp(c.w, c.h);
+  EXPECT_EQ(bmp.Width(), c.expectW);
+  EXPECT_EQ(bmp.Height(), c.expectH);
+  EXPECT_EQ(bmp.Empty(), c.expectW == 0);
+}
+INSTANTIATE_TEST_SUITE_P(All, Bitmap32Sizes,
+                         ::testing::Values(SizeCase{0, 0, 0, 0}, SizeCase{5, 0, 0, 0},
+                                           SizeCase{0, 5, 0, 0}, SizeCase{1, 1, 1, 1},
+                                           SizeCase{640, 480, 640, 480}));
+
+TEST(Bitmap32, BadSizesThrowAndKeepTheBitmap) {
+  TBitmap32 bmp(2, 1);
+  bmp.SetPixel(1, 0, 3);
+  EXPECT_THROW(bmp.SetSize(-1, 5), std::invalid_argument);
+  EXPECT_THROW(bmp.SetSize(100000, 100000), std::invalid_argument);
+  EXPECT_EQ(bmp.Width(), 2);
+  EXPECT_EQ(bmp.Pixel(1, 0), 3u);
+}
+
+TEST(Bitmap32, OutsideReadsZeroAndWritesNothing) {
+  TBitmap32 bmp(2, 2);
+  bmp.Clear(1);
+  for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}}) {
+    EXPECT_EQ(bmp.Pixel(x, y), 0u);
+    bmp.SetPixel(x, y, 8);
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(bmp.Bits()[i], 1u);
+}
+
+TEST(Bitmap32, CopyIsDeepAndKeepsItsOwnHandler) {
+  TBitmap32 a(3, 3);
+  a.Clear(Color32(1, 2, 3));
+  int aNotices = 0, bNotices = 0;
+  a.OnChange = [&] { ++aNotices; };
+  TBitmap32 b(1, 1);
+  b.OnChange = [&] { ++bNotices; };
+  b = a;
+  EXPECT_TRUE(b.SamePixels(a));
+  EXPECT_EQ(bNotices, 1);
+  b.SetPixel(0, 0, 0);
+  EXPECT_EQ(a.Pixel(0, 0), Color32(1, 2, 3));
+  EXPECT_EQ(aNotices, 0);
+  TBitmap32 c(a);
+  EXPECT_FALSE(c.OnChange);
+  EXPECT_TRUE(c.SamePixels(a));
+}
+
+TEST(Bitmap32, MoveLeavesTheSourceEmpty) {
+  TBitmap32 a(4, 4);
+  TBitmap32 b(std::move(a));
+  EXPECT_EQ(b.Width(), 4);
+  EXPECT_TRUE(a.Empty());  // NOLINT(bugprone-use-after-move)
+  a = std::move(b);
+  EXPECT_EQ(a.Width(), 4);
+}
+
+TEST(Bitmap32, DeleteFreesEverything) {
+  TBitmap32 a(10, 10);
+  a.Delete();
+  EXPECT_TRUE(a.Empty());
+  EXPECT_EQ(a.ByteSize(), 0u);
+}
