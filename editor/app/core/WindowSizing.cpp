@@ -6,13 +6,12 @@
 namespace {
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 1; }
 
-// ceiling(length x scale) for a single-precision scale such as 1/3, whose
-// rounding error must not add a pixel to an exact product.
+}  // namespace
+
 int ScaledLength(int length, float scale) {
   const double exact = double(length) * double(scale);
   return int(std::ceil(exact - exact * 1e-6));
 }
-}  // namespace
 
 OpenPlacement PlaceOpenedImage(Size2 image, Size2 main, const FrameMetrics& m) {
   const int availW = main.width - m.frameW;

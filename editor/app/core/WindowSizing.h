@@ -20,6 +20,10 @@ struct OpenPlacement {
   bool operator==(const OpenPlacement&) const = default;
 };
 
+// ceiling(length x scale), without the extra pixel that the rounding error of
+// a single-precision scale such as 1/3 would add to an exact product.
+int ScaledLength(int length, float scale);
+
 // Scale and window size for a newly opened image of `image` pixels in a main
 // window whose client area is `main`.
 OpenPlacement PlaceOpenedImage(Size2 image, Size2 main, const FrameMetrics& m);
