@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 namespace app {
 
@@ -73,6 +74,14 @@ std::vector<std::wstring> CollectPluginFolders(const std::wstring& programFolder
   for (auto& sub : GetSubfolders(programFolder)) folders.push_back(std::move(sub));
   folders.push_back(programFolder);
   return folders;
+}
+
+std::wstring FirstCommandLineArgument(const wchar_t* commandLine) {
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(commandLine, &count);
+  std::wstring first = args && count > 1 ? args[1] : L"";
+  if (args) LocalFree(args);
+  return first;
 }
 
 std::wstring ProgramFolder() {

@@ -2,7 +2,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
-#include <shellapi.h>
 
 #include "AppTexts.h"
 #include "Application.h"
@@ -10,16 +9,8 @@
 #include "StartUp.h"
 
 namespace {
-std::wstring FirstArgument() {
-  int count = 0;
-  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::wstring first = args && count > 1 ? args[1] : L"";
-  if (args) LocalFree(args);
-  return first;
-}
-
 int Run() {
-  TMainForm form(FirstArgument());
+  TMainForm form(app::FirstCommandLineArgument(GetCommandLineW()));
   form.QuitOnDestroy = true;
   app::SetOverrideCursor(LoadCursorW(nullptr, IDC_WAIT));
   app::DisableDEP();
