@@ -223,6 +223,46 @@ void TToolbarPager::PaintButton(HDC dc, const Button& b) {
   }
 }
 
+void TToolbarPager::PaintChildButton(HDC dc, const RECT& r, int hit) {
+  if (FHot == hit) {
+    const bool down = FPressed == hit;
+    VerticalGradient(dc, r, down ? RGB(255, 189, 105) : RGB(255, 244, 204), down ? RGB(255, 151, 52) : RGB(255, 214, 121));
+    RoundFrame(dc, r, RGB(219, 182, 95), 3);
+  }
+  HPEN pen = CreatePen(PS_SOLID, 1, kText);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  switch (hit) {
+    case kChildMin:
+      for (int y : {cy + 3, cy + 4}) {
+        MoveToEx(dc, cx - 4, y, nullptr);
+        LineTo(dc, cx + 4, y);
+      }
+      break;
+    case kChildRestore:
+      Rectangle(dc, cx - 4, cy - 1, cx + 3, cy + 5);
+      MoveToEx(dc, cx - 4, cy, nullptr);
+      LineTo(dc, cx + 3, cy);
+      MoveToEx(dc, cx - 2, cy - 2, nullptr);
+      LineTo(dc, cx - 2, cy - 4);
+      LineTo(dc, cx + 5, cy - 4);
+      LineTo(dc, cx + 5, cy + 3);
+      LineTo(dc, cx + 2, cy + 3);
+      break;
+    default:
+      for (int d : {0, 1}) {
+        MoveToEx(dc, cx - 4 + d, cy - 4, nullptr);
+        LineTo(dc, cx + 4 + d, cy + 4);
+        MoveToEx(dc, cx + 3 + d, cy - 4, nullptr);
+        LineTo(dc, cx - 5 + d, cy + 4);
+      }
+  }
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+}
+
 void TToolbarPager::Paint(HDC dc, const RECT& client) {
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ oldFont = SelectObject(dc, FFont);
@@ -279,14 +319,10 @@ void TToolbarPager::Paint(HDC dc, const RECT& client) {
   SetTextColor(dc, RGB(62, 96, 146));
   RECT captionRect = {tab.right + 8, 0, client.right - 70, kTabRowHeight};
   DrawTextW(dc, FCaption.c_str(), -1, &captionRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-  // Buttons of a maximised image window.
+  // Buttons of a maximised image window, whose own caption is hidden.
   if (MaximizedChild && MaximizedChild()) {
-    const UINT kinds[3] = {DFCS_CAPTIONMIN, DFCS_CAPTIONRESTORE, DFCS_CAPTIONCLOSE};
     const int hits[3] = {kChildMin, kChildRestore, kChildClose};
-    for (int i = 0; i < 3; ++i) {
-      RECT r = ChildButtonRect(i);
-      DrawFrameControl(dc, &r, DFC_CAPTION, kinds[i] | (FPressed == hits[i] && FHot == hits[i] ? DFCS_PUSHED : 0));
-    }
+    for (int i = 0; i < 3; ++i) PaintChildButton(dc, ChildButtonRect(i), hits[i]);
   }
   SelectObject(dc, oldFont);
 }

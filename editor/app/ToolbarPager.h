@@ -64,6 +64,7 @@ class TToolbarPager {
   RECT ChildButtonRect(int which) const;
   void Paint(HDC dc, const RECT& client);
   void PaintButton(HDC dc, const Button& b);
+  void PaintChildButton(HDC dc, const RECT& r, int hit);
   void Click(int hit);
 
   HWND FHandle = nullptr;

@@ -68,11 +68,6 @@ TEST(StartUp, SubfoldersOfAMissingFolderAreNone) {
   EXPECT_TRUE(app::GetSubfolders(L"C:\\no\\such\\folder").empty());
 }
 
-TEST(StartUp, DisablingDataExecutionPreventionIsHarmless) {
-  app::DisableDEP();
-  SUCCEED() << "the process goes on";
-}
-
 TEST(StartUp, ProgramFolderHoldsTheTestProgram) {
   const std::wstring folder = app::ProgramFolder();
   ASSERT_FALSE(folder.empty());

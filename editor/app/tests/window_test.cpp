@@ -469,3 +469,22 @@ TEST_F(EditorTest, ClosingTheEditorWithUnchangedImagesAsksNothing) {
   EXPECT_FALSE(IsWindow(main));
   EXPECT_TRUE(script.Seen().empty());
 }
+
+TEST_F(EditorTest, FailedSaveFromTheCloseQuestionKeepsTheWindow) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"keep.png", 20, 20));
+  ASSERT_TRUE(child);
+  child->ImgView().Bitmap().Clear(Color32(7, 7, 7));
+  child->PushUndo();
+  const std::wstring target = MakeImage(L"held.png", 10, 10);
+  HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ModalScript script({ModalScript::Press(IDYES), ModalScript::ChooseFile(target), ModalScript::Press(IDYES),
+                      ModalScript::Press(IDOK)});
+  HWND handle = child->Handle();
+  SendMessageW(handle, WM_CLOSE, 0, 0);
+  Pump(50);
+  CloseHandle(held);
+  ASSERT_EQ(script.Seen().size(), 4u);  // question, save dialog, replace question, error
+  EXPECT_NE(script.Seen()[3].text.find(L"held.png"), std::wstring::npos);
+  EXPECT_TRUE(IsWindow(handle));  // the changes were not saved, so the window stays
+}
