@@ -109,6 +109,21 @@ void TMainForm::FormCreate() {
     if (id == TToolbarPager::kTabCommand) CollapseToolbarExecute();
     else Execute(WORD(id));
   };
+  const std::pair<WORD, const wchar_t*> hints[] = {
+      {cmd::FileOpen, L"Open an image (Ctrl+O)"},
+      {cmd::FileSaveAs, L"Save the image as a new file (Ctrl+S)"},
+      {cmd::EditUndo, L"Undo (Ctrl+Z)"},
+      {cmd::EditRedo, L"Redo (Ctrl+Shift+Z)"},
+      {cmd::EditCopy, L"Copy the image (Ctrl+C)"},
+      {cmd::EditPaste, L"Paste an image (Ctrl+V)"},
+      {cmd::ZoomIn, L"Zoom in (numeric keypad +)"},
+      {cmd::ZoomOut, L"Zoom out (numeric keypad -)"},
+      {cmd::ResizeImage, L"Resize the image"},
+      {cmd::RotateImage, L"Rotate the image"},
+      {cmd::Filters, L"Filters"},
+      {cmd::Help, L"Help"},
+  };
+  for (const auto& [id, hint] : hints) FPager->SetHint(id, hint);
   FPager->MaximizedChild = [this]() -> HWND {
     BOOL maximized = FALSE;
     HWND active = reinterpret_cast<HWND>(SendMessageW(FMdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));

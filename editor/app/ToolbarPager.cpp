@@ -1,5 +1,6 @@
 #include "ToolbarPager.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <stdexcept>
@@ -80,9 +81,40 @@ TToolbarPager::TToolbarPager(HWND parent, std::vector<Group> groups) : FGroups(s
                             parent, nullptr, app::Instance(), this);
   if (!FHandle || !FPictures || !FAppButton) throw std::runtime_error("Cannot create the toolbar.");
   Layout();
+  FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr,
+                             app::Instance(), nullptr);
+}
+
+void TToolbarPager::SetHint(int id, const std::wstring& hint) {
+  if (!FTooltip) return;
+  std::wstring text = hint;  // the tooltip control keeps its own copy
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_SUBCLASS;
+  tool.hwnd = FHandle;
+  tool.uId = UINT_PTR(id);
+  tool.rect = ButtonRect(id);
+  tool.lpszText = text.data();
+  SendMessageW(FTooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(FTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TToolbarPager::UpdateHintRects() {
+  if (!FTooltip) return;
+  for (const auto& g : FGroups)
+    for (const auto& b : g.buttons) {
+      TTTOOLINFOW tool{};
+      tool.cbSize = sizeof(tool);
+      tool.hwnd = FHandle;
+      tool.uId = UINT_PTR(b.id);
+      tool.rect = ButtonRect(b.id);  // empty while collapsed
+      SendMessageW(FTooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 TToolbarPager::~TToolbarPager() {
+  if (FTooltip) DestroyWindow(FTooltip);
   if (FHandle) {
     SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
     DestroyWindow(FHandle);
@@ -115,6 +147,7 @@ bool TToolbarPager::Enabled(int id) const {
 void TToolbarPager::SetCollapsed(bool collapsed) {
   FCollapsed = collapsed;
   FHot = FPressed = kNone;
+  UpdateHintRects();
   InvalidateRect(FHandle, nullptr, FALSE);
 }
 

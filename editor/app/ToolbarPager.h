@@ -34,6 +34,8 @@ class TToolbarPager {
   void SetCaption(const std::wstring& caption);
   const std::wstring& Caption() const { return FCaption; }
   void SetEnabled(int id, bool enabled);
+  // Tooltip of a button.
+  void SetHint(int id, const std::wstring& hint);
   bool Enabled(int id) const;
   // Collapsed shows the tab row only, without the application button.
   void SetCollapsed(bool collapsed);
@@ -66,6 +68,7 @@ class TToolbarPager {
   void PaintButton(HDC dc, const Button& b);
   void PaintChildButton(HDC dc, const RECT& r, int hit);
   void Click(int hit);
+  void UpdateHintRects();
 
   HWND FHandle = nullptr;
   std::vector<Group> FGroups;
@@ -77,4 +80,5 @@ class TToolbarPager {
   HFONT FBoldFont = nullptr;
   HBITMAP FPictures = nullptr;
   HBITMAP FAppButton = nullptr;
+  HWND FTooltip = nullptr;
 };
