@@ -488,3 +488,18 @@ TEST_F(EditorTest, FailedSaveFromTheCloseQuestionKeepsTheWindow) {
   EXPECT_NE(script.Seen()[3].text.find(L"held.png"), std::wstring::npos);
   EXPECT_TRUE(IsWindow(handle));  // the changes were not saved, so the window stays
 }
+
+TEST_F(EditorTest, CornerBetweenTheScrollBarsIsASizeGrip) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"grip.png", 200, 150));
+  ASSERT_TRUE(child);
+  HWND view = child->ImgView().Handle();
+  RECT client;
+  GetClientRect(view, &client);
+  POINT corner{client.right + 2, client.bottom + 2};  // inside the box below the vertical bar
+  ClientToScreen(view, &corner);
+  EXPECT_EQ(SendMessageW(view, WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)), HTBOTTOMRIGHT);
+  POINT inside{client.right / 2, client.bottom / 2};
+  ClientToScreen(view, &inside);
+  EXPECT_EQ(SendMessageW(view, WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCLIENT);
+}
