@@ -5,12 +5,13 @@
 
 namespace app {
 
-void DisableDEP() {
+void EnableDEP() {
   HMODULE kernel = LoadLibraryW(L"Kernel32.dll");
   if (!kernel) return;
   using SetPolicy = BOOL(WINAPI*)(DWORD);
+  constexpr DWORD kEnable = 0x1;  // PROCESS_DEP_ENABLE
   if (auto set = reinterpret_cast<SetPolicy>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetProcessDEPPolicy"))))
-    set(0);
+    set(kEnable);
   FreeLibrary(kernel);
 }
 
