@@ -1,0 +1,49 @@
+// Application-wide state of the editor: its module, title, cursors and the
+// reporter of errors that commands let through.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace app {
+
+// The module holding the editor's resources (the program, or a test program
+// that links them in).
+HINSTANCE Instance();
+void SetTitle(const std::wstring& title);
+const std::wstring& Title();
+
+// Cursor 1, the open hand of the "DRAGHAND" resource.
+void RegisterHandCursor();
+HCURSOR HandCursor();
+
+// A cursor shown over every window of the editor while set (the hourglass
+// during start-up); nullptr lets each window choose its own.
+void SetOverrideCursor(HCURSOR cursor);
+HCURSOR OverrideCursor();
+// For WM_SETCURSOR handlers: applies the override and returns true when set.
+bool ApplyOverrideCursor();
+
+// The window that owns notices and error messages (the main window).
+void SetMainWindow(HWND window);
+HWND MainWindow();
+
+// Shows the exception being handled in a message box; call inside a catch.
+void ReportCurrentException() noexcept;
+
+// Runs `body`, reporting whatever it throws; used at every boundary where
+// Windows calls into the editor (window procedures, hooks, timers).
+template <class Body>
+void Guarded(Body&& body) noexcept {
+  try {
+    body();
+  } catch (...) {
+    ReportCurrentException();
+  }
+}
+
+std::wstring Widen(const std::string& utf8);
+std::string Narrow(const std::wstring& text);
+
+}  // namespace app

@@ -1,0 +1,174 @@
+#include "ChildUnit.h"
+
+#include <stdexcept>
+
+#include "Application.h"
+#include "MainUnit.h"
+#include "Notices.h"
+
+namespace {
+// Last pointer position of a drag, shared: only one drag happens at a time.
+POINT gLastPoint{0, 0};
+// A form whose window has not yet taken it over (before WM_NCCREATE).
+TChildForm* gPending = nullptr;
+
+void RegisterOnce(WNDPROC proc) {
+  static bool done = false;
+  if (done) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = app::Instance();
+  wc.hIcon = LoadIconW(app::Instance(), L"MAINICON");
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = TChildForm::ClassName();
+  RegisterClassExW(&wc);
+  done = true;
+}
+}  // namespace
+
+TChildForm* TChildForm::Create(TMainForm& main, const std::wstring& caption) {
+  RegisterOnce(&TChildForm::WindowProc);
+  auto* form = new TChildForm(main);
+  MDICREATESTRUCTW mcs{};
+  mcs.szClass = ClassName();
+  mcs.szTitle = caption.c_str();
+  mcs.hOwner = app::Instance();
+  mcs.x = CW_USEDEFAULT;
+  mcs.y = CW_USEDEFAULT;
+  mcs.cx = kDesignWidth;
+  mcs.cy = kDesignHeight;
+  mcs.style = WS_CLIPCHILDREN;
+  mcs.lParam = reinterpret_cast<LPARAM>(form);
+  // From WM_NCCREATE on the window owns the object and deletes it when it is
+  // destroyed, a failed creation included.
+  gPending = form;
+  HWND hwnd = reinterpret_cast<HWND>(SendMessageW(main.MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+  if (gPending) delete gPending;
+  gPending = nullptr;
+  if (!hwnd) throw std::runtime_error("Cannot create an image window.");
+  return form;
+}
+
+TChildForm* TChildForm::FromHandle(HWND window) {
+  wchar_t name[32];
+  if (!window || !GetClassNameW(window, name, 32) || lstrcmpW(name, ClassName()) != 0) return nullptr;
+  return reinterpret_cast<TChildForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+void TChildForm::CreateView() {
+  FImgView = std::make_unique<TImageView>(FHandle);
+  TImageView& view = *FImgView;
+  view.OnMouseDown = [&view](int, int x, int y) {
+    gLastPoint = {x, y};
+    view.SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
+    if (!app::ApplyOverrideCursor()) SetCursor(view.Cursor());
+  };
+  view.OnMouseMove = [&view](bool leftHeld, int x, int y) {
+    if (leftHeld) {
+      view.Scroll(gLastPoint.x - x, gLastPoint.y - y);
+      gLastPoint = {x, y};
+    } else {
+      view.SetCursor(app::HandCursor());
+    }
+  };
+  view.OnMouseUp = [&view](int, int x, int y) {
+    view.SetCursor(app::HandCursor());
+    app::SetOverrideCursor(nullptr);
+    SetCursor(view.Cursor());
+    gLastPoint = {x, y};
+  };
+  view.OnKeyDown = [this](WPARAM key) { FormKeyDown(key); };
+  view.OnMouseWheel = [this](int delta) {
+    if (delta > 0) FMain.ClickZoomIn();
+    else if (delta < 0) FMain.ClickZoomOut();
+  };
+}
+
+void TChildForm::ShowState(const TBitmap32& state) { FImgView->Bitmap().Assign(state); }
+void TChildForm::PushUndo() { FUndo.Push(FImgView->Bitmap()); }
+void TChildForm::UndoStep() { ShowState(FUndo.StepBack()); }
+void TChildForm::RedoStep() { ShowState(FUndo.StepForward()); }
+void TChildForm::ResetUndo() { FUndo.Reset(); }
+void TChildForm::SetUndoBase() { FUndo.SetBase(FImgView->Bitmap()); }
+
+bool TChildForm::FormCloseQuery() {
+  if (!FUndo.CanUndo()) return true;
+  switch (app::AskQuestion(FHandle, L"Save changes to this photo?", L"Photo Editor", MB_YESNOCANCEL)) {
+    case IDCANCEL:
+      return false;
+    case IDYES:
+      FMain.SaveImageOf(this);
+      return true;
+    default:
+      return true;
+  }
+}
+
+void TChildForm::FormKeyDown(WPARAM key) {
+  const int step = GetKeyState(VK_CONTROL) < 0 ? kCtrlKeyStep : kKeyStep;
+  switch (key) {
+    case VK_UP: FImgView->Scroll(0, -step); break;
+    case VK_DOWN: FImgView->Scroll(0, step); break;
+    case VK_LEFT: FImgView->Scroll(-step, 0); break;
+    case VK_RIGHT: FImgView->Scroll(step, 0); break;
+    default: break;
+  }
+}
+
+LRESULT CALLBACK TChildForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
+    auto* mdi = static_cast<MDICREATESTRUCTW*>(create->lpCreateParams);
+    auto* self = reinterpret_cast<TChildForm*>(mdi->lParam);
+    self->FHandle = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    gPending = nullptr;
+  }
+  auto* self = reinterpret_cast<TChildForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefMDIChildProcW(hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    TMainForm& main = self->FMain;
+    delete self;
+    main.ImageWindowClosed();
+    return DefMDIChildProcW(hwnd, msg, wp, lp);
+  }
+  LRESULT result = 0;
+  bool handled = false;
+  app::Guarded([&] {
+    result = self->Handle(msg, wp, lp);
+    handled = true;
+  });
+  if (!handled && msg == WM_CREATE) return -1;  // the view could not be made
+  return handled ? result : 0;
+}
+
+LRESULT TChildForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE: {
+      const LRESULT r = DefMDIChildProcW(FHandle, msg, wp, lp);
+      CreateView();
+      return r;
+    }
+    case WM_SIZE:
+      if (FImgView) MoveWindow(FImgView->Handle(), 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+      FMain.ImageWindowSized();
+      break;  // the workspace needs it too (maximise state)
+    case WM_SETFOCUS:
+      if (FImgView) SetFocus(FImgView->Handle());
+      return 0;
+    case WM_SHOWWINDOW:
+      if (wp) FMain.UpdateStatusBar();
+      break;
+    case WM_MDIACTIVATE:
+      if (reinterpret_cast<HWND>(lp) == FHandle) FMain.UpdateStatusBar();
+      break;
+    case WM_CLOSE:
+      if (FormCloseQuery()) SendMessageW(FMain.MdiClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(FHandle), 0);
+      return 0;
+  }
+  return DefMDIChildProcW(FHandle, msg, wp, lp);
+}

@@ -1,0 +1,200 @@
+#include "FileDialogs.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "Application.h"
+#include "Bitmap32Draw.h"
+#include "ImageFiles.h"
+
+namespace app {
+namespace {
+constexpr int kPreviewWidth = 200;
+constexpr int kPreviewMargin = 8;
+const wchar_t* const kPreviewClass = L"QVPreviewPane";
+
+// What a preview pane shows: a picture and a line of text under it.
+struct PreviewState {
+  TBitmap32 picture;
+  std::wstring caption;
+  const TBitmap32* fallback = nullptr;  // shown when no file is selected
+};
+
+LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ERASEBKGND) return 1;
+  if (msg != WM_PAINT) return DefWindowProcW(hwnd, msg, wp, lp);
+  auto* state = reinterpret_cast<PreviewState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  Guarded([&] {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP buffer = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(mem, buffer);
+    FillRect(mem, &client, GetSysColorBrush(COLOR_BTNFACE));
+    RECT box = {0, 0, client.right, client.bottom - 20};
+    FillRect(mem, &box, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FrameRect(mem, &box, GetSysColorBrush(COLOR_BTNSHADOW));
+    if (state) {
+      const TBitmap32& pic = state->picture.Empty() && state->fallback ? *state->fallback : state->picture;
+      if (!pic.Empty()) {
+        const int roomW = box.right - 8, roomH = box.bottom - 8;
+        const double scale = std::min({1.0, double(roomW) / pic.Width(), double(roomH) / pic.Height()});
+        const int w = std::max(1, int(pic.Width() * scale)), h = std::max(1, int(pic.Height() * scale));
+        RECT target = {(box.right - w) / 2, (box.bottom - h) / 2, (box.right - w) / 2 + w, (box.bottom - h) / 2 + h};
+        DrawBitmap32Scaled(mem, target, pic, scale, 0, 0, Color32(255, 255, 255));
+      }
+      RECT text = {0, client.bottom - 18, client.right, client.bottom};
+      SetBkMode(mem, TRANSPARENT);
+      HGDIOBJ oldFont = SelectObject(mem, GetStockObject(DEFAULT_GUI_FONT));
+      DrawTextW(mem, state->caption.c_str(), -1, &text, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+      SelectObject(mem, oldFont);
+    }
+    BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(buffer);
+    DeleteDC(mem);
+    EndPaint(hwnd, &ps);
+  });
+  return 0;
+}
+
+void RegisterPreviewClass() {
+  static bool done = false;
+  if (done) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = PreviewProc;
+  wc.hInstance = Instance();
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kPreviewClass;
+  RegisterClassExW(&wc);
+  done = true;
+}
+
+void ShowSelection(HWND hookDialog, PreviewState& state) {
+  HWND dialog = GetParent(hookDialog);
+  wchar_t path[MAX_PATH * 4] = L"";
+  const LRESULT n = SendMessageW(dialog, CDM_GETFILEPATH, MAX_PATH * 4, reinterpret_cast<LPARAM>(path));
+  state.picture.Delete();
+  state.caption.clear();
+  const DWORD attributes = n > 0 ? GetFileAttributesW(path) : INVALID_FILE_ATTRIBUTES;
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    try {
+      int w = 0, h = 0;
+      state.picture = ReadImagePreview(path, kPreviewWidth, kPreviewWidth, w, h);
+      state.caption = std::to_wstring(w) + L" x " + std::to_wstring(h) + L" pixels";
+    } catch (const std::exception&) {
+      state.caption = L"No preview";
+    }
+  } else if (state.fallback && !state.fallback->Empty()) {
+    state.caption = std::to_wstring(state.fallback->Width()) + L" x " + std::to_wstring(state.fallback->Height()) +
+                    L" pixels";
+  }
+  InvalidateRect(GetDlgItem(dialog, kPreviewPaneId), nullptr, FALSE);
+}
+
+// Widens the dialog and puts the preview pane to the right of its controls.
+void AddPreviewPane(HWND hookDialog, PreviewState& state) {
+  RegisterPreviewClass();
+  HWND dialog = GetParent(hookDialog);
+  RECT window, client;
+  GetWindowRect(dialog, &window);
+  GetClientRect(dialog, &client);
+  const int extra = kPreviewWidth + 2 * kPreviewMargin;
+  SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left + extra, window.bottom - window.top,
+               SWP_NOMOVE | SWP_NOZORDER);
+  HWND pane = CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, client.right + kPreviewMargin / 2,
+                              kPreviewMargin, kPreviewWidth, std::min<int>(kPreviewWidth + 20, client.bottom - 2 * kPreviewMargin),
+                              dialog, reinterpret_cast<HMENU>(INT_PTR(kPreviewPaneId)), Instance(), nullptr);
+  SetWindowLongPtrW(pane, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  ShowSelection(hookDialog, state);
+}
+
+UINT_PTR CALLBACK PreviewHook(HWND hookDialog, UINT msg, WPARAM, LPARAM lp) {
+  UINT_PTR result = 0;
+  Guarded([&] {
+    if (msg == WM_INITDIALOG) {
+      auto* ofn = reinterpret_cast<OPENFILENAMEW*>(lp);
+      SetWindowLongPtrW(hookDialog, GWLP_USERDATA, ofn->lCustData);
+      return;
+    }
+    if (msg != WM_NOTIFY) return;
+    auto* state = reinterpret_cast<PreviewState*>(GetWindowLongPtrW(hookDialog, GWLP_USERDATA));
+    const auto* header = reinterpret_cast<NMHDR*>(lp);
+    if (!state) return;
+    if (header->code == CDN_INITDONE) AddPreviewPane(hookDialog, *state);
+    else if (header->code == CDN_SELCHANGE || header->code == CDN_FOLDERCHANGE) ShowSelection(hookDialog, *state);
+  });
+  return result;
+}
+
+// "Description\0patterns\0..." with a final extra NUL.
+std::wstring FilterText(const std::vector<std::pair<std::wstring, std::wstring>>& entries) {
+  std::wstring text;
+  for (const auto& [description, patterns] : entries) {
+    text += description;
+    text.push_back(L'\0');
+    text += patterns;
+    text.push_back(L'\0');
+  }
+  text.push_back(L'\0');
+  return text;
+}
+
+OPENFILENAMEW BaseDialog(HWND owner, std::vector<wchar_t>& name, const std::wstring& filter, PreviewState& state) {
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  ofn.hInstance = Instance();
+  ofn.lpstrFilter = filter.c_str();
+  ofn.lpstrFile = name.data();
+  ofn.nMaxFile = DWORD(name.size());
+  ofn.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+  ofn.lpfnHook = PreviewHook;
+  ofn.lCustData = reinterpret_cast<LPARAM>(&state);
+  return ofn;
+}
+}  // namespace
+
+std::optional<std::wstring> AskOpenImageFile(HWND owner) {
+  const std::wstring filter = FilterText({
+      {L"All images", L"*.bmp;*.dib;*.png;*.jpg;*.jpeg;*.jpe;*.jfif;*.tif;*.tiff;*.gif;*.ico;*.wdp;*.jxr"},
+      {L"Windows Bitmap (*.bmp)", L"*.bmp;*.dib"},
+      {L"Portable Network Graphics (*.png)", L"*.png"},
+      {L"JPEG Image (*.jpg;*.jpeg)", L"*.jpg;*.jpeg;*.jpe;*.jfif"},
+      {L"TIFF Image (*.tif;*.tiff)", L"*.tif;*.tiff"},
+      {L"GIF Image (*.gif)", L"*.gif"},
+      {L"Icon (*.ico)", L"*.ico"},
+      {L"All files (*.*)", L"*.*"},
+  });
+  std::vector<wchar_t> name(MAX_PATH * 4, L'\0');
+  PreviewState state;
+  OPENFILENAMEW ofn = BaseDialog(owner, name, filter, state);
+  ofn.nFilterIndex = 1;
+  ofn.Flags |= OFN_FILEMUSTEXIST;
+  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+  return std::wstring(name.data());
+}
+
+std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image) {
+  std::vector<std::pair<std::wstring, std::wstring>> entries;
+  for (const auto& type : WritableTypes()) entries.emplace_back(type.description, type.patterns);
+  const std::wstring filter = FilterText(entries);
+  std::vector<wchar_t> name(MAX_PATH * 4, L'\0');
+  PreviewState state;
+  state.fallback = &image;
+  OPENFILENAMEW ofn = BaseDialog(owner, name, filter, state);
+  ofn.nFilterIndex = 3;
+  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  std::wstring path(name.data());
+  const std::size_t nameStart = path.find_last_of(L"\\/") + 1;
+  const bool hasExtension = path.find(L'.', nameStart) != std::wstring::npos;
+  if (!hasExtension && ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= WritableTypes().size())
+    path += std::wstring(L".") + WritableTypes()[ofn.nFilterIndex - 1].extension;
+  return path;
+}
+
+}  // namespace app

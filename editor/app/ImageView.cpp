@@ -1,0 +1,257 @@
+#include "ImageView.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "Application.h"
+#include "Bitmap32Draw.h"
+#include "WindowSizing.h"
+
+namespace {
+constexpr TColor32 kBackground = Color32(0, 0, 0);
+constexpr int kLineStep = 16;
+
+void RegisterOnce(WNDPROC proc) {
+  static bool done = false;
+  if (done) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = app::Instance();
+  wc.hCursor = nullptr;
+  wc.hbrBackground = nullptr;  // the view paints every pixel itself
+  wc.lpszClassName = TImageView::ClassName();
+  RegisterClassExW(&wc);
+  done = true;
+}
+
+}  // namespace
+
+TImageView::TImageView(HWND parent) {
+  RegisterOnce(&TImageView::WindowProc);
+  FCursor = app::HandCursor();
+  RECT r;
+  GetClientRect(parent, &r);
+  FHandle = CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | WS_CLIPSIBLINGS,
+                            0, 0, r.right, r.bottom, parent, nullptr, app::Instance(), this);
+  if (!FHandle) throw std::runtime_error("Cannot create the image view.");
+  FBitmap.OnChange = [this] {
+    ClampOffset();
+    UpdateScrollBars();
+    InvalidateRect(FHandle, nullptr, FALSE);
+  };
+  UpdateScrollBars();
+}
+
+TImageView::~TImageView() {
+  FBitmap.OnChange = nullptr;
+  if (FHandle) {
+    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+    DestroyWindow(FHandle);
+  }
+}
+
+SIZE TImageView::ContentSize() const {
+  return {ScaledLength(FBitmap.Width(), FScale), ScaledLength(FBitmap.Height(), FScale)};
+}
+
+SIZE TImageView::ClientSize() const {
+  RECT r;
+  GetClientRect(FHandle, &r);
+  return {r.right, r.bottom};
+}
+
+POINT TImageView::Origin() const {
+  const SIZE content = ContentSize(), client = ClientSize();
+  POINT p;
+  p.x = content.cx <= client.cx ? -(client.cx - content.cx) / 2 : FOffset.x;
+  p.y = content.cy <= client.cy ? -(client.cy - content.cy) / 2 : FOffset.y;
+  return p;
+}
+
+void TImageView::ClampOffset() {
+  const SIZE content = ContentSize(), client = ClientSize();
+  FOffset.x = std::clamp<LONG>(FOffset.x, 0, std::max<LONG>(0, content.cx - client.cx));
+  FOffset.y = std::clamp<LONG>(FOffset.y, 0, std::max<LONG>(0, content.cy - client.cy));
+}
+
+void TImageView::UpdateScrollBars() {
+  const SIZE content = ContentSize(), client = ClientSize();
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+  si.nMin = 0;
+  si.nMax = std::max<LONG>(0, content.cx - 1);
+  si.nPage = UINT(std::max<LONG>(0, client.cx));
+  si.nPos = FOffset.x;
+  SetScrollInfo(FHandle, SB_HORZ, &si, TRUE);
+  si.nMax = std::max<LONG>(0, content.cy - 1);
+  si.nPage = UINT(std::max<LONG>(0, client.cy));
+  si.nPos = FOffset.y;
+  SetScrollInfo(FHandle, SB_VERT, &si, TRUE);
+}
+
+void TImageView::SetScale(float scale) {
+  const SIZE client = ClientSize();
+  const POINT origin = Origin();
+  // Image point at the middle of the view, kept there.
+  const double cx = (origin.x + client.cx / 2.0) / FScale;
+  const double cy = (origin.y + client.cy / 2.0) / FScale;
+  FScale = scale;
+  FOffset.x = LONG(std::lround(cx * scale - client.cx / 2.0));
+  FOffset.y = LONG(std::lround(cy * scale - client.cy / 2.0));
+  ClampOffset();
+  UpdateScrollBars();
+  InvalidateRect(FHandle, nullptr, FALSE);
+}
+
+void TImageView::Scroll(int dx, int dy) {
+  const POINT before = Origin();
+  FOffset = before;
+  FOffset.x += dx;
+  FOffset.y += dy;
+  ClampOffset();
+  if (Origin().x != before.x || Origin().y != before.y) {
+    UpdateScrollBars();
+    InvalidateRect(FHandle, nullptr, FALSE);
+  }
+}
+
+void TImageView::OnScroll(int bar, WORD request) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  GetScrollInfo(FHandle, bar, &si);
+  int pos = si.nPos;
+  const int page = int(si.nPage);
+  switch (request) {
+    case SB_LINEUP: pos -= kLineStep; break;
+    case SB_LINEDOWN: pos += kLineStep; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = si.nMax; break;
+    default: return;
+  }
+  const POINT origin = Origin();
+  if (bar == SB_HORZ) Scroll(pos - std::max<LONG>(origin.x, 0), 0);
+  else Scroll(0, pos - std::max<LONG>(origin.y, 0));
+}
+
+RECT TImageView::GripRect() const {
+  RECT window, client;
+  GetWindowRect(FHandle, &window);
+  GetClientRect(FHandle, &client);
+  POINT corner{client.right, client.bottom};
+  ClientToScreen(FHandle, &corner);
+  return {corner.x - window.left, corner.y - window.top, corner.x - window.left + GetSystemMetrics(SM_CXVSCROLL),
+          corner.y - window.top + GetSystemMetrics(SM_CYHSCROLL)};
+}
+
+void TImageView::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(FHandle, &ps);
+  RECT client;
+  GetClientRect(FHandle, &client);
+  const POINT origin = Origin();
+  // One blit of the whole client area: nothing is erased first, so nothing flickers.
+  DrawBitmap32Scaled(dc, client, FBitmap, FScale, origin.x, origin.y, kBackground);
+  EndPaint(FHandle, &ps);
+}
+
+LRESULT CALLBACK TImageView::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* self = static_cast<TImageView*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    self->FHandle = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TImageView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  LRESULT result = 0;
+  bool handled = false;
+  app::Guarded([&] {
+    result = self->Handle(msg, wp, lp);
+    handled = true;
+  });
+  return handled ? result : 0;
+}
+
+LRESULT TImageView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_SIZE:
+      ClampOffset();
+      UpdateScrollBars();
+      InvalidateRect(FHandle, nullptr, FALSE);
+      return 0;
+    case WM_HSCROLL:
+      OnScroll(SB_HORZ, LOWORD(wp));
+      return 0;
+    case WM_VSCROLL:
+      OnScroll(SB_VERT, LOWORD(wp));
+      return 0;
+    case WM_NCHITTEST: {
+      const LRESULT hit = DefWindowProcW(FHandle, msg, wp, lp);
+      RECT window, grip = GripRect();
+      GetWindowRect(FHandle, &window);
+      const POINT p{x - window.left, y - window.top};
+      return PtInRect(&grip, p) ? HTBOTTOMRIGHT : hit;
+    }
+    case WM_NCLBUTTONDOWN:
+      if (wp == HTBOTTOMRIGHT) {
+        // The grip sizes the image window that holds the view.
+        SendMessageW(GetParent(FHandle), WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, lp);
+        return 0;
+      }
+      break;
+    case WM_NCPAINT: {
+      DefWindowProcW(FHandle, msg, wp, lp);
+      HDC dc = GetWindowDC(FHandle);
+      RECT grip = GripRect();
+      DrawFrameControl(dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+      ReleaseDC(FHandle, dc);
+      return 0;
+    }
+    case WM_SETCURSOR:
+      if (LOWORD(lp) == HTCLIENT) {
+        if (!app::ApplyOverrideCursor()) ::SetCursor(FCursor);
+        return TRUE;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      SetFocus(FHandle);
+      SetCapture(FHandle);
+      if (OnMouseDown)
+        OnMouseDown(msg == WM_LBUTTONDOWN ? MK_LBUTTON : msg == WM_RBUTTONDOWN ? MK_RBUTTON : MK_MBUTTON, x, y);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (OnMouseMove) OnMouseMove((wp & MK_LBUTTON) != 0, x, y);
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      if (!(wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) ReleaseCapture();
+      if (OnMouseUp) OnMouseUp(msg == WM_LBUTTONUP ? MK_LBUTTON : msg == WM_RBUTTONUP ? MK_RBUTTON : MK_MBUTTON, x, y);
+      return 0;
+    case WM_KEYDOWN:
+      if (OnKeyDown) OnKeyDown(wp);
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (OnMouseWheel) OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wp));
+      return 0;
+  }
+  return DefWindowProcW(FHandle, msg, wp, lp);
+}

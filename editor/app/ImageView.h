@@ -1,0 +1,59 @@
+// The image view of an image window: the document's bitmap shown at a scale
+// with nearest-neighbour sampling on black, scroll bars with a size grip.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "Bitmap32.h"
+
+class TImageView {
+ public:
+  explicit TImageView(HWND parent);
+  ~TImageView();
+  TImageView(const TImageView&) = delete;
+  TImageView& operator=(const TImageView&) = delete;
+
+  HWND Handle() const { return FHandle; }
+  // The document's pixels; changes made through it repaint the view.
+  TBitmap32& Bitmap() { return FBitmap; }
+  const TBitmap32& Bitmap() const { return FBitmap; }
+
+  float Scale() const { return FScale; }
+  // Keeps the image point at the middle of the view in the middle.
+  void SetScale(float scale);
+  // Moves the visible part by (dx, dy) screen pixels, within the image.
+  void Scroll(int dx, int dy);
+  // Display point at the client's top-left corner (negative while the
+  // scaled image is smaller than the view and centred in it).
+  POINT Origin() const;
+  void SetCursor(HCURSOR cursor) { FCursor = cursor; }
+  HCURSOR Cursor() const { return FCursor; }
+
+  // Mouse buttons arrive as MK_LBUTTON, MK_RBUTTON or MK_MBUTTON.
+  std::function<void(int button, int x, int y)> OnMouseDown;
+  std::function<void(bool leftHeld, int x, int y)> OnMouseMove;
+  std::function<void(int button, int x, int y)> OnMouseUp;
+  std::function<void(WPARAM key)> OnKeyDown;
+  std::function<void(int delta)> OnMouseWheel;
+
+  static const wchar_t* ClassName() { return L"QVImageView"; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  SIZE ContentSize() const;
+  SIZE ClientSize() const;
+  void ClampOffset();
+  void UpdateScrollBars();
+  void OnScroll(int bar, WORD request);
+  RECT GripRect() const;  // window coordinates of the corner between the bars
+  void Paint();
+
+  HWND FHandle = nullptr;
+  TBitmap32 FBitmap;
+  float FScale = 1.0f;
+  POINT FOffset{0, 0};  // wanted display point at the top-left corner
+  HCURSOR FCursor = nullptr;
+};

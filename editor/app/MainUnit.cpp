@@ -1,0 +1,503 @@
+#include "MainUnit.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <stdexcept>
+
+#include "AppTexts.h"
+#include "Application.h"
+#include "ChildUnit.h"
+#include "CommandIds.h"
+#include "FileDialogs.h"
+#include "ImageFiles.h"
+#include "Notices.h"
+#include "QVAboutBox.h"
+#include "ZoomSteps.h"
+
+namespace {
+constexpr UINT kFirstActivation = WM_APP + 1;
+constexpr UINT kRefreshStatus = WM_APP + 2;
+constexpr UINT kFirstChildId = 50000;
+
+enum Picture { kOpen, kSaveAs, kUndo, kRedo, kCopy, kPaste, kZoomIn, kZoomOut, kResize, kRotate, kFilters, kHelp };
+
+std::vector<TToolbarPager::Group> HomePage() {
+  using B = TToolbarPager::Button;
+  return {
+      {L"File", {B{cmd::FileOpen, L"Open", kOpen, false}, B{cmd::FileSaveAs, L"Save As", kSaveAs, false}}},
+      {L"Edit",
+       {B{cmd::EditUndo, L"Undo", kUndo, false}, B{cmd::EditRedo, L"Redo", kRedo, false},
+        // Copy and Paste come with the clipboard exchange.
+        B{cmd::EditCopy, L"Copy", kCopy, false, false}, B{cmd::EditPaste, L"Paste", kPaste, false, false}}},
+      {L"Zoom", {B{cmd::ZoomIn, L"Zoom In", kZoomIn, false}, B{cmd::ZoomOut, L"Zoom Out", kZoomOut, false}}},
+      {L"Image Effects",
+       {// Resize and Rotate come with their dialogs.
+        B{cmd::ResizeImage, L"Resize", kResize, false, false}, B{cmd::RotateImage, L"Rotate", kRotate, false, false},
+        B{cmd::Filters, L"Filters", kFilters, true}}},
+      {L"Help", {B{cmd::Help, L"Help", kHelp, true}}},
+  };
+}
+
+void RegisterOnce(WNDPROC proc, HICON icon) {
+  static bool done = false;
+  if (done) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = proc;
+  wc.hInstance = app::Instance();
+  wc.hIcon = icon;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+  wc.lpszClassName = TMainForm::ClassName();
+  RegisterClassExW(&wc);
+  done = true;
+}
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Suspends a window's drawing for a scope, then repaints it with its children.
+class FrozenDrawing {
+ public:
+  explicit FrozenDrawing(HWND window) : FWindow(window) { SendMessageW(FWindow, WM_SETREDRAW, FALSE, 0); }
+  ~FrozenDrawing() {
+    SendMessageW(FWindow, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(FWindow, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+  FrozenDrawing(const FrozenDrawing&) = delete;
+  FrozenDrawing& operator=(const FrozenDrawing&) = delete;
+
+ private:
+  HWND FWindow;
+};
+}  // namespace
+
+TMainForm::TMainForm(std::wstring commandLineFile) : FCommandLineFile(std::move(commandLineFile)) {
+  FIcon = LoadIconW(app::Instance(), L"MAINICON");
+  RegisterOnce(&TMainForm::WindowProc, FIcon);
+  FHandle = CreateWindowExW(0, ClassName(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 100,
+                            kDesignWidth, kDesignHeight, nullptr, nullptr, app::Instance(), this);
+  if (!FHandle) throw std::runtime_error("Cannot create the main window.");
+  app::SetMainWindow(FHandle);
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  if (IsWindow(FHandle)) DestroyWindow(FHandle);
+  if (FAccelerators) DestroyAcceleratorTable(FAccelerators);
+  if (FFiltersMenu) DestroyMenu(FFiltersMenu);
+  if (FHelpMenu) DestroyMenu(FHelpMenu);
+  if (app::MainWindow() == FHandle) app::SetMainWindow(nullptr);
+}
+
+void TMainForm::FormCreate() {
+  CLIENTCREATESTRUCT ccs{nullptr, kFirstChildId};
+  FMdiClient = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+                               WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, FHandle,
+                               nullptr, app::Instance(), &ccs);
+  FStatusBar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, FHandle,
+                               nullptr, app::Instance(), nullptr);
+  if (!FMdiClient || !FStatusBar) throw std::runtime_error("Cannot create the main window's parts.");
+  int parts[1] = {-1};
+  SendMessageW(FStatusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(parts));
+
+  FPager = std::make_unique<TToolbarPager>(FHandle, HomePage());
+  FPager->OnCommand = [this](int id) {
+    if (id == TToolbarPager::kTabCommand) CollapseToolbarExecute();
+    else Execute(WORD(id));
+  };
+  const std::pair<WORD, const wchar_t*> hints[] = {
+      {cmd::FileOpen, L"Open an image (Ctrl+O)"},
+      {cmd::FileSaveAs, L"Save the image as a new file (Ctrl+S)"},
+      {cmd::EditUndo, L"Undo (Ctrl+Z)"},
+      {cmd::EditRedo, L"Redo (Ctrl+Shift+Z)"},
+      {cmd::EditCopy, L"Copy the image (Ctrl+C)"},
+      {cmd::EditPaste, L"Paste an image (Ctrl+V)"},
+      {cmd::ZoomIn, L"Zoom in (numeric keypad +)"},
+      {cmd::ZoomOut, L"Zoom out (numeric keypad -)"},
+      {cmd::ResizeImage, L"Resize the image"},
+      {cmd::RotateImage, L"Rotate the image"},
+      {cmd::Filters, L"Filters"},
+      {cmd::Help, L"Help"},
+  };
+  for (const auto& [id, hint] : hints) FPager->SetHint(id, hint);
+  FPager->MaximizedChild = [this]() -> HWND {
+    BOOL maximized = FALSE;
+    HWND active = reinterpret_cast<HWND>(SendMessageW(FMdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+    return maximized ? active : nullptr;
+  };
+
+  FFiltersMenu = CreatePopupMenu();
+  AppendMenuW(FFiltersMenu, MF_STRING | MF_GRAYED, cmd::LastFilter, L"Last Filter\tCtrl+F");
+  AppendMenuW(FFiltersMenu, MF_STRING, cmd::GetMorePluginFilters, L"&Get More Plugin Filters...");
+  AppendMenuW(FFiltersMenu, MF_SEPARATOR, 0, nullptr);
+  FHelpMenu = CreatePopupMenu();
+  AppendMenuW(FHelpMenu, MF_STRING, cmd::qvWebsite, L"&quorvane Website");
+  AppendMenuW(FHelpMenu, MF_STRING, cmd::SupportPages, L"Support Pages");
+  AppendMenuW(FHelpMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(FHelpMenu, MF_STRING, cmd::AboutPhotoEditor, L"About");
+  AppendMenuW(FHelpMenu, MF_SEPARATOR, 0, nullptr);
+
+  std::vector<ACCEL> shortcuts = cmd::Shortcuts();
+  FAccelerators = CreateAcceleratorTableW(shortcuts.data(), int(shortcuts.size()));
+
+  // The steps of the start-up proper.
+  const std::wstring title = texts::Title();
+  SetWindowTextW(FHandle, title.c_str());
+  FPager->SetCaption(title);
+  ModifyMenuW(FHelpMenu, cmd::AboutPhotoEditor, MF_BYCOMMAND | MF_STRING, cmd::AboutPhotoEditor, L"About Photo Editor...");
+  app::RegisterHandCursor();
+  LayoutChildren();
+  UpdateStatusBar();
+}
+
+bool TMainForm::TranslateShortcut(MSG& msg) {
+  if (!IsWindow(FHandle)) return false;
+  // Only for the main window and its descendants, not for other top-level windows.
+  if (msg.hwnd != FHandle && !IsChild(FHandle, msg.hwnd)) return false;
+  if (TranslateMDISysAccel(FMdiClient, &msg)) return true;
+  return TranslateAcceleratorW(FHandle, FAccelerators, &msg) != 0;
+}
+
+TChildForm* TMainForm::ActiveChild() const {
+  if (!FMdiClient) return nullptr;
+  return TChildForm::FromHandle(reinterpret_cast<HWND>(SendMessageW(FMdiClient, WM_MDIGETACTIVE, 0, 0)));
+}
+
+TImageView* TMainForm::ActiveImageView() const {
+  TChildForm* child = ActiveChild();
+  return child ? &child->ImgView() : nullptr;
+}
+
+std::vector<TChildForm*> TMainForm::Children() const {
+  std::vector<TChildForm*> out;
+  for (HWND w = GetWindow(FMdiClient, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (TChildForm* child = TChildForm::FromHandle(w)) out.push_back(child);
+  return out;
+}
+
+std::wstring TMainForm::StatusText() const {
+  TImageView* view = ActiveImageView();
+  if (!view) return texts::StatusText(false, 0, 0, 1.0f);
+  return texts::StatusText(true, view->Bitmap().Width(), view->Bitmap().Height(), view->Scale());
+}
+
+void TMainForm::UpdateStatusBar() {
+  if (!FStatusBar) return;
+  const std::wstring text = StatusText();
+  SendMessageW(FStatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+FrameMetrics TMainForm::ReadMetrics() const {
+  // The image window's real frame (the system's borders and caption for its
+  // style) plus the view's two scroll bars.
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW | WS_CHILD, FALSE, WS_EX_MDICHILD | WS_EX_WINDOWEDGE);
+  FrameMetrics m;
+  m.frameW = (frame.right - frame.left) + GetSystemMetrics(SM_CXVSCROLL);
+  m.frameH = (frame.bottom - frame.top) + GetSystemMetrics(SM_CYHSCROLL);
+  RECT status = {0, 0, 0, 0};
+  if (IsWindowVisible(FStatusBar)) GetWindowRect(FStatusBar, &status);
+  m.chromeH = GetSystemMetrics(SM_CYMENU) + FPager->Height() + (status.bottom - status.top);
+  return m;
+}
+
+Size2 TMainForm::MainSize() const {
+  RECT workspace;
+  GetClientRect(FMdiClient, &workspace);
+  RECT status = {0, 0, 0, 0};
+  if (IsWindowVisible(FStatusBar)) GetWindowRect(FStatusBar, &status);
+  return {workspace.right, workspace.bottom + FPager->Height() + (status.bottom - status.top)};
+}
+
+void TMainForm::LoadImageFile(const std::wstring& path) {
+  if (!FileExists(path)) return;
+  const FrameMetrics metrics = ReadMetrics();
+  TBitmap32 image;
+  try {
+    image = app::ReadImageFile(path);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    // A file the codecs cannot read opens as an empty image.
+  }
+  FrozenDrawing frozen(FMdiClient);
+  TChildForm* child = TChildForm::Create(*this, texts::FileNameOnly(path));
+  TImageView& view = child->ImgView();
+  view.Bitmap() = std::move(image);
+  const OpenPlacement placement =
+      PlaceOpenedImage({view.Bitmap().Width(), view.Bitmap().Height()}, MainSize(), metrics);
+  view.SetScale(placement.scale);
+  if (!IsZoomed(child->Handle()))
+    SetWindowPos(child->Handle(), nullptr, 0, 0, placement.window.width, placement.window.height, SWP_NOZORDER);
+  child->SetUndoBase();
+}
+
+void TMainForm::FitActiveWindow() {
+  TChildForm* child = ActiveChild();
+  if (!child || IsIconic(child->Handle()) || IsZoomed(child->Handle())) return;
+  const TBitmap32& image = child->ImgView().Bitmap();
+  const Size2 size = FitWindowToImage({image.Width(), image.Height()}, child->ImgView().Scale(), MainSize(), ReadMetrics());
+  FrozenDrawing frozen(child->Handle());
+  SetWindowPos(child->Handle(), nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TMainForm::NeedImageNotice() {
+  app::ShowNotice(FHandle, L"You must have an image open first.", L"Sorry");
+  UpdateStatusBar();
+}
+
+void TMainForm::ClickOpenImageFile() {
+  if (auto path = app::AskOpenImageFile(FHandle)) LoadImageFile(*path);
+  UpdateStatusBar();
+}
+
+void TMainForm::ClickSaveImageFile() { SaveImageOf(ActiveChild()); }
+
+void TMainForm::SaveImageOf(TChildForm* child) {
+  if (!child) {
+    NeedImageNotice();
+    return;
+  }
+  const TBitmap32 image = child->ImgView().Bitmap();
+  const auto path = app::AskSaveImageFile(FHandle, image);
+  if (path) {
+    const bool replaceRefused =
+        FileExists(*path) && app::AskQuestion(FHandle, texts::ReplaceQuestion(*path), L"Save As", MB_YESNO) != IDYES;
+    if (!replaceRefused) app::WriteImageFile(*path, image);
+  }
+  UpdateStatusBar();
+}
+
+void TMainForm::ClickUndo() {
+  if (TChildForm* child = ActiveChild()) {
+    if (child->Undo().CanUndo()) {
+      child->UndoStep();
+      FitActiveWindow();
+    } else {
+      app::ShowNotice(FHandle, L"There is nothing to undo.", L"Sorry!");
+    }
+  }
+  UpdateStatusBar();
+}
+
+void TMainForm::ClickRedo() {
+  if (TChildForm* child = ActiveChild()) {
+    if (child->Undo().CanRedo()) {
+      child->RedoStep();
+      FitActiveWindow();
+    } else {
+      app::ShowNotice(FHandle, L"There is nothing to redo.", L"Sorry!");
+    }
+  }
+  UpdateStatusBar();
+}
+
+void TMainForm::ClickZoomIn() {
+  if (TImageView* view = ActiveImageView()) {
+    view->SetScale(ZoomInStep(view->Scale()));
+    FitActiveWindow();
+  }
+  UpdateStatusBar();
+}
+
+void TMainForm::ClickZoomOut() {
+  if (TImageView* view = ActiveImageView()) {
+    view->SetScale(ZoomOutStep(view->Scale()));
+    FitActiveWindow();
+  }
+  UpdateStatusBar();
+}
+
+void TMainForm::OpenWebPage(const std::wstring& address) {
+  ShellExecuteW(FHandle, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TMainForm::ClickqvWebsite() { OpenWebPage(texts::HomePageAddress()); }
+void TMainForm::ClickSupportPages() { OpenWebPage(texts::SupportPagesAddress()); }
+void TMainForm::ClickGetMorePluginFilters() { OpenWebPage(texts::MorePluginsAddress()); }
+
+void TMainForm::ClickAbout() { app::ShowAbout(FHandle, L"About Photo Editor", texts::AboutText()); }
+
+void TMainForm::CollapseToolbarExecute() {
+  if (IsWindowVisible(FStatusBar)) {
+    ShowWindow(FStatusBar, SW_HIDE);
+    FPager->SetCollapsed(true);
+  } else {
+    FPager->SetCollapsed(false);
+    ShowWindow(FStatusBar, SW_SHOW);
+  }
+  LayoutChildren();
+}
+
+void TMainForm::ShowDropDown(int command, HMENU menu) {
+  RECT r = FPager->ButtonRect(command);
+  POINT p{r.left, r.bottom};
+  ClientToScreen(FPager->Handle(), &p);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, p.x, p.y, 0, FHandle, nullptr);
+}
+
+void TMainForm::Execute(WORD command) {
+  switch (command) {
+    case cmd::FileOpen: ClickOpenImageFile(); break;
+    case cmd::FileSaveAs: ClickSaveImageFile(); break;
+    case cmd::EditUndo: ClickUndo(); break;
+    case cmd::EditRedo: ClickRedo(); break;
+    case cmd::ZoomIn: ClickZoomIn(); break;
+    case cmd::ZoomOut: ClickZoomOut(); break;
+    case cmd::Filters: ShowDropDown(cmd::Filters, FFiltersMenu); break;
+    case cmd::Help: ShowDropDown(cmd::Help, FHelpMenu); break;
+    case cmd::GetMorePluginFilters: ClickGetMorePluginFilters(); break;
+    case cmd::qvWebsite: ClickqvWebsite(); break;
+    case cmd::SupportPages: ClickSupportPages(); break;
+    case cmd::AboutPhotoEditor: ClickAbout(); break;
+    case cmd::CollapseToolbar: CollapseToolbarExecute(); break;
+    default: break;  // Last Filter stays disabled until a filter has run
+  }
+}
+
+void TMainForm::LayoutChildren() {
+  if (!FPager) return;
+  RECT client;
+  GetClientRect(FHandle, &client);
+  const int pagerHeight = FPager->Height();
+  MoveWindow(FPager->Handle(), 0, 0, client.right, pagerHeight, TRUE);
+  int statusHeight = 0;
+  if (IsWindowVisible(FStatusBar)) {
+    SendMessageW(FStatusBar, WM_SIZE, 0, 0);
+    RECT status;
+    GetWindowRect(FStatusBar, &status);
+    statusHeight = status.bottom - status.top;
+  }
+  MoveWindow(FMdiClient, 0, pagerHeight, client.right, std::max<LONG>(0, client.bottom - pagerHeight - statusHeight), TRUE);
+}
+
+void TMainForm::WMDropFiles(HDROP drop) {
+  struct Release {
+    HDROP d;
+    ~Release() { DragFinish(d); }
+  } release{drop};
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    DragQueryFileW(drop, i, path.data(), length + 1);
+    path.resize(length);
+    LoadImageFile(path);
+  }
+  // The new windows' sizes are known only now.
+  UpdateStatusBar();
+}
+
+void TMainForm::FormActivate() {
+  DragAcceptFiles(FHandle, TRUE);
+  if (!FActivatedOnce) {
+    FActivatedOnce = true;
+    // Sized, maximised and the file opened once the activation is complete.
+    PostMessageW(FHandle, kFirstActivation, 0, 0);
+  }
+  UpdateStatusBar();
+}
+
+void TMainForm::FirstActivation() {
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int workW = work.right - work.left, workH = work.bottom - work.top;
+  RECT window;
+  GetWindowRect(FHandle, &window);
+  const int width = window.right - window.left;
+  const int height = workH * 94 / 100;
+  const int top = std::max(0, (workH - height) / 2);
+  const int left = std::max(0, (workW - width) / 2);
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  GetWindowPlacement(FHandle, &placement);
+  placement.rcNormalPosition = {left, top, left + width, top + height};
+  placement.showCmd = SW_SHOWMAXIMIZED;
+  SetWindowPlacement(FHandle, &placement);
+  if (!FCommandLineFile.empty()) LoadImageFile(FCommandLineFile);
+  UpdateStatusBar();
+}
+
+void TMainForm::FormCloseQueryAndClose() {
+  for (TChildForm* child : Children())
+    if (!child->FormCloseQuery()) return;
+  DragAcceptFiles(FHandle, FALSE);  // FormClose
+  DestroyWindow(FHandle);
+}
+
+void TMainForm::ImageWindowClosed() {
+  if (IsWindow(FHandle)) PostMessageW(FHandle, kRefreshStatus, 0, 0);
+}
+
+void TMainForm::ImageWindowSized() {
+  if (FPager) InvalidateRect(FPager->Handle(), nullptr, FALSE);
+}
+
+LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* self = static_cast<TMainForm*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    self->FHandle = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TMainForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    return DefFrameProcW(hwnd, nullptr, msg, wp, lp);
+  }
+  LRESULT result = 0;
+  bool handled = false;
+  app::Guarded([&] {
+    result = self->Handle(msg, wp, lp);
+    handled = true;
+  });
+  return handled ? result : 0;
+}
+
+LRESULT TMainForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_SIZE:
+      LayoutChildren();
+      return 0;  // the workspace is placed here, not by the default frame handling
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+      info->ptMinTrackSize = {kDesignWidth, kMinHeight};
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE) FormActivate();
+      break;
+    case kFirstActivation:
+      FirstActivation();
+      return 0;
+    case kRefreshStatus:
+      UpdateStatusBar();
+      InvalidateRect(FPager->Handle(), nullptr, FALSE);
+      return 0;
+    case WM_COMMAND:
+      if (lp == 0 && LOWORD(wp) < kFirstChildId) {
+        Execute(LOWORD(wp));
+        return 0;
+      }
+      break;
+    case WM_DROPFILES:
+      DefFrameProcW(FHandle, FMdiClient, msg, wp, lp);
+      WMDropFiles(reinterpret_cast<HDROP>(wp));
+      return 0;
+    case WM_SETCURSOR:
+      if (app::ApplyOverrideCursor()) return TRUE;
+      break;
+    case WM_CLOSE:
+      FormCloseQueryAndClose();
+      return 0;
+    case WM_DESTROY:
+      FPager.reset();
+      if (QuitOnDestroy) PostQuitMessage(0);
+      break;
+  }
+  return DefFrameProcW(FHandle, FMdiClient, msg, wp, lp);
+}

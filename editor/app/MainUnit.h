@@ -1,0 +1,106 @@
+// The editor's main window: a multi-document frame with the toolbar pager,
+// the status bar and the commands that act on the active image window.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ToolbarPager.h"
+#include "WindowSizing.h"
+
+class TChildForm;
+class TImageView;
+
+class TMainForm {
+ public:
+  // FormCreate: creates the window hidden. `commandLineFile` is opened at the
+  // first activation when not empty.
+  explicit TMainForm(std::wstring commandLineFile = {});
+  ~TMainForm();
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  HWND Handle() const { return FHandle; }
+  HWND MdiClient() const { return FMdiClient; }
+  HWND StatusBar() const { return FStatusBar; }
+  TToolbarPager& Pager() { return *FPager; }
+  HMENU FiltersMenu() const { return FFiltersMenu; }
+  HMENU HelpMenu() const { return FHelpMenu; }
+  // Posts the quit message when the window is destroyed (the program's loop).
+  bool QuitOnDestroy = false;
+
+  // Keyboard shortcuts and the workspace's own keys; true when `msg` was used.
+  bool TranslateShortcut(MSG& msg);
+
+  // Folders to search for filter plug-ins, collected at start-up.
+  void SetPluginFolders(std::vector<std::wstring> folders) { FPluginFolders = std::move(folders); }
+  const std::vector<std::wstring>& PluginFolders() const { return FPluginFolders; }
+
+  TChildForm* ActiveChild() const;
+  TImageView* ActiveImageView() const;
+  std::vector<TChildForm*> Children() const;
+
+  // Commands.
+  void ClickOpenImageFile();
+  void ClickSaveImageFile();
+  void ClickUndo();
+  void ClickRedo();
+  void ClickZoomIn();
+  void ClickZoomOut();
+  void ClickqvWebsite();
+  void ClickSupportPages();
+  void ClickGetMorePluginFilters();
+  void ClickAbout();
+  void CollapseToolbarExecute();
+  void Execute(WORD command);
+
+  void LoadImageFile(const std::wstring& path);
+  // Save As for one image window (the active one, or one being closed).
+  void SaveImageOf(TChildForm* child);
+  void FitActiveWindow();
+  void UpdateStatusBar();
+  std::wstring StatusText() const;
+  bool ToolbarCollapsed() const { return !IsWindowVisible(FStatusBar); }
+  FrameMetrics ReadMetrics() const;
+  // The main window's size as the sizing rules see it: the workspace plus
+  // the pager and the status bar.
+  Size2 MainSize() const;
+
+  // Called by image windows.
+  void ImageWindowClosed();
+  void ImageWindowSized();
+
+  static constexpr int kDesignWidth = 755;
+  static constexpr int kDesignHeight = 499;
+  static constexpr int kMinHeight = 350;
+  static const wchar_t* ClassName() { return L"QVMainForm"; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  void FormCreate();
+  void FormActivate();
+  void FirstActivation();
+  void FormCloseQueryAndClose();
+  void LayoutChildren();
+  void WMDropFiles(HDROP drop);
+  void ShowDropDown(int command, HMENU menu);
+  void OpenWebPage(const std::wstring& address);
+  void NeedImageNotice();
+
+  HWND FHandle = nullptr;
+  HWND FMdiClient = nullptr;
+  HWND FStatusBar = nullptr;
+  HACCEL FAccelerators = nullptr;
+  HMENU FFiltersMenu = nullptr;
+  HMENU FHelpMenu = nullptr;
+  HICON FIcon = nullptr;
+  std::unique_ptr<TToolbarPager> FPager;
+  std::wstring FCommandLineFile;
+  std::vector<std::wstring> FPluginFolders;
+  bool FActivatedOnce = false;
+};

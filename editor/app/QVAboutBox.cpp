@@ -1,0 +1,97 @@
+#include "QVAboutBox.h"
+
+#include "Application.h"
+
+namespace app {
+namespace {
+constexpr int kBorder = 12;
+
+LRESULT CALLBACK AboutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND:
+      if (LOWORD(wp) == kAboutLabelId && HIWORD(wp) == STN_CLICKED) DestroyWindow(hwnd);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void RegisterOnce() {
+  static bool done = false;
+  if (done) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = AboutProc;
+  wc.hInstance = Instance();
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.lpszClassName = AboutBoxClassName();
+  RegisterClassExW(&wc);
+  done = true;
+}
+}  // namespace
+
+void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text) {
+  RegisterOnce();
+  HDC screen = GetDC(nullptr);
+  const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+  HGDIOBJ oldFont = SelectObject(screen, font);
+  RECT textRect = {0, 0, 0, 0};
+  DrawTextW(screen, text.c_str(), -1, &textRect, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
+  SelectObject(screen, oldFont);
+  ReleaseDC(nullptr, screen);
+
+  // A dialog frame and no caption bar: a plain framed panel.
+  const DWORD style = WS_POPUP | WS_DLGFRAME;
+  RECT window = {0, 0, textRect.right + 2 * kBorder, textRect.bottom + 2 * kBorder};
+  AdjustWindowRectEx(&window, style, FALSE, WS_EX_DLGMODALFRAME);
+  const int w = window.right - window.left, h = window.bottom - window.top;
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+  HWND box = CreateWindowExW(WS_EX_DLGMODALFRAME, AboutBoxClassName(), caption.c_str(), style, x, y, w, h, owner,
+                             nullptr, Instance(), nullptr);
+  if (!box) {
+    DeleteObject(font);
+    return;
+  }
+  HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY | SS_NOPREFIX,
+                               kBorder, kBorder, textRect.right, textRect.bottom, box,
+                               reinterpret_cast<HMENU>(INT_PTR(kAboutLabelId)), Instance(), nullptr);
+  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+
+  // Modal: the owner takes no input until the box is gone.
+  const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+  if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  ShowWindow(box, SW_SHOW);
+  SetForegroundWindow(box);
+  SetFocus(box);
+  MSG msg;
+  while (IsWindow(box)) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(int(msg.wParam));
+      break;
+    }
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) &&
+        (msg.hwnd == box || IsChild(box, msg.hwnd))) {
+      DestroyWindow(box);
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  if (ownerWasEnabled) {
+    EnableWindow(owner, TRUE);
+    SetActiveWindow(owner);
+  }
+  if (IsWindow(box)) DestroyWindow(box);
+  DeleteObject(font);
+}
+
+}  // namespace app

@@ -1,0 +1,102 @@
+#include "StartUp.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace app {
+
+void EnableDEP() {
+  HMODULE kernel = LoadLibraryW(L"Kernel32.dll");
+  if (!kernel) return;
+  using SetPolicy = BOOL(WINAPI*)(DWORD);
+  constexpr DWORD kEnable = 0x1;  // PROCESS_DEP_ENABLE
+  if (auto set = reinterpret_cast<SetPolicy>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetProcessDEPPolicy"))))
+    set(kEnable);
+  FreeLibrary(kernel);
+}
+
+std::vector<std::wstring> GetSubfolders(const std::wstring& folder) {
+  std::vector<std::wstring> out;
+  std::wstring base = folder;
+  if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileExW((base + L"*.*").c_str(), FindExInfoStandard, &found, FindExSearchLimitToDirectories,
+                                 nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return out;
+  do {
+    const std::wstring name = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") out.push_back(base + name);
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  return out;
+}
+
+namespace {
+std::wstring ReadString(HKEY key, const wchar_t* value) {
+  DWORD type = 0, bytes = 0;
+  if (RegQueryValueExW(key, value, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ))
+    return {};
+  std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
+  bytes = DWORD(text.size() * sizeof(wchar_t));
+  if (RegQueryValueExW(key, value, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &bytes) != ERROR_SUCCESS)
+    return {};
+  text.resize(bytes / sizeof(wchar_t));
+  while (!text.empty() && text.back() == L'\0') text.pop_back();
+  return text;
+}
+}  // namespace
+
+std::vector<std::wstring> RegistryInstallFolders() {
+  std::vector<std::wstring> folders;
+  const std::wstring root = L"SOFTWARE\\quorvane";
+  HKEY maker;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, root.c_str(), 0, KEY_READ, &maker) != ERROR_SUCCESS) return folders;
+  std::vector<std::wstring> names;
+  wchar_t name[256];
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 256;
+    const LONG r = RegEnumKeyExW(maker, i, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (r == ERROR_NO_MORE_ITEMS) break;
+    if (r == ERROR_SUCCESS) names.emplace_back(name, length);
+  }
+  RegCloseKey(maker);
+  for (const auto& sub : names) {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (root + L"\\" + sub).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+    folders.push_back(ReadString(key, L"InstallPath"));
+    RegCloseKey(key);
+  }
+  return folders;
+}
+
+std::vector<std::wstring> CollectPluginFolders(const std::wstring& programFolder) {
+  std::vector<std::wstring> folders = RegistryInstallFolders();
+  for (auto& sub : GetSubfolders(programFolder)) folders.push_back(std::move(sub));
+  folders.push_back(programFolder);
+  return folders;
+}
+
+std::wstring FirstCommandLineArgument(const wchar_t* commandLine) {
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(commandLine, &count);
+  std::wstring first = args && count > 1 ? args[1] : L"";
+  if (args) LocalFree(args);
+  return first;
+}
+
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const auto cut = path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// Start-up steps of the editor that talk to the system: data execution
+// prevention and the folders searched for filter plug-ins.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+// Keeps data execution prevention on for the process for good where the
+// system offers SetProcessDEPPolicy (32-bit processes), so that neither a
+// plug-in nor anything else can switch it off; does nothing elsewhere.
+void EnableDEP();
+
+// Full paths of the folder's immediate subfolders, hidden and system ones
+// included, in enumeration order.
+std::vector<std::wstring> GetSubfolders(const std::wstring& folder);
+
+// "InstallPath" of every subkey of HKLM\SOFTWARE\quorvane, in the registry's
+// order; a subkey without the value contributes an empty entry.
+std::vector<std::wstring> RegistryInstallFolders();
+
+// Registry install folders, then the program folder's subfolders, then the
+// program folder itself (without a trailing separator).
+std::vector<std::wstring> CollectPluginFolders(const std::wstring& programFolder);
+
+// The first argument of a command line (not the program's own path), or
+// empty text; further arguments are ignored.
+std::wstring FirstCommandLineArgument(const wchar_t* commandLine);
+
+// Folder of the running program, without a trailing separator.
+std::wstring ProgramFolder();
+}  // namespace app

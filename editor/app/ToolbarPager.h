@@ -1,0 +1,84 @@
+// The main window's toolbar pager: a "Home" tab row with the pager's caption,
+// the circular application button, and labelled groups of 32 x 32 picture
+// buttons; collapses to its tab row.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TToolbarPager {
+ public:
+  struct Button {
+    int id;
+    const wchar_t* caption;
+    int picture;  // index into the toolbar picture strip
+    bool dropDown;
+    bool enabled = true;
+    RECT rect{};
+  };
+  struct Group {
+    const wchar_t* caption;
+    std::vector<Button> buttons;
+    RECT rect{};
+  };
+
+  TToolbarPager(HWND parent, std::vector<Group> groups);
+  ~TToolbarPager();
+  TToolbarPager(const TToolbarPager&) = delete;
+  TToolbarPager& operator=(const TToolbarPager&) = delete;
+
+  HWND Handle() const { return FHandle; }
+  void SetCaption(const std::wstring& caption);
+  const std::wstring& Caption() const { return FCaption; }
+  void SetEnabled(int id, bool enabled);
+  // Tooltip of a button.
+  void SetHint(int id, const std::wstring& hint);
+  bool Enabled(int id) const;
+  // Collapsed shows the tab row only, without the application button.
+  void SetCollapsed(bool collapsed);
+  bool Collapsed() const { return FCollapsed; }
+  bool AppButtonVisible() const { return !FCollapsed; }
+  int Height() const { return FCollapsed ? kTabRowHeight : kExpandedHeight; }
+  // Client rectangle of a button (empty while collapsed).
+  RECT ButtonRect(int id) const;
+  const std::vector<Group>& Groups() const { return FGroups; }
+
+  // A button or drop-down button was clicked, or the "Home" tab (kTabCommand).
+  std::function<void(int id)> OnCommand;
+  // The maximised image window whose buttons the tab row shows, if any.
+  std::function<HWND()> MaximizedChild;
+
+  static constexpr int kExpandedHeight = 122;
+  static constexpr int kTabRowHeight = 24;
+  static constexpr int kTabCommand = -1;
+  static const wchar_t* ClassName() { return L"QVToolbarPager"; }
+
+ private:
+  enum Hit { kNone = 0, kTab = -2, kChildMin = -3, kChildRestore = -4, kChildClose = -5 };
+  static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  void Layout();
+  int HitTest(POINT p) const;  // button id, a Hit value, or kNone
+  RECT TabRect() const;
+  RECT ChildButtonRect(int which) const;
+  void Paint(HDC dc, const RECT& client);
+  void PaintButton(HDC dc, const Button& b);
+  void PaintChildButton(HDC dc, const RECT& r, int hit);
+  void Click(int hit);
+  void UpdateHintRects();
+
+  HWND FHandle = nullptr;
+  std::vector<Group> FGroups;
+  std::wstring FCaption;
+  bool FCollapsed = false;
+  int FHot = kNone;
+  int FPressed = kNone;
+  HFONT FFont = nullptr;
+  HFONT FBoldFont = nullptr;
+  HBITMAP FPictures = nullptr;
+  HBITMAP FAppButton = nullptr;
+  HWND FTooltip = nullptr;
+};

@@ -1,0 +1,96 @@
+// Times opening image files into image windows of the real main window, and
+// one undo push against memcpy of the same bytes. Prints one line per
+// measurement: "name milliseconds".
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AppTexts.h"
+#include "Application.h"
+#include "ChildUnit.h"
+#include "MainUnit.h"
+#include "UndoUnit.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Best of `runs`: the machine is shared, the fastest run is the least disturbed.
+template <class F>
+double Best(int runs, F&& f) {
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) best = std::min(best, f());
+  return best;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  app::SetTitle(texts::Title());
+  const int runs = 3;
+  TMainForm form;
+  ShowWindow(form.Handle(), SW_SHOWMAXIMIZED);
+  Pump();
+  TBitmap32 last;
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring path = app::Widen(argv[i]);
+    const double ms = Best(runs, [&] {
+      const auto start = Clock::now();
+      form.LoadImageFile(path);
+      Pump();  // until the window has painted
+      const double t = Milliseconds(start);
+      TChildForm* child = form.ActiveChild();
+      last = child->ImgView().Bitmap();
+      DestroyWindow(child->Handle());
+      Pump();
+      return t;
+    });
+    std::printf("open %s %.1f\n", argv[i], ms);
+  }
+  if (last.Empty()) return 1;
+
+  // One undo push of the last image against memcpy of its bytes.
+  std::vector<unsigned char> target(last.ByteSize());
+  const double copy = Best(5, [&] {
+    const auto start = Clock::now();
+    std::memcpy(target.data(), last.Bits(), last.ByteSize());
+    return Milliseconds(start);
+  });
+  // The same copy into memory just allocated, as every new state needs.
+  const double freshCopy = Best(5, [&] {
+    const auto start = Clock::now();
+    std::vector<unsigned char> fresh(last.ByteSize(), 0);
+    std::memcpy(fresh.data(), last.Bits(), last.ByteSize());
+    return Milliseconds(start);
+  });
+  const double push = Best(5, [&] {
+    TUndoUnit undo;
+    const auto start = Clock::now();
+    undo.Push(last);
+    return Milliseconds(start);
+  });
+  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.2f\n", copy, freshCopy, push);
+  std::printf("bytes %zu\n", last.ByteSize());
+  CoUninitialize();
+  return 0;
+}

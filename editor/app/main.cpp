@@ -1,0 +1,43 @@
+// Program entry of the editor.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "AppTexts.h"
+#include "Application.h"
+#include "MainUnit.h"
+#include "StartUp.h"
+
+namespace {
+int Run() {
+  TMainForm form(app::FirstCommandLineArgument(GetCommandLineW()));
+  form.QuitOnDestroy = true;
+  app::SetOverrideCursor(LoadCursorW(nullptr, IDC_WAIT));
+  app::EnableDEP();
+  form.SetPluginFolders(app::CollectPluginFolders(app::ProgramFolder()));
+  app::SetOverrideCursor(nullptr);
+  ShowWindow(form.Handle(), SW_SHOWNORMAL);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (form.TranslateShortcut(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return int(msg.wParam);
+}
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  app::SetTitle(texts::Title());
+  int code = 1;
+  try {
+    code = Run();
+  } catch (...) {
+    app::ReportCurrentException();
+  }
+  CoUninitialize();
+  return code;
+}

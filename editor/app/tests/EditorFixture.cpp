@@ -1,0 +1,84 @@
+#include "EditorFixture.h"
+
+#include <commctrl.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "ImageFiles.h"
+
+TBitmap32 TestPattern(int w, int h) {
+  TBitmap32 b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 7 + y), uint8_t(y * 5), uint8_t(x ^ y)));
+  return b;
+}
+
+std::wstring StatusBarText(HWND statusBar) {
+  wchar_t text[256] = L"";
+  SendMessageW(statusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::wstring WindowCaption(HWND window) {
+  wchar_t text[256] = L"";
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
+std::string FileBytes(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void EditorTest::SetUp() {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  FFolder = std::wstring(temp) + L"qv-editor-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(GetTickCount());
+  CreateDirectoryW(FFolder.c_str(), nullptr);
+}
+
+void EditorTest::TearDown() {
+  CloseEditor();
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((FFolder + L"\\*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring path = FFolder + L"\\" + found.cFileName;
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(path.c_str());
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+  }
+  RemoveDirectoryW(FFolder.c_str());
+}
+
+std::wstring EditorTest::MakeImage(const std::wstring& name, int w, int h) {
+  const std::wstring path = PathOf(name);
+  app::WriteImageFile(path, TestPattern(w, h));
+  return path;
+}
+
+void EditorTest::StartEditor(const std::wstring& commandLineFile) {
+  FMain = std::make_unique<TMainForm>(commandLineFile);
+  ShowWindow(FMain->Handle(), SW_SHOWNORMAL);
+  SetForegroundWindow(FMain->Handle());
+  SetActiveWindow(FMain->Handle());
+  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(FMain->Handle()) != 0; }));
+  Pump(50);
+}
+
+TChildForm* EditorTest::Open(const std::wstring& path) {
+  const std::size_t before = FMain->Children().size();
+  FMain->LoadImageFile(path);
+  FMain->UpdateStatusBar();
+  Pump(30);
+  return FMain->Children().size() > before ? FMain->ActiveChild() : nullptr;
+}
+
+void EditorTest::CloseEditor() {
+  if (!FMain) return;
+  FMain.reset();
+  Pump(20);
+}

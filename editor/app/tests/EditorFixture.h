@@ -1,0 +1,38 @@
+// Shared set-up of the editor's window tests: a real main window, shown, and
+// a private folder of image files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "Bitmap32.h"
+#include "ChildUnit.h"
+#include "MainUnit.h"
+#include "ModalScript.h"
+
+// A picture whose every pixel differs from its neighbours.
+TBitmap32 TestPattern(int w, int h);
+std::wstring StatusBarText(HWND statusBar);
+std::wstring WindowCaption(HWND window);
+std::string FileBytes(const std::wstring& path);
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Writes a test picture into the private folder and returns its path.
+  std::wstring MakeImage(const std::wstring& name, int w, int h);
+  std::wstring PathOf(const std::wstring& name) const { return FFolder + L"\\" + name; }
+  // Creates the main window and lets its first activation finish.
+  void StartEditor(const std::wstring& commandLineFile = {});
+  // Opens a file the way Open does, without the dialog.
+  TChildForm* Open(const std::wstring& path);
+  // Destroys the main window with its image windows, asking nothing.
+  void CloseEditor();
+
+  std::unique_ptr<TMainForm> FMain;
+  std::wstring FFolder;
+};

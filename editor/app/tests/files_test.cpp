@@ -1,0 +1,199 @@
+// Image files through the system's codecs, and Save As with its dialog and
+// questions.
+#include <windows.h>
+#include <wincodec.h>
+
+#include "CommandIds.h"
+#include "EditorFixture.h"
+#include "FileDialogs.h"
+#include "ImageFiles.h"
+
+namespace {
+GUID SavedPixelFormat(const std::wstring& path) {
+  IWICImagingFactory* factory = nullptr;
+  CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                   reinterpret_cast<void**>(&factory));
+  IWICBitmapDecoder* decoder = nullptr;
+  IWICBitmapFrameDecode* frame = nullptr;
+  GUID format = GUID_NULL;
+  if (factory && SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                              WICDecodeMetadataCacheOnDemand, &decoder)) &&
+      SUCCEEDED(decoder->GetFrame(0, &frame)))
+    frame->GetPixelFormat(&format);
+  if (frame) frame->Release();
+  if (decoder) decoder->Release();
+  if (factory) factory->Release();
+  return format;
+}
+
+bool Is24Bit(const GUID& f) {
+  return IsEqualGUID(f, GUID_WICPixelFormat24bppBGR) || IsEqualGUID(f, GUID_WICPixelFormat24bppRGB);
+}
+
+int LargestChannelDifference(const TBitmap32& a, const TBitmap32& b) {
+  int worst = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) {
+      const TColor32 p = a.Pixel(x, y), q = b.Pixel(x, y);
+      for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+    }
+  return worst;
+}
+
+TBitmap32 SmoothPicture(int w, int h) {
+  TBitmap32 b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.SetPixel(x, y, Color32(uint8_t(x * 2), uint8_t(y * 2), uint8_t(128), uint8_t(x)));
+  return b;
+}
+}  // namespace
+
+struct RoundTrip {
+  const char* name;
+  const wchar_t* file;
+  int tolerance;  // largest channel difference after writing and reading back
+};
+class WicRoundTrip : public EditorTest, public ::testing::WithParamInterface<RoundTrip> {};
+TEST_P(WicRoundTrip, WritesTwentyFourBitsAndReadsBack) {
+  const TBitmap32 picture = SmoothPicture(97, 61);  // odd width: padded rows
+  const std::wstring path = PathOf(GetParam().file);
+  app::WriteImageFile(path, picture);
+  EXPECT_TRUE(Is24Bit(SavedPixelFormat(path)));
+  const TBitmap32 back = app::ReadImageFile(path);
+  ASSERT_EQ(back.Width(), 97);
+  ASSERT_EQ(back.Height(), 61);
+  EXPECT_LE(LargestChannelDifference(picture, back), GetParam().tolerance);
+  // The alpha channel is dropped: every pixel reads back opaque.
+  for (int i = 0; i < back.Width() * back.Height(); ++i) ASSERT_EQ(AlphaComponent(back.Bits()[i]), 255);
+}
+INSTANTIATE_TEST_SUITE_P(All, WicRoundTrip,
+                         ::testing::Values(RoundTrip{"bmp", L"rt.bmp", 0}, RoundTrip{"png", L"rt.png", 0},
+                                           RoundTrip{"tif", L"rt.tif", 0}, RoundTrip{"jpg", L"rt.jpg", 24},
+                                           RoundTrip{"jpeg_upper", L"RT.JPEG", 24}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, UnknownExtensionIsRefusedWithAMessage) {
+  try {
+    app::WriteImageFile(PathOf(L"x.xyz"), SmoothPicture(4, 4));
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("x.xyz"), std::string::npos);
+  }
+  EXPECT_EQ(GetFileAttributesW(PathOf(L"x.xyz").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(EditorTest, FailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
+  const std::wstring path = MakeImage(L"keep.png", 10, 10);
+  const std::string before = FileBytes(path);
+  // Another program holds the file open and allows no replacing.
+  HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(app::WriteImageFile(path, SmoothPicture(30, 30)), std::runtime_error);
+  CloseHandle(held);
+  EXPECT_EQ(FileBytes(path), before);
+  int files = 0;
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((FFolder + L"\\*").c_str(), &found);
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(EditorTest, SaveAsWithoutImageSaysSo) {
+  StartEditor();
+  ModalScript script({ModalScript::Press(IDOK)});
+  FMain->ClickSaveImageFile();
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_EQ(script.Seen()[0].text, L"You must have an image open first.");
+  EXPECT_EQ(script.Seen()[0].caption, L"Sorry");
+}
+
+TEST_F(EditorTest, SaveAsWritesTheActiveImageFromTheDialog) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"in.png", 33, 21));
+  ASSERT_TRUE(child);
+  child->ImgView().Bitmap().SetPixel(0, 0, Color32(250, 1, 2));
+  const std::wstring target = PathOf(L"out.png");
+  int filterIndex = -1;
+  bool hasPreview = false;
+  ModalScript script({[&](HWND dialog) {
+    filterIndex = int(SendDlgItemMessageW(dialog, 0x470 /* cmb1, the file types */, CB_GETCURSEL, 0, 0));
+    hasPreview = GetDlgItem(dialog, app::kPreviewPaneId) != nullptr;
+    ModalScript::ChooseFile(target)(dialog);
+  }});
+  FMain->ClickSaveImageFile();
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_EQ(filterIndex, 2);  // the third type of the list
+  EXPECT_TRUE(hasPreview);
+  const TBitmap32 saved = app::ReadImageFile(target);
+  EXPECT_EQ(saved.Pixel(0, 0) & 0xFFFFFF, Color32(250, 1, 2) & 0xFFFFFF);
+  EXPECT_EQ(saved.Width(), 33);
+  EXPECT_TRUE(Is24Bit(SavedPixelFormat(target)));
+  EXPECT_EQ(WindowCaption(child->Handle()), L"in.png");  // Save As renames nothing
+  EXPECT_FALSE(child->Undo().CanUndo());
+}
+
+TEST_F(EditorTest, NameWithoutExtensionGetsTheChosenType) {
+  StartEditor();
+  ASSERT_TRUE(Open(MakeImage(L"in.png", 8, 8)));
+  ModalScript script({ModalScript::ChooseFile(PathOf(L"plain"))});
+  FMain->ClickSaveImageFile();
+  EXPECT_NE(GetFileAttributesW(PathOf(L"plain.jpg").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+struct ReplaceCase {
+  const char* name;
+  int answer;
+  bool replaced;
+};
+class ReplaceQuestion : public EditorTest, public ::testing::WithParamInterface<ReplaceCase> {};
+TEST_P(ReplaceQuestion, ExistingFileIsReplacedOnlyOnYes) {
+  StartEditor();
+  ASSERT_TRUE(Open(MakeImage(L"new.png", 50, 40)));
+  const std::wstring target = MakeImage(L"old.png", 10, 10);
+  const std::string before = FileBytes(target);
+  ModalScript script({ModalScript::ChooseFile(target), ModalScript::Press(GetParam().answer)});
+  FMain->ClickSaveImageFile();
+  ASSERT_EQ(script.Seen().size(), 2u);
+  EXPECT_EQ(script.Seen()[1].text, target + L" already exists.\r\nDo you want to replace it?");
+  EXPECT_EQ(script.Seen()[1].caption, L"Save As");
+  EXPECT_EQ(FileBytes(target) != before, GetParam().replaced);
+  EXPECT_EQ(app::ReadImageFile(target).Width(), GetParam().replaced ? 50 : 10);
+}
+INSTANTIATE_TEST_SUITE_P(All, ReplaceQuestion,
+                         ::testing::Values(ReplaceCase{"no_writes_nothing", IDNO, false},
+                                           ReplaceCase{"yes_replaces", IDYES, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, WriteErrorReachesTheErrorReporterAndTheEditorKeepsRunning) {
+  StartEditor();
+  ASSERT_TRUE(Open(MakeImage(L"new.png", 50, 40)));
+  const std::wstring target = MakeImage(L"locked.png", 10, 10);
+  HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ModalScript script({ModalScript::ChooseFile(target), ModalScript::Press(IDYES), ModalScript::Press(IDOK)});
+  // Through the window's command message, as the toolbar and the shortcuts do.
+  SendMessageW(FMain->Handle(), WM_COMMAND, MAKEWPARAM(cmd::FileSaveAs, 0), 0);
+  ASSERT_EQ(script.Seen().size(), 3u);
+  EXPECT_EQ(script.Seen()[2].caption, L"quorvane Photo Editor");
+  EXPECT_NE(script.Seen()[2].text.find(L"locked.png"), std::wstring::npos);
+  CloseHandle(held);
+  EXPECT_TRUE(IsWindow(FMain->Handle()));
+  EXPECT_EQ(app::ReadImageFile(target).Width(), 10);
+}
+
+TEST_F(EditorTest, OpenDialogOpensTheChosenFile) {
+  StartEditor();
+  const std::wstring path = MakeImage(L"pick.bmp", 12, 34);
+  int filterIndex = -1;
+  ModalScript script({[&](HWND dialog) {
+    filterIndex = int(SendDlgItemMessageW(dialog, 0x470, CB_GETCURSEL, 0, 0));
+    ModalScript::ChooseFile(path)(dialog);
+  }});
+  FMain->ClickOpenImageFile();
+  ASSERT_EQ(FMain->Children().size(), 1u);
+  EXPECT_EQ(filterIndex, 0);
+  EXPECT_EQ(WindowCaption(FMain->ActiveChild()->Handle()), L"pick.bmp");
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"12 x 34 pixels - 100% zoom");
+}

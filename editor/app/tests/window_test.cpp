@@ -1,0 +1,505 @@
+// The main window and image windows, driven in process through their real
+// windows and commands.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include "CommandIds.h"
+#include "EditorFixture.h"
+#include "Application.h"
+#include "ImageView.h"
+#include "StartUp.h"
+#include "ZoomSteps.h"
+
+namespace {
+POINT PlaceInWorkspace(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  POINT p{r.left, r.top};
+  ScreenToClient(GetParent(child), &p);
+  return p;
+}
+SIZE WindowSize(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+}  // namespace
+
+TEST_F(EditorTest, StartsWithTitleAndNoImageStatus) {
+  StartEditor();
+  EXPECT_EQ(WindowCaption(FMain->Handle()), L"quorvane Photo Editor");
+  EXPECT_EQ(FMain->Pager().Caption(), L"quorvane Photo Editor");
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
+  EXPECT_TRUE(IsZoomed(FMain->Handle()));
+  // The place the window returns to when restored: 94% of the work area's height, centred.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  GetWindowPlacement(FMain->Handle(), &placement);
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int height = (work.bottom - work.top) * 94 / 100;
+  EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top, height);
+  EXPECT_EQ(placement.rcNormalPosition.top, ((work.bottom - work.top) - height) / 2);
+  EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left, TMainForm::kDesignWidth);
+}
+
+TEST_F(EditorTest, CommandLineFileOpensOnceAtFirstActivation) {
+  const std::wstring path = MakeImage(L"first.png", 64, 48);
+  StartEditor(path);
+  ASSERT_TRUE(PumpUntil([&] { return FMain->Children().size() == 1; }));
+  EXPECT_EQ(WindowCaption(FMain->ActiveChild()->Handle()), L"first.png");
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"64 x 48 pixels - 100% zoom");
+  // Activating the main window again neither reopens the file nor moves it.
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+  SetActiveWindow(other);
+  Pump(50);
+  SetActiveWindow(FMain->Handle());
+  Pump(100);
+  DestroyWindow(other);
+  EXPECT_EQ(FMain->Children().size(), 1u);
+  EXPECT_TRUE(IsZoomed(FMain->Handle()));
+}
+
+TEST_F(EditorTest, MissingCommandLineFileOpensNothingAndSaysNothing) {
+  ModalScript script({});
+  StartEditor(PathOf(L"no-such-file.png"));
+  Pump(200);
+  EXPECT_TRUE(FMain->Children().empty());
+  EXPECT_TRUE(script.Seen().empty());
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
+}
+
+struct CommandLineCase {
+  const wchar_t* line;
+  const wchar_t* first;
+};
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+TEST_P(CommandLine, OnlyTheFirstArgumentCounts) {
+  EXPECT_EQ(app::FirstCommandLineArgument(GetParam().line), GetParam().first);
+}
+INSTANTIATE_TEST_SUITE_P(All, CommandLine,
+                         ::testing::Values(CommandLineCase{L"Pictavo.exe", L""},
+                                           CommandLineCase{L"Pictavo.exe a.png", L"a.png"},
+                                           CommandLineCase{L"Pictavo.exe a.png b.png", L"a.png"},
+                                           CommandLineCase{L"\"C:\\my pics\\Pictavo.exe\" \"C:\\my pics\\a b.png\" c",
+                                                           L"C:\\my pics\\a b.png"}));
+
+TEST_F(EditorTest, DroppedFilesOpenEachAtTheTopLeft) {
+  StartEditor();
+  std::wstring list;
+  for (const wchar_t* name : {L"one.png", L"two.bmp", L"three.png"}) {
+    list += MakeImage(name, 40, 30);
+    list.push_back(L'\0');
+  }
+  list += PathOf(L"missing.png");  // skipped silently
+  list.push_back(L'\0');
+  list.push_back(L'\0');
+  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+  GlobalUnlock(drop);
+  ModalScript script({});
+  EXPECT_EQ(SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0), 0);
+  Pump(50);
+  const auto children = FMain->Children();
+  ASSERT_EQ(children.size(), 3u);
+  for (TChildForm* child : children) {
+    const POINT p = PlaceInWorkspace(child->Handle());
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, 0);
+  }
+  EXPECT_TRUE(script.Seen().empty());
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"40 x 30 pixels - 100% zoom");
+}
+
+TEST_F(EditorTest, FittingImageOpensAtFullSizeWithTheFrameAround) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"fit.png", 120, 90));
+  ASSERT_TRUE(child);
+  const FrameMetrics m = FMain->ReadMetrics();
+  const SIZE size = WindowSize(child->Handle());
+  EXPECT_EQ(size.cx, 120 + m.frameW);
+  EXPECT_EQ(size.cy, 90 + m.frameH);
+  EXPECT_FLOAT_EQ(child->ImgView().Scale(), 1.0f);
+  // The view shows the whole image: nothing to scroll.
+  const POINT origin = child->ImgView().Origin();
+  EXPECT_EQ(origin.x, 0);
+  EXPECT_EQ(origin.y, 0);
+  RECT client;
+  GetClientRect(child->ImgView().Handle(), &client);
+  EXPECT_EQ(client.right, 120);
+  EXPECT_EQ(client.bottom, 90);
+}
+
+TEST_F(EditorTest, WideImageOpensScaledDown) {
+  StartEditor();
+  const Size2 main = FMain->MainSize();
+  const FrameMetrics m = FMain->ReadMetrics();
+  const int availW = main.width - m.frameW;
+  // Three times as wide as the room, and short.
+  TChildForm* child = Open(MakeImage(L"wide.png", availW * 3 - 5, 50));
+  ASSERT_TRUE(child);
+  EXPECT_FLOAT_EQ(child->ImgView().Scale(), 1.0f / 3);
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), std::to_wstring(availW * 3 - 5) + L" x 50 pixels - 33% zoom");
+}
+
+TEST_F(EditorTest, UnreadableFileOpensAnEmptyImageWindow) {
+  StartEditor();
+  const std::wstring path = PathOf(L"broken.png");
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written;
+  WriteFile(f, "not a picture", 13, &written, nullptr);
+  CloseHandle(f);
+  ModalScript script({});
+  TChildForm* child = Open(path);
+  ASSERT_TRUE(child);
+  EXPECT_TRUE(child->ImgView().Bitmap().Empty());
+  EXPECT_EQ(WindowCaption(child->Handle()), L"broken.png");
+  EXPECT_TRUE(script.Seen().empty());
+}
+
+TEST_F(EditorTest, ZoomStepsLimitsAndWindowGrowth) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"zoom.png", 150, 100));
+  ASSERT_TRUE(child);
+  const FrameMetrics m = FMain->ReadMetrics();
+  FMain->ClickZoomIn();
+  EXPECT_FLOAT_EQ(child->ImgView().Scale(), 2.0f);
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"150 x 100 pixels - 200% zoom");
+  EXPECT_EQ(WindowSize(child->Handle()).cx, 300 + m.frameW);
+  EXPECT_EQ(WindowSize(child->Handle()).cy, 200 + m.frameH);
+  for (int i = 0; i < 40; ++i) FMain->ClickZoomIn();
+  EXPECT_FLOAT_EQ(child->ImgView().Scale(), 32.0f);
+  // 4800 x 3200 pixels on screen: the window stops at the room the frame has.
+  const Size2 main = FMain->MainSize();
+  EXPECT_EQ(WindowSize(child->Handle()).cx, main.width - m.frameW);
+  EXPECT_EQ(WindowSize(child->Handle()).cy, main.height - m.frameH - m.chromeH);
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  GetScrollInfo(child->ImgView().Handle(), SB_HORZ, &si);
+  EXPECT_EQ(si.nMax, 4799);
+  EXPECT_LT(int(si.nPage), 4800);
+  for (int i = 0; i < 60; ++i) FMain->ClickZoomOut();
+  EXPECT_FLOAT_EQ(child->ImgView().Scale(), 0.05f);
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"150 x 100 pixels - 5% zoom");
+}
+
+TEST_F(EditorTest, MaximisedImageWindowKeepsItsSizeWhenZooming) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"max.png", 30, 20));
+  ASSERT_TRUE(child);
+  SendMessageW(FMain->MdiClient(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child->Handle()), 0);
+  Pump(30);
+  const SIZE before = WindowSize(child->Handle());
+  FMain->ClickZoomIn();
+  EXPECT_FLOAT_EQ(child->ImgView().Scale(), 2.0f);
+  EXPECT_EQ(WindowSize(child->Handle()).cx, before.cx);
+  EXPECT_EQ(WindowSize(child->Handle()).cy, before.cy);
+}
+
+TEST_F(EditorTest, MouseWheelZooms) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"wheel.png", 30, 20));
+  ASSERT_TRUE(child);
+  SendMessageW(child->ImgView().Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_FLOAT_EQ(child->ImgView().Scale(), 2.0f);
+  SendMessageW(child->ImgView().Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+  SendMessageW(child->ImgView().Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+  EXPECT_FLOAT_EQ(child->ImgView().Scale(), 0.5f);
+}
+
+TEST_F(EditorTest, CommandsWithoutImageOnlyUpdateTheStatus) {
+  StartEditor();
+  ModalScript script({});
+  FMain->ClickUndo();
+  FMain->ClickRedo();
+  FMain->ClickZoomIn();
+  FMain->ClickZoomOut();
+  EXPECT_TRUE(script.Seen().empty());
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
+}
+
+TEST_F(EditorTest, UndoAndRedoNoticesWhenNothingToDo) {
+  StartEditor();
+  ASSERT_TRUE(Open(MakeImage(L"u.png", 20, 20)));
+  ModalScript script({ModalScript::Press(IDOK), ModalScript::Press(IDOK)});
+  FMain->ClickUndo();
+  FMain->ClickRedo();
+  ASSERT_EQ(script.Seen().size(), 2u);
+  EXPECT_EQ(script.Seen()[0].text, L"There is nothing to undo.");
+  EXPECT_EQ(script.Seen()[0].caption, L"Sorry!");
+  EXPECT_EQ(script.Seen()[1].text, L"There is nothing to redo.");
+  EXPECT_EQ(script.Seen()[1].caption, L"Sorry!");
+}
+
+TEST_F(EditorTest, UndoBringsBackTheFormerImageAndSize) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"resize.png", 140, 130));
+  ASSERT_TRUE(child);
+  const TBitmap32 original = child->ImgView().Bitmap();
+  const SIZE before = WindowSize(child->Handle());
+  // A change of size, as a resize makes it.
+  child->ImgView().Bitmap() = TestPattern(280, 170);
+  child->PushUndo();
+  FMain->FitActiveWindow();
+  EXPECT_NE(WindowSize(child->Handle()).cx, before.cx);
+  FMain->ClickUndo();
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(original));
+  EXPECT_EQ(WindowSize(child->Handle()).cx, before.cx);
+  EXPECT_EQ(WindowSize(child->Handle()).cy, before.cy);
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"140 x 130 pixels - 100% zoom");
+  FMain->ClickRedo();
+  EXPECT_EQ(child->ImgView().Bitmap().Width(), 280);
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"280 x 170 pixels - 100% zoom");
+}
+
+TEST_F(EditorTest, TabCollapsesAndRestoresTheToolbar) {
+  StartEditor();
+  RECT before;
+  GetWindowRect(FMain->Pager().Handle(), &before);
+  EXPECT_EQ(before.bottom - before.top, 122);
+  MSG tab{FMain->Handle(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  ASSERT_TRUE(FMain->TranslateShortcut(tab));
+  RECT collapsed;
+  GetWindowRect(FMain->Pager().Handle(), &collapsed);
+  EXPECT_EQ(collapsed.bottom - collapsed.top, 24);
+  EXPECT_FALSE(IsWindowVisible(FMain->StatusBar()));
+  EXPECT_FALSE(FMain->Pager().AppButtonVisible());
+  RECT workspace;
+  GetWindowRect(FMain->MdiClient(), &workspace);
+  EXPECT_EQ(workspace.top, collapsed.bottom);
+  ASSERT_TRUE(FMain->TranslateShortcut(tab));
+  RECT restored;
+  GetWindowRect(FMain->Pager().Handle(), &restored);
+  EXPECT_EQ(restored.bottom - restored.top, 122);
+  EXPECT_TRUE(IsWindowVisible(FMain->StatusBar()));
+  EXPECT_TRUE(FMain->Pager().AppButtonVisible());
+}
+
+struct ShortcutCase {
+  const char* name;
+  BYTE modifiers;  // FCONTROL, FSHIFT
+  WORD key;
+  WORD command;
+};
+class Shortcuts : public ::testing::TestWithParam<ShortcutCase> {};
+TEST_P(Shortcuts, EveryShortcutOfTheCommandTableIsBound) {
+  const ShortcutCase& c = GetParam();
+  bool found = false;
+  for (const ACCEL& a : cmd::Shortcuts())
+    if (a.key == c.key && (a.fVirt & (FCONTROL | FSHIFT | FALT)) == c.modifiers && a.cmd == c.command) found = true;
+  EXPECT_TRUE(found);
+}
+INSTANTIATE_TEST_SUITE_P(
+    All, Shortcuts,
+    ::testing::Values(ShortcutCase{"open", FCONTROL, 'O', cmd::FileOpen},
+                      ShortcutCase{"save", FCONTROL, 'S', cmd::FileSaveAs},
+                      ShortcutCase{"undo", FCONTROL, 'Z', cmd::EditUndo},
+                      ShortcutCase{"redo", FCONTROL | FSHIFT, 'Z', cmd::EditRedo},
+                      ShortcutCase{"copy", FCONTROL, 'C', cmd::EditCopy},
+                      ShortcutCase{"paste", FCONTROL, 'V', cmd::EditPaste},
+                      ShortcutCase{"zoomin", 0, VK_ADD, cmd::ZoomIn},
+                      ShortcutCase{"zoomout", 0, VK_SUBTRACT, cmd::ZoomOut},
+                      ShortcutCase{"lastfilter", FCONTROL, 'F', cmd::LastFilter},
+                      ShortcutCase{"collapse", 0, VK_TAB, cmd::CollapseToolbar}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, KeypadPlusZoomsThroughTheShortcutTable) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"k.png", 30, 20));
+  ASSERT_TRUE(child);
+  MSG plus{child->ImgView().Handle(), WM_KEYDOWN, VK_ADD, 0, 0, {0, 0}};
+  ASSERT_TRUE(FMain->TranslateShortcut(plus));
+  EXPECT_FLOAT_EQ(child->ImgView().Scale(), 2.0f);
+}
+
+struct ScrollCase {
+  const char* name;
+  WORD key;
+  bool ctrl;
+  LONG dx, dy;
+};
+class KeyboardScrolling : public EditorTest, public ::testing::WithParamInterface<ScrollCase> {};
+TEST_P(KeyboardScrolling, ArrowKeysMoveTheView) {
+  const ScrollCase& c = GetParam();
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"big.png", 2400, 2400));
+  ASSERT_TRUE(child);
+  child->ImgView().SetScale(1.0f);
+  const POINT start = child->ImgView().Origin();
+  ASSERT_GT(start.x, 250);  // room to scroll either way
+  ASSERT_GT(start.y, 250);
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = c.ctrl ? 0x80 : 0;
+  SetKeyboardState(keys);
+  SendMessageW(child->ImgView().Handle(), WM_KEYDOWN, c.key, 0);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  const POINT end = child->ImgView().Origin();
+  EXPECT_EQ(end.x - start.x, c.dx);
+  EXPECT_EQ(end.y - start.y, c.dy);
+}
+INSTANTIATE_TEST_SUITE_P(All, KeyboardScrolling,
+                         ::testing::Values(ScrollCase{"up", VK_UP, false, 0, -25},
+                                           ScrollCase{"down", VK_DOWN, false, 0, 25},
+                                           ScrollCase{"left", VK_LEFT, false, -25, 0},
+                                           ScrollCase{"right", VK_RIGHT, false, 25, 0},
+                                           ScrollCase{"ctrl_up", VK_UP, true, 0, -250},
+                                           ScrollCase{"ctrl_right", VK_RIGHT, true, 250, 0},
+                                           ScrollCase{"other_key", 'A', false, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, LeftDragPansByThePointerMovementRightDragDoesNot) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"pan.png", 2000, 2000));
+  ASSERT_TRUE(child);
+  TImageView& view = child->ImgView();
+  view.SetScale(1.0f);
+  const POINT start = view.Origin();
+  HWND v = view.Handle();
+  SendMessageW(v, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
+  EXPECT_EQ(view.Cursor(), LoadCursorW(nullptr, IDC_SIZEALL));
+  SendMessageW(v, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(60, 50));
+  EXPECT_EQ(view.Origin().x, start.x);
+  EXPECT_EQ(view.Cursor(), app::HandCursor());
+  SendMessageW(v, WM_RBUTTONUP, 0, MAKELPARAM(60, 50));
+  SendMessageW(v, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  SendMessageW(v, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(90, 80));
+  EXPECT_EQ(view.Origin().x, start.x + 10);
+  EXPECT_EQ(view.Origin().y, start.y + 20);
+  SendMessageW(v, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(120, 90));
+  EXPECT_EQ(view.Origin().x, start.x - 20);
+  EXPECT_EQ(view.Origin().y, start.y + 10);
+  SendMessageW(v, WM_LBUTTONUP, 0, MAKELPARAM(120, 90));
+  EXPECT_EQ(view.Cursor(), app::HandCursor());
+  EXPECT_NE(app::HandCursor(), LoadCursorW(nullptr, IDC_HAND));  // the program's own "DRAGHAND"
+}
+
+TEST_F(EditorTest, FreshImageClosesWithoutQuestion) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"c.png", 20, 20));
+  ASSERT_TRUE(child);
+  ModalScript script({});
+  SendMessageW(child->Handle(), WM_CLOSE, 0, 0);
+  Pump(30);
+  EXPECT_TRUE(FMain->Children().empty());
+  EXPECT_TRUE(script.Seen().empty());
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
+}
+
+struct CloseCase {
+  const char* name;
+  int answer;
+  bool stays;
+};
+class CloseQuestion : public EditorTest, public ::testing::WithParamInterface<CloseCase> {};
+TEST_P(CloseQuestion, ChangedImageAsksBeforeClosing) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"q.png", 20, 20));
+  ASSERT_TRUE(child);
+  child->ImgView().Bitmap().Clear(Color32(1, 2, 3));
+  child->PushUndo();
+  std::vector<ModalScript::Action> answers{ModalScript::Press(GetParam().answer)};
+  if (GetParam().answer == IDYES) answers.push_back(ModalScript::Press(IDCANCEL));  // the save dialog
+  ModalScript script(answers);
+  HWND handle = child->Handle();
+  SendMessageW(handle, WM_CLOSE, 0, 0);
+  Pump(50);
+  ASSERT_GE(script.Seen().size(), 1u);
+  EXPECT_EQ(script.Seen()[0].text, L"Save changes to this photo?");
+  EXPECT_EQ(script.Seen()[0].caption, L"Photo Editor");
+  EXPECT_EQ(IsWindow(handle) != 0, GetParam().stays);
+  if (GetParam().answer == IDYES) {
+    ASSERT_EQ(script.Seen().size(), 2u);  // Save As's dialog, cancelled
+    EXPECT_EQ(script.Seen()[1].className, L"#32770");
+  }
+}
+INSTANTIATE_TEST_SUITE_P(All, CloseQuestion,
+                         ::testing::Values(CloseCase{"cancel_keeps", IDCANCEL, true},
+                                           CloseCase{"no_closes", IDNO, false},
+                                           CloseCase{"yes_then_cancelled_save_closes", IDYES, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, UndoingEveryChangeClosesWithoutQuestionRedoAsksAgain) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"r.png", 20, 20));
+  ASSERT_TRUE(child);
+  child->ImgView().Bitmap().Clear(Color32(9, 9, 9));
+  child->PushUndo();
+  FMain->ClickUndo();
+  {
+    ModalScript silent({});
+    EXPECT_TRUE(child->FormCloseQuery());
+    EXPECT_TRUE(silent.Seen().empty());
+  }
+  FMain->ClickRedo();
+  ModalScript script({ModalScript::Press(IDCANCEL)});
+  EXPECT_FALSE(child->FormCloseQuery());
+  EXPECT_EQ(script.Seen().size(), 1u);
+}
+
+TEST_F(EditorTest, CancelWhileTheEditorClosesKeepsItOpen) {
+  StartEditor();
+  TChildForm* first = Open(MakeImage(L"a.png", 20, 20));
+  ASSERT_TRUE(first);
+  first->ImgView().Bitmap().Clear(Color32(1, 1, 1));
+  first->PushUndo();
+  ASSERT_TRUE(Open(MakeImage(L"b.png", 20, 20)));
+  ModalScript script({ModalScript::Press(IDCANCEL)});
+  SendMessageW(FMain->Handle(), WM_CLOSE, 0, 0);
+  Pump(50);
+  EXPECT_TRUE(IsWindow(FMain->Handle()));
+  EXPECT_EQ(FMain->Children().size(), 2u);
+  EXPECT_EQ(script.Seen().size(), 1u);
+}
+
+TEST_F(EditorTest, ClosingTheEditorWithUnchangedImagesAsksNothing) {
+  StartEditor();
+  ASSERT_TRUE(Open(MakeImage(L"a.png", 20, 20)));
+  ModalScript script({});
+  HWND main = FMain->Handle();
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  Pump(30);
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_TRUE(script.Seen().empty());
+}
+
+TEST_F(EditorTest, FailedSaveFromTheCloseQuestionKeepsTheWindow) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"keep.png", 20, 20));
+  ASSERT_TRUE(child);
+  child->ImgView().Bitmap().Clear(Color32(7, 7, 7));
+  child->PushUndo();
+  const std::wstring target = MakeImage(L"held.png", 10, 10);
+  HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ModalScript script({ModalScript::Press(IDYES), ModalScript::ChooseFile(target), ModalScript::Press(IDYES),
+                      ModalScript::Press(IDOK)});
+  HWND handle = child->Handle();
+  SendMessageW(handle, WM_CLOSE, 0, 0);
+  Pump(50);
+  CloseHandle(held);
+  ASSERT_EQ(script.Seen().size(), 4u);  // question, save dialog, replace question, error
+  EXPECT_NE(script.Seen()[3].text.find(L"held.png"), std::wstring::npos);
+  EXPECT_TRUE(IsWindow(handle));  // the changes were not saved, so the window stays
+}
+
+TEST_F(EditorTest, CornerBetweenTheScrollBarsIsASizeGrip) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"grip.png", 200, 150));
+  ASSERT_TRUE(child);
+  HWND view = child->ImgView().Handle();
+  RECT client;
+  GetClientRect(view, &client);
+  POINT corner{client.right + 2, client.bottom + 2};  // inside the box below the vertical bar
+  ClientToScreen(view, &corner);
+  EXPECT_EQ(SendMessageW(view, WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)), HTBOTTOMRIGHT);
+  POINT inside{client.right / 2, client.bottom / 2};
+  ClientToScreen(view, &inside);
+  EXPECT_EQ(SendMessageW(view, WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCLIENT);
+}
