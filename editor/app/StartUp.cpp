@@ -5,13 +5,13 @@
 
 namespace app {
 
-void EnableDEP() {
+void DisableDEP() {
   HMODULE kernel = LoadLibraryW(L"Kernel32.dll");
   if (!kernel) return;
   using SetPolicy = BOOL(WINAPI*)(DWORD);
-  constexpr DWORD kEnable = 0x1;  // PROCESS_DEP_ENABLE
+  constexpr DWORD kOff = 0;
   if (auto set = reinterpret_cast<SetPolicy>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetProcessDEPPolicy"))))
-    set(kEnable);
+    set(kOff);
   FreeLibrary(kernel);
 }
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 namespace app {
-// Keeps data execution prevention on for the process for good where the
-// system offers SetProcessDEPPolicy (32-bit processes), so that neither a
-// plug-in nor anything else can switch it off; does nothing elsewhere.
-void EnableDEP();
+// Switches data execution prevention off for the process where the system
+// allows it (SetProcessDEPPolicy, 32-bit processes), because older filter
+// plug-ins run code they generate in data memory; does nothing elsewhere.
+void DisableDEP();
 
 // Full paths of the folder's immediate subfolders, hidden and system ones
 // included, in enumeration order.

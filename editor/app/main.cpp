@@ -13,7 +13,7 @@ int Run() {
   TMainForm form(app::FirstCommandLineArgument(GetCommandLineW()));
   form.QuitOnDestroy = true;
   app::SetOverrideCursor(LoadCursorW(nullptr, IDC_WAIT));
-  app::EnableDEP();
+  app::DisableDEP();
   form.SetPluginFolders(app::CollectPluginFolders(app::ProgramFolder()));
   app::SetOverrideCursor(nullptr);
   ShowWindow(form.Handle(), SW_SHOWNORMAL);
