@@ -5,32 +5,22 @@
 #include "Application.h"
 #include "MainUnit.h"
 #include "Notices.h"
+#include "WindowClass.h"
 
 namespace {
 // Last pointer position of a drag, shared: only one drag happens at a time.
 POINT gLastPoint{0, 0};
 // A form whose window has not yet taken it over (before WM_NCCREATE).
 TChildForm* gPending = nullptr;
-
-void RegisterOnce(WNDPROC proc) {
-  static bool done = false;
-  if (done) return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = app::Instance();
-  wc.hIcon = LoadIconW(app::Instance(), L"MAINICON");
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  wc.lpszClassName = TChildForm::ClassName();
-  RegisterClassExW(&wc);
-  done = true;
-}
 }  // namespace
 
 TChildForm* TChildForm::Create(TMainForm& main, const std::wstring& caption) {
-  RegisterOnce(&TChildForm::WindowProc);
+  app::RegisterWindowClass({.name = ClassName(),
+                            .procedure = &TChildForm::WindowProc,
+                            .style = CS_DBLCLKS,
+                            .icon = LoadIconW(app::Instance(), L"MAINICON"),
+                            .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                            .background = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))});
   auto* form = new TChildForm(main);
   MDICREATESTRUCTW mcs{};
   mcs.szClass = ClassName();

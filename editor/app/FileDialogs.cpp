@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Bitmap32Draw.h"
 #include "ImageFiles.h"
+#include "WindowClass.h"
 
 namespace app {
 namespace {
@@ -61,19 +62,6 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return 0;
 }
 
-void RegisterPreviewClass() {
-  static bool done = false;
-  if (done) return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = PreviewProc;
-  wc.hInstance = Instance();
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kPreviewClass;
-  RegisterClassExW(&wc);
-  done = true;
-}
-
 void ShowSelection(HWND hookDialog, PreviewState& state) {
   HWND dialog = GetParent(hookDialog);
   wchar_t path[MAX_PATH * 4] = L"";
@@ -98,7 +86,8 @@ void ShowSelection(HWND hookDialog, PreviewState& state) {
 
 // Widens the dialog and puts the preview pane to the right of its controls.
 void AddPreviewPane(HWND hookDialog, PreviewState& state) {
-  RegisterPreviewClass();
+  RegisterWindowClass(
+      {.name = kPreviewClass, .procedure = PreviewProc, .cursor = LoadCursorW(nullptr, IDC_ARROW)});
   HWND dialog = GetParent(hookDialog);
   RECT window, client;
   GetWindowRect(dialog, &window);

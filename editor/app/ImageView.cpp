@@ -8,31 +8,18 @@
 
 #include "Application.h"
 #include "Bitmap32Draw.h"
+#include "WindowClass.h"
 #include "WindowSizing.h"
 
 namespace {
 constexpr TColor32 kBackground = Color32(0, 0, 0);
 constexpr int kLineStep = 16;
 
-void RegisterOnce(WNDPROC proc) {
-  static bool done = false;
-  if (done) return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = app::Instance();
-  wc.hCursor = nullptr;
-  wc.hbrBackground = nullptr;  // the view paints every pixel itself
-  wc.lpszClassName = TImageView::ClassName();
-  RegisterClassExW(&wc);
-  done = true;
-}
-
 }  // namespace
 
 TImageView::TImageView(HWND parent) {
-  RegisterOnce(&TImageView::WindowProc);
+  // No class cursor or background: the view answers WM_SETCURSOR and paints every pixel itself.
+  app::RegisterWindowClass({.name = ClassName(), .procedure = &TImageView::WindowProc, .style = CS_DBLCLKS});
   FCursor = app::HandCursor();
   RECT r;
   GetClientRect(parent, &r);

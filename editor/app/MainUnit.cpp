@@ -13,6 +13,7 @@
 #include "ImageFiles.h"
 #include "Notices.h"
 #include "QVAboutBox.h"
+#include "WindowClass.h"
 #include "ZoomSteps.h"
 
 namespace {
@@ -39,21 +40,6 @@ std::vector<TToolbarPager::Group> HomePage() {
   };
 }
 
-void RegisterOnce(WNDPROC proc, HICON icon) {
-  static bool done = false;
-  if (done) return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = proc;
-  wc.hInstance = app::Instance();
-  wc.hIcon = icon;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-  wc.lpszClassName = TMainForm::ClassName();
-  RegisterClassExW(&wc);
-  done = true;
-}
-
 bool FileExists(const std::wstring& path) {
   const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -77,7 +63,11 @@ class FrozenDrawing {
 
 TMainForm::TMainForm(std::wstring commandLineFile) : FCommandLineFile(std::move(commandLineFile)) {
   FIcon = LoadIconW(app::Instance(), L"MAINICON");
-  RegisterOnce(&TMainForm::WindowProc, FIcon);
+  app::RegisterWindowClass({.name = ClassName(),
+                            .procedure = &TMainForm::WindowProc,
+                            .icon = FIcon,
+                            .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                            .background = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1)});
   FHandle = CreateWindowExW(0, ClassName(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 100,
                             kDesignWidth, kDesignHeight, nullptr, nullptr, app::Instance(), this);
   if (!FHandle) throw std::runtime_error("Cannot create the main window.");

@@ -1,6 +1,7 @@
 #include "QVAboutBox.h"
 
 #include "Application.h"
+#include "WindowClass.h"
 
 namespace app {
 namespace {
@@ -20,24 +21,13 @@ LRESULT CALLBACK AboutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
-
-void RegisterOnce() {
-  static bool done = false;
-  if (done) return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = AboutProc;
-  wc.hInstance = Instance();
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  wc.lpszClassName = AboutBoxClassName();
-  RegisterClassExW(&wc);
-  done = true;
-}
 }  // namespace
 
 void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text) {
-  RegisterOnce();
+  RegisterWindowClass({.name = AboutBoxClassName(),
+                       .procedure = AboutProc,
+                       .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                       .background = GetSysColorBrush(COLOR_BTNFACE)});
   HDC screen = GetDC(nullptr);
   const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
   HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "WindowClass.h"
 
 namespace {
 constexpr int kAppColumn = 54;     // left column holding the circular button
@@ -14,20 +15,6 @@ constexpr int kButtonTop = 30;
 constexpr int kButtonHeight = 66;
 constexpr int kGroupCaptionHeight = 17;
 constexpr int kPicture = 32;
-
-void RegisterOnce(WNDPROC proc) {
-  static bool done = false;
-  if (done) return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = app::Instance();
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = TToolbarPager::ClassName();
-  RegisterClassExW(&wc);
-  done = true;
-}
 
 void VerticalGradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) {
   TRIVERTEX v[2] = {{r.left, r.top, COLOR16(GetRValue(top) << 8), COLOR16(GetGValue(top) << 8),
@@ -70,7 +57,10 @@ const COLORREF kGroupPen = RGB(160, 186, 218);
 }  // namespace
 
 TToolbarPager::TToolbarPager(HWND parent, std::vector<Group> groups) : FGroups(std::move(groups)) {
-  RegisterOnce(&TToolbarPager::WindowProc);
+  app::RegisterWindowClass({.name = ClassName(),
+                            .procedure = &TToolbarPager::WindowProc,
+                            .style = CS_DBLCLKS,
+                            .cursor = LoadCursorW(nullptr, IDC_ARROW)});
   FFont = MakeFont(8, FW_NORMAL);
   FBoldFont = MakeFont(8, FW_BOLD);
   FPictures = static_cast<HBITMAP>(
