@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <type_traits>
 
 namespace app {
 
@@ -41,6 +42,14 @@ void Guarded(Body&& body) noexcept {
   } catch (...) {
     ReportCurrentException();
   }
+}
+
+// Runs `body` like Guarded and returns its result, or `onFailure` when it threw.
+template <class Body, class Result = std::invoke_result_t<Body&>>
+Result GuardedResult(Body&& body, Result onFailure = Result{}) noexcept {
+  Result result = onFailure;
+  Guarded([&] { result = body(); });
+  return result;
 }
 
 std::wstring Widen(const std::string& utf8);

@@ -126,14 +126,8 @@ LRESULT CALLBACK TChildForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     main.ImageWindowClosed();
     return DefMDIChildProcW(hwnd, msg, wp, lp);
   }
-  LRESULT result = 0;
-  bool handled = false;
-  app::Guarded([&] {
-    result = self->Handle(msg, wp, lp);
-    handled = true;
-  });
-  if (!handled && msg == WM_CREATE) return -1;  // the view could not be made
-  return handled ? result : 0;
+  const LRESULT onFailure = msg == WM_CREATE ? -1 : 0;  // -1: the view could not be made
+  return app::GuardedResult([&] { return self->Handle(msg, wp, lp); }, onFailure);
 }
 
 LRESULT TChildForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {

@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "Bitmap32Draw.h"
 #include "WindowClass.h"
+#include "WindowObject.h"
 #include "WindowSizing.h"
 
 namespace {
@@ -153,20 +154,9 @@ void TImageView::Paint() {
 }
 
 LRESULT CALLBACK TImageView::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<TImageView*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->FHandle = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TImageView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = app::WindowObject(hwnd, msg, lp, &TImageView::FHandle);
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  LRESULT result = 0;
-  bool handled = false;
-  app::Guarded([&] {
-    result = self->Handle(msg, wp, lp);
-    handled = true;
-  });
-  return handled ? result : 0;
+  return app::GuardedResult([&] { return self->Handle(msg, wp, lp); });
 }
 
 LRESULT TImageView::Handle(UINT msg, WPARAM wp, LPARAM lp) {

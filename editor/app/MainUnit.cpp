@@ -14,6 +14,7 @@
 #include "Notices.h"
 #include "QVAboutBox.h"
 #include "WindowClass.h"
+#include "WindowObject.h"
 #include "ZoomSteps.h"
 
 namespace {
@@ -428,24 +429,13 @@ void TMainForm::ImageWindowSized() {
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<TMainForm*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->FHandle = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TMainForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = app::WindowObject(hwnd, msg, lp, &TMainForm::FHandle);
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     return DefFrameProcW(hwnd, nullptr, msg, wp, lp);
   }
-  LRESULT result = 0;
-  bool handled = false;
-  app::Guarded([&] {
-    result = self->Handle(msg, wp, lp);
-    handled = true;
-  });
-  return handled ? result : 0;
+  return app::GuardedResult([&] { return self->Handle(msg, wp, lp); });
 }
 
 LRESULT TMainForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {

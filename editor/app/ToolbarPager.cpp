@@ -7,6 +7,7 @@
 
 #include "Application.h"
 #include "WindowClass.h"
+#include "WindowObject.h"
 
 namespace {
 constexpr int kAppColumn = 54;     // left column holding the circular button
@@ -351,16 +352,9 @@ void TToolbarPager::Paint(HDC dc, const RECT& client) {
 }
 
 LRESULT CALLBACK TToolbarPager::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<TToolbarPager*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->FHandle = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TToolbarPager*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = app::WindowObject(hwnd, msg, lp, &TToolbarPager::FHandle);
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  LRESULT result = 0;
-  app::Guarded([&] { result = self->Handle(msg, wp, lp); });
-  return result;
+  return app::GuardedResult([&] { return self->Handle(msg, wp, lp); });
 }
 
 LRESULT TToolbarPager::Handle(UINT msg, WPARAM wp, LPARAM lp) {
