@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Bitmap32Draw.h"
 #include "ImageFiles.h"
+#include "OffScreenPaint.h"
 #include "WindowClass.h"
 
 namespace app {
@@ -27,37 +28,27 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg != WM_PAINT) return DefWindowProcW(hwnd, msg, wp, lp);
   auto* state = reinterpret_cast<PreviewState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   Guarded([&] {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP buffer = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(mem, buffer);
-    FillRect(mem, &client, GetSysColorBrush(COLOR_BTNFACE));
-    RECT box = {0, 0, client.right, client.bottom - 20};
-    FillRect(mem, &box, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    FrameRect(mem, &box, GetSysColorBrush(COLOR_BTNSHADOW));
-    if (state) {
-      const TBitmap32& pic = state->picture.Empty() && state->fallback ? *state->fallback : state->picture;
-      if (!pic.Empty()) {
-        const int roomW = box.right - 8, roomH = box.bottom - 8;
-        const double scale = std::min({1.0, double(roomW) / pic.Width(), double(roomH) / pic.Height()});
-        const int w = std::max(1, int(pic.Width() * scale)), h = std::max(1, int(pic.Height() * scale));
-        RECT target = {(box.right - w) / 2, (box.bottom - h) / 2, (box.right - w) / 2 + w, (box.bottom - h) / 2 + h};
-        DrawBitmap32Scaled(mem, target, pic, scale, 0, 0, Color32(255, 255, 255));
+    PaintOffScreen(hwnd, [&](HDC mem, const RECT& client) {
+      FillRect(mem, &client, GetSysColorBrush(COLOR_BTNFACE));
+      RECT box = {0, 0, client.right, client.bottom - 20};
+      FillRect(mem, &box, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      FrameRect(mem, &box, GetSysColorBrush(COLOR_BTNSHADOW));
+      if (state) {
+        const TBitmap32& pic = state->picture.Empty() && state->fallback ? *state->fallback : state->picture;
+        if (!pic.Empty()) {
+          const int roomW = box.right - 8, roomH = box.bottom - 8;
+          const double scale = std::min({1.0, double(roomW) / pic.Width(), double(roomH) / pic.Height()});
+          const int w = std::max(1, int(pic.Width() * scale)), h = std::max(1, int(pic.Height() * scale));
+          RECT target = {(box.right - w) / 2, (box.bottom - h) / 2, (box.right - w) / 2 + w, (box.bottom - h) / 2 + h};
+          DrawBitmap32Scaled(mem, target, pic, scale, 0, 0, Color32(255, 255, 255));
+        }
+        RECT text = {0, client.bottom - 18, client.right, client.bottom};
+        SetBkMode(mem, TRANSPARENT);
+        HGDIOBJ oldFont = SelectObject(mem, GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextW(mem, state->caption.c_str(), -1, &text, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        SelectObject(mem, oldFont);
       }
-      RECT text = {0, client.bottom - 18, client.right, client.bottom};
-      SetBkMode(mem, TRANSPARENT);
-      HGDIOBJ oldFont = SelectObject(mem, GetStockObject(DEFAULT_GUI_FONT));
-      DrawTextW(mem, state->caption.c_str(), -1, &text, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-      SelectObject(mem, oldFont);
-    }
-    BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteObject(buffer);
-    DeleteDC(mem);
-    EndPaint(hwnd, &ps);
+    });
   });
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "OffScreenPaint.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 
@@ -362,23 +363,9 @@ LRESULT TToolbarPager::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(FHandle, &ps);
-      RECT client;
-      GetClientRect(FHandle, &client);
-      // Drawn off screen and copied in one piece, so nothing flickers.
-      HDC mem = CreateCompatibleDC(dc);
-      HBITMAP buffer = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-      HGDIOBJ old = SelectObject(mem, buffer);
-      Paint(mem, client);
-      BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-      SelectObject(mem, old);
-      DeleteObject(buffer);
-      DeleteDC(mem);
-      EndPaint(FHandle, &ps);
+    case WM_PAINT:
+      app::PaintOffScreen(FHandle, [this](HDC dc, const RECT& client) { Paint(dc, client); });
       return 0;
-    }
     case WM_SIZE:
       InvalidateRect(FHandle, nullptr, FALSE);
       return 0;
