@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PSFilterHost.h"
+#include "program_folder.h"
 #include "test_filter_script.h"
 
 namespace {
@@ -39,9 +40,7 @@ double Best(int rounds, Work work) {
 
 int main() {
   constexpr int Width = 6000, Height = 4000;
-  char path[MAX_PATH];
-  std::string folder(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
-  folder.resize(folder.find_last_of("\\/") + 1);
+  const std::string folder = ProgramFolder();
 
   HMODULE module = LoadLibraryA((folder + "TestFilter.8bf").c_str());
   if (!module) {

@@ -12,16 +12,10 @@
 #include "FpuControl.h"
 #include "PSFilterHost.h"
 #include "PluginResultTexts.h"
+#include "program_folder.h"
 #include "test_filter_script.h"
 
 namespace {
-
-std::string ModuleFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
 
 // A width x height image whose pixel (x, y) has red 3x, green 5y, blue 7, alpha x + y.
 TBitmap32 Pattern(int width, int height) {
@@ -52,7 +46,7 @@ TTestTile Tile(Rect out, std::uint8_t tag) {
 class FilterHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FModule = LoadLibraryA((ModuleFolder() + "TestFilter.8bf").c_str());
+    FModule = LoadLibraryA((ProgramFolder() + "TestFilter.8bf").c_str());
     ASSERT_NE(FModule, nullptr);
     Script = reinterpret_cast<TTestScriptAccessor>(
         reinterpret_cast<void*>(GetProcAddress(FModule, "TestFilterScript")))();
@@ -60,7 +54,7 @@ class FilterHostTest : public ::testing::Test {
         reinterpret_cast<void*>(GetProcAddress(FModule, "TestFilterLog")))();
     *Script = TTestScript{};
     std::memset(Log, 0, sizeof *Log);
-    Entry.FileName = ModuleFolder() + "TestFilter.8bf";
+    Entry.FileName = ProgramFolder() + "TestFilter.8bf";
     Entry.EntryPoint = "PluginMain";
     Entry.Name = "Test Filter";
   }
@@ -562,7 +556,7 @@ TEST_F(FilterHostTest, LoadingFailuresAreQuietAndRunNothing) {
   Host.AboutPlugin();
   Host.UnloadPlugin();
   TPSPluginInfo noFile = Entry;
-  noFile.FileName = ModuleFolder() + "Missing.8bf";
+  noFile.FileName = ProgramFolder() + "Missing.8bf";
   EXPECT_FALSE(Host.LoadPlugin(&noFile));
   EXPECT_TRUE(Host.Execute());
   Host.UnloadPlugin();

@@ -21,15 +21,9 @@
 #include "PluginResources.h"
 #include "dialog_answerer.h"
 #include "dialog_template.h"
+#include "program_folder.h"
 
 namespace {
-
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
 
 const std::string& ModulePath() {
   static const std::string path = ProgramFolder() + "qv-rivelstrandfree.8bf";
