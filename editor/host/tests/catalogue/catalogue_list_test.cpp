@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PSPIPL.h"
+#include "catalogue_order.h"
 
 namespace {
 
@@ -12,13 +13,6 @@ std::unique_ptr<TPSPluginInfo> Entry(std::string category, std::string name) {
   entry->Category = std::move(category);
   entry->Name = std::move(name);
   return entry;
-}
-
-std::vector<std::string> Order(const TPSPluginList& list) {
-  std::vector<std::string> order;
-  for (int i = 0; i < list.Count(); ++i)
-    order.push_back(list.Items(i)->Category + "/" + list.Items(i)->Name);
-  return order;
 }
 
 struct SortCase {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PSPIPL.h"
+#include "catalogue_order.h"
 #include "program_folder.h"
 
 namespace {
@@ -81,13 +82,6 @@ class ScratchFolder {
  private:
   std::string path_;
 };
-
-std::vector<std::string> Order(const TPSPluginList& list) {
-  std::vector<std::string> order;
-  for (int i = 0; i < list.Count(); ++i)
-    order.push_back(list.Items(i)->Category + "/" + list.Items(i)->Name);
-  return order;
-}
 
 std::uint16_t Bits(std::initializer_list<TPSPluginProperty> properties) {
   std::uint16_t bits = 0;
