@@ -70,12 +70,19 @@ void CopyBgra(IWICBitmapSource* source, TBitmap32& out, const std::wstring& path
   out.Changed();
 }
 
-void OpenFrame(IWICImagingFactory* factory, const std::wstring& path, ComPtr<IWICBitmapDecoder>& decoder,
-               ComPtr<IWICBitmapFrameDecode>& frame) {
-  Check(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                           &decoder),
+// An image file's first frame, with the factory and decoder it reads through.
+struct TOpenedImage {
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+};
+
+void OpenImage(const std::wstring& path, TOpenedImage& image) {
+  CreateFactory(image.factory, path);
+  Check(image.factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                 WICDecodeMetadataCacheOnDemand, &image.decoder),
         L"Cannot read the image file", path);
-  Check(decoder->GetFrame(0, &frame), L"Cannot read the image in", path);
+  Check(image.decoder->GetFrame(0, &image.frame), L"Cannot read the image in", path);
 }
 
 std::wstring LowerExtension(const std::wstring& path) {
@@ -143,13 +150,10 @@ void EncodeTo(IWICImagingFactory* factory, const std::wstring& target, const std
 }  // namespace
 
 TBitmap32 ReadImageFile(const std::wstring& path) {
-  ComPtr<IWICImagingFactory> factory;
-  CreateFactory(factory, path);
-  ComPtr<IWICBitmapDecoder> decoder;
-  ComPtr<IWICBitmapFrameDecode> frame;
-  OpenFrame(factory.get(), path, decoder, frame);
+  TOpenedImage image;
+  OpenImage(path, image);
   ComPtr<IWICBitmapSource> bgra;
-  Check(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.get(), &bgra), L"Cannot convert the image in",
+  Check(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, image.frame.get(), &bgra), L"Cannot convert the image in",
         path);
   TBitmap32 out;
   CopyBgra(bgra.get(), out, path);
@@ -157,20 +161,17 @@ TBitmap32 ReadImageFile(const std::wstring& path) {
 }
 
 TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH) {
-  ComPtr<IWICImagingFactory> factory;
-  CreateFactory(factory, path);
-  ComPtr<IWICBitmapDecoder> decoder;
-  ComPtr<IWICBitmapFrameDecode> frame;
-  OpenFrame(factory.get(), path, decoder, frame);
+  TOpenedImage image;
+  OpenImage(path, image);
   UINT w = 0, h = 0;
-  Check(frame->GetSize(&w, &h), L"Cannot read the size of", path);
+  Check(image.frame->GetSize(&w, &h), L"Cannot read the size of", path);
   fullW = int(w);
   fullH = int(h);
   const double k = std::min({1.0, double(maxW) / std::max(1u, w), double(maxH) / std::max(1u, h)});
   const UINT pw = std::max(1u, UINT(w * k)), ph = std::max(1u, UINT(h * k));
   ComPtr<IWICBitmapScaler> scaler;
-  Check(factory->CreateBitmapScaler(&scaler), L"Cannot scale", path);
-  Check(scaler->Initialize(frame.get(), pw, ph, WICBitmapInterpolationModeFant), L"Cannot scale", path);
+  Check(image.factory->CreateBitmapScaler(&scaler), L"Cannot scale", path);
+  Check(scaler->Initialize(image.frame.get(), pw, ph, WICBitmapInterpolationModeFant), L"Cannot scale", path);
   ComPtr<IWICBitmapSource> bgra;
   Check(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, scaler.get(), &bgra), L"Cannot convert", path);
   TBitmap32 out;
