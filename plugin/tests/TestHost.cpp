@@ -122,6 +122,26 @@ TestImage TestImage::Random(int width, int height, int planes, bool sixteenBit, 
     return image;
 }
 
+namespace {
+
+// The window manager may still move a new window after it is shown; boxes
+// centred over it are only comparable once it has settled.
+void WaitForPlacement(HWND window) {
+    RECT last{};
+    GetWindowRect(window, &last);
+    for (int steady = 0, tries = 0; steady < 5 && tries < 100; ++tries) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        Sleep(10);
+        RECT now{};
+        GetWindowRect(window, &now);
+        steady = EqualRect(&now, &last) ? steady + 1 : 0;
+        last = now;
+    }
+}
+
+}  // namespace
+
 TestHost::TestHost() {
     current = this;
     module_ = LoadLibraryA("qv-rivelstrandfree.8bf");
@@ -130,6 +150,7 @@ TestHost::TestHost() {
     if (!entry_) throw std::runtime_error("the module exports no ENTRYPOINT");
     hostWindow_ = CreateWindowA("STATIC", "Test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 640, 480,
                                 nullptr, nullptr, nullptr, nullptr);
+    WaitForPlacement(hostWindow_);
     hook_ = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
     platform_.hwnd = hostWindow_;
     about.platformData = &platform_;
