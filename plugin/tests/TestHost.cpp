@@ -107,23 +107,6 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM out) {
     return TRUE;
 }
 
-}  // namespace
-
-TestImage TestImage::Random(int width, int height, int planes, bool sixteenBit, unsigned seed) {
-    TestImage image;
-    image.width = width;
-    image.height = height;
-    image.planes = planes;
-    image.sixteenBit = sixteenBit;
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> sample(0, sixteenBit ? 32768 : 255);
-    image.samples.resize(std::size_t(width) * height * planes);
-    for (auto& s : image.samples) s = std::uint16_t(sample(random));
-    return image;
-}
-
-namespace {
-
 // The window manager may still move a new window after it is shown; boxes
 // centred over it are only comparable once it has settled.
 void WaitForPlacement(HWND window) {
@@ -141,6 +124,19 @@ void WaitForPlacement(HWND window) {
 }
 
 }  // namespace
+
+TestImage TestImage::Random(int width, int height, int planes, bool sixteenBit, unsigned seed) {
+    TestImage image;
+    image.width = width;
+    image.height = height;
+    image.planes = planes;
+    image.sixteenBit = sixteenBit;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> sample(0, sixteenBit ? 32768 : 255);
+    image.samples.resize(std::size_t(width) * height * planes);
+    for (auto& s : image.samples) s = std::uint16_t(sample(random));
+    return image;
+}
 
 TestHost::TestHost() {
     current = this;
