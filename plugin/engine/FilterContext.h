@@ -15,6 +15,16 @@ using WritePixelFn = std::int32_t (*)(std::int32_t x, std::int32_t y, std::int32
 
 constexpr std::uint32_t kHostSigPSP9 = 0x50535039;  // 'PSP9'
 
+// What the framework tells the product's OnControl about a control event.
+struct ControlEventRecord {
+    std::int32_t slot;
+    std::int32_t event;
+    std::int32_t previousValue;
+    std::uint32_t message;
+    std::intptr_t extra;  // a notification code, a record the event is about, or 0
+    std::int32_t kind;
+};
+
 struct FilterContext {
     // Image facts from the host.
     std::int32_t imageWidth, imageHeight;
@@ -43,6 +53,8 @@ struct FilterContext {
     std::int32_t outColumnStep; // planes
 
     bool previewActive;
+    void* dialogWindow;  // the parameter dialog while it is open
+    ControlEventRecord controlEvent;
     std::int32_t filterRectDepth;   // re-entry guard of the per-rectangle routine
     std::int32_t skippedReentries;
     std::int32_t nullOutputCount;

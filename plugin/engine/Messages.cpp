@@ -3,12 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "DialogWindow.h"
 #include "FilterContext.h"
 #include "Module.h"
 #include "TextCodes.h"
 #include "plugin/resources/PluginResources.h"
-
-HWND gDialogWindow;
 
 namespace {
 

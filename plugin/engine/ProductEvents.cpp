@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <stdexcept>
 
 #include "CallFrame.h"
+#include "ControlImages.h"
 #include "FaultGuard.h"
 #include "FaultNames.h"
 #include "FilterContext.h"
@@ -19,13 +19,9 @@ namespace {
 constexpr int kProgressPictureSlot = 43;
 constexpr int kProgressPictureTag = 66;
 
-// Records the progress picture in its slot, where the dialog's picture
-// control shows it.
-void ShowProgressImage(const char* name) {
-    ControlRecord& slot = gParams->controls[kProgressPictureSlot];
-    std::strncpy(slot.imageName, name, sizeof slot.imageName - 1);
-    slot.imageTag = kProgressPictureTag;
-}
+// The progress picture goes to its slot, whose picture control shows it
+// while the dialog is open.
+void ShowProgressImage(const char* name) { SetControlImage(kProgressPictureSlot, name, kProgressPictureTag); }
 
 void Pause(std::int32_t milliseconds) { Sleep(DWORD(milliseconds)); }
 
@@ -39,7 +35,7 @@ struct EventCall {
 void RunEvent(void* arg) {
     auto& call = *static_cast<EventCall*>(arg);
     switch (call.event) {
-    case OnSetupEvent: call.answer = SetUpProductControls(gContext, *gParams); break;
+    case OnSetupEvent: call.answer = SetUpProductControls(); break;
     case OnFilterTileEvent: call.answer = OnFilterTile(kServices); break;
     case OnAfterPassEvent: call.answer = OnAfterPass(kServices); break;
     default: call.answer = 0; break;

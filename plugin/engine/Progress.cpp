@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "CallFrame.h"
+#include "DialogWindow.h"
 #include "FilterContext.h"
 #include "Messages.h"
 #include "plugin/resources/PluginResources.h"

@@ -194,7 +194,10 @@ TEST(Dialog, ParametersThenStartShowsTheDialogOnce) {
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].kind, ShownWindow::ParameterDialog);
     EXPECT_EQ(host.shown[0].owner, host.HostWindow());
-    EXPECT_EQ(host.advanceCalls, 2);
+    // the dialog's preview request, then the whole rectangle and the empty request
+    ASSERT_EQ(host.advanceCalls, 3);
+    EXPECT_EQ(host.advanceInRects[1].bottom, host.record.filterRect.bottom);
+    EXPECT_EQ(host.advanceInRects[2].bottom, 0);
     EXPECT_EQ(host.Parameters()->queryForParameters, 0);
 
     host.advanceCalls = 0;
@@ -209,9 +212,9 @@ TEST(Dialog, OkRecordsEveryControlMarkedForRecording) {
     ASSERT_EQ(host.Run(), 0);
     ASSERT_EQ(host.shown.size(), 1u);
     // The product's two sliders with the values the dialog opened with, and
-    // the preview area.
-    EXPECT_EQ(host.WrittenDescriptor(),
-              (std::map<std::uint32_t, std::int32_t>{{Key("0002"), 25}, {Key("0003"), 2}, {Key("0251"), 0}}));
+    // its OK and Cancel buttons; the template-backed slots are not recorded.
+    EXPECT_EQ(host.WrittenDescriptor(), (std::map<std::uint32_t, std::int32_t>{
+                                            {Key("0002"), 25}, {Key("0003"), 2}, {Key("0254"), 0}, {Key("0255"), 0}}));
 }
 
 TEST(Dialog, CancelEndsTheRunWithResultOne) {
@@ -220,7 +223,7 @@ TEST(Dialog, CancelEndsTheRunWithResultOne) {
     ASSERT_EQ(host.Call(filterSelectorParameters), 0);
     ASSERT_EQ(host.Call(filterSelectorPrepare), 0);
     EXPECT_EQ(host.Call(filterSelectorStart), 1);
-    EXPECT_EQ(host.advanceCalls, 0);
+    EXPECT_EQ(host.advanceCalls, 1);  // the preview's request only
     EXPECT_EQ(host.Parameters()->queryForParameters, 1);
 }
 
@@ -234,7 +237,7 @@ TEST(Dialog, HostWithoutDisplayPixelsIsToldAndCancelDoesNotStopTheRun) {
     EXPECT_EQ(host.shown[0].text, "This plug-in requires Adobe Photoshop 2.5.2 or later functionality");
     EXPECT_EQ(host.shown[0].caption, StringOf(2));
     EXPECT_EQ(host.shown[1].kind, ShownWindow::ParameterDialog);
-    EXPECT_EQ(host.advanceCalls, 2);
+    EXPECT_EQ(host.advanceCalls, 3);
 }
 
 TEST(Dialog, HostSignatureZeroShowsTheDialogWhenPlayInfoSaysNotTo) {

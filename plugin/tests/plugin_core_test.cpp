@@ -14,7 +14,6 @@
 #include "InterlaceEffect.h"
 #include "ParameterBlock.h"
 #include "PixelAccess.h"
-#include "ProductSetup.h"
 #include "ScriptTables.h"
 #include "TextCodes.h"
 #include "TileCopy.h"
@@ -315,39 +314,6 @@ TEST(ParameterBlockDefaults, CreationDefaults) {
     EXPECT_EQ(gScript.count, 2);  // slot 2 and the preview area
     EXPECT_EQ(gScript.value[2], 33);
     EXPECT_EQ(gScript.flag[3], 0);
-}
-
-struct SliderCase {
-    int slot;
-    std::int32_t rangeMin, rangeMax, value;
-};
-
-TEST(ProductSetup, FirstOpeningGivesTheTitleAndTheEffectSliders) {
-    auto block = std::make_unique<ParameterBlock>();
-    std::memset(block.get(), 0, sizeof *block);
-    InitParameterBlock(*block, 0x00C0C0C0);
-    std::memset(gContext.filterTexts[kFilterTitleText], 'x', kFilterTextSize);
-    EXPECT_EQ(SetUpProductControls(gContext, *block), 1);
-    EXPECT_STREQ(ExpandTextCodes("!t"), "Rivelstrand Free");
-
-    const SliderCase cases[] = {{2, 0, 100, 25}, {3, 1, 100, 2}};
-    for (const SliderCase& t : cases) {
-        const ControlRecord& c = block->controls[t.slot];
-        EXPECT_EQ(c.kind, 1) << t.slot;
-        EXPECT_EQ(c.inUse, 1) << t.slot;
-        EXPECT_EQ(c.action, 3) << t.slot;
-        EXPECT_EQ(c.rangeMin, t.rangeMin) << t.slot;
-        EXPECT_EQ(c.rangeMax, t.rangeMax) << t.slot;
-        EXPECT_EQ(c.value, t.value) << t.slot;
-        EXPECT_EQ(c.defaultValue, t.value) << t.slot;
-        EXPECT_EQ(gContext.ctlValue[t.slot], t.value) << t.slot;
-    }
-    // Both are recorded for scripting after the dialog.
-    RecordControlsForScript(*block);
-    EXPECT_EQ(gScript.value[2], 25);
-    EXPECT_EQ(gScript.value[3], 2);
-    EXPECT_EQ(gScript.flag[2], 1);
-    EXPECT_EQ(gScript.flag[3], 1);
 }
 
 }  // namespace

@@ -1,0 +1,4 @@
+#include "DialogWindow.h"
+
+HWND gDialogWindow;
+DialogState gDialog;

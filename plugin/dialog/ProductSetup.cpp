@@ -1,0 +1,73 @@
+#include "ProductSetup.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "CallFrame.h"
+#include "ControlTable.h"
+#include "DialogLayout.h"
+#include "FilterContext.h"
+#include "InterlaceEffect.h"
+#include "Theming.h"
+#include "core/ControlTypes.h"
+
+namespace {
+
+constexpr char kFilterTitle[] = "Rivelstrand Free";
+constexpr std::int32_t kClientWidth = 414, kClientHeight = 210;
+constexpr std::int32_t kNavy = RGB(0, 0, 102);
+constexpr std::int32_t kWhite = RGB(255, 255, 255);
+
+struct ButtonSetup {
+    int slot;
+    const char* text;
+    std::int32_t x, y;
+};
+
+constexpr ButtonSetup kButtons[] = {{kSlotOk, "OK", 359, 205}, {kSlotCancel, "Cancel", 300, 205}};
+
+struct SliderSetup {
+    int slot;
+    std::int32_t y;
+    std::int32_t rangeMin, rangeMax, value;
+};
+
+constexpr SliderSetup kSliders[] = {
+    {kStrengthControl, 57, 0, 100, 25},
+    {kThicknessControl, 77, 1, 100, 2},
+};
+
+}  // namespace
+
+std::int32_t SetUpProductControls() {
+    char* title = gContext.filterTexts[kFilterTitleText];
+    std::memset(title, 0, kFilterTextSize);
+    std::memcpy(title, kFilterTitle, sizeof kFilterTitle);
+
+    SetDialogTheme(0);
+    SetDialogSize(false, -1, -1, kClientWidth, kClientHeight);
+    SetDialogSizeLimits(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
+    SetDialogSize(false, -1, -1, -1, -1);
+    SetBackgroundColor(kNavy);
+
+    for (const ButtonSetup& b : kButtons) {
+        CreateControl(b.slot, CTL_PUSHBUTTON, b.text, -1, -1, -1, -1, 0, 0, 0, kFullyVisible);
+        SetControlPosition(b.slot, b.x, b.y, -1, -1);
+        SetControlPosition(b.slot, -1, -1, 50, 12);
+    }
+    SetControlPosition(kSlotPreviewArea, 5, 5, -1, -1);
+    SetControlPosition(kSlotPreviewArea, -1, -1, 229, 196);
+    for (const SliderSetup& s : kSliders) {
+        CreateControl(s.slot, CTL_SLIDER, "", -1, -1, -1, -1, 0, 0, 0, kFullyVisible);
+        SetControlPosition(s.slot, 284, s.y, -1, -1);
+        SetControlRange(s.slot, s.rangeMin, s.rangeMax);
+        SetControlValue(s.slot, s.value);
+        SetControlDefault(s.slot, s.value);
+        SetControlAction(s.slot, ACTION_UPDATE_PREVIEW);
+        SetControlBackColor(s.slot, kNavy);
+        SetControlTextColor(s.slot, kWhite);
+    }
+    for (const ButtonSetup& b : kButtons) SetControlAnchor(b.slot, ANCHOR_LEFT | ANCHOR_BOTTOM);
+    return 1;
+}
