@@ -2,7 +2,7 @@
 // about box, the program's resources.
 #include <algorithm>
 
-#include "CommandIds.h"
+#include "CommandTable.h"
 #include "EditorFixture.h"
 #include "QVAboutBox.h"
 #include "StartUp.h"
