@@ -252,6 +252,7 @@ PIBoolean PI_CDECL TestHost::Abort() {
 void PI_CDECL TestHost::Progress(std::int32_t done, std::int32_t total) { current->progress.emplace_back(done, total); }
 
 OSErr PI_CDECL TestHost::DisplayPixels(const PSPixelMap*, const VRect*, std::int32_t, std::int32_t, void*) {
+    ++current->displayCalls;
     return noErr;
 }
 
@@ -333,6 +334,11 @@ void TestHost::Answer(HWND window) {
     int answer = IDOK;
     if (GetDlgItem(window, 101)) {
         shownWindow.kind = ShownWindow::ParameterDialog;
+        if (dialogScript) {
+            shown.push_back(shownWindow);
+            dialogScript(window);
+            return;
+        }
         answer = dialogAnswer;
     } else {
         EnumChildWindows(window, CollectStaticText, reinterpret_cast<LPARAM>(&shownWindow.text));

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ public:
     bool deliverNullOutput = false;
     bool zeroRateOnDelivery = false;  // the host resets inputRate to 0 when delivering
     int dialogAnswer = IDOK;
+    // When set, drives the parameter dialog instead of the answer above; it
+    // must close the dialog itself.
+    std::function<void(HWND dialog)> dialogScript;
     // How the About box is answered: a message posted to it.
     UINT aboutMessage = WM_COMMAND;
     WPARAM aboutWParam = IDOK;
@@ -79,6 +83,7 @@ public:
     std::vector<std::pair<std::int32_t, std::int32_t>> progress;
     std::vector<ShownWindow> shown;
     int descriptorsDisposed = 0;
+    int displayCalls = 0;  // pictures painted through displayPixels
 
     static TestHost* current;
 
