@@ -63,7 +63,8 @@ void RequestPreview() {
 }
 
 void UpdatePreview() {
-    if (gDialog.dragging || gFrame->result != noErr || !gContext.previewActive) return;
+    // Without advanceState no preview part was ever delivered.
+    if (gDialog.dragging || gFrame->result != noErr || !gContext.previewActive || !gStuff->advanceState) return;
     DoFilterRect();
     InvalidatePreviewArea();
 }
