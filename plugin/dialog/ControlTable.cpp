@@ -168,6 +168,8 @@ std::int32_t CreateControl(int slot, std::int32_t kind, const char* text, std::i
     }
     c.inUse = 1;
     c.tabOwner = c.tabPage = -1;
+    // A slider's label is measured with its text; lists take their items.
+    if ((HasValueBox(kind) && c.text[0]) || IsListKind(kind)) SetControlText(slot, c.text);
     SetControlTheme(slot, c.themeState);
     SetControlRange(slot, c.rangeMin, c.rangeMax);
     SetControlLineSize(slot, c.lineSize);

@@ -37,7 +37,6 @@ bool CreateSliderParts(int slot, ControlRecord& c) {
     c.editStyle = DWORD(GetWindowLongPtrA(box, GWL_STYLE));
     c.labelStyle = DWORD(GetWindowLongPtrA(label, GWL_STYLE));
     PlaceControlParts(slot);
-    if (c.text[0]) SetControlText(slot, c.text);
     return true;
 }
 

@@ -119,6 +119,8 @@ TEST(SliderValues, KindRangesAndThumbLimit) {
     }
     EXPECT_EQ(ClampThumbSize(500, 0, 100), 98);
     EXPECT_EQ(ClampThumbSize(10, 0, 100), 10);
+    EXPECT_EQ(ClampThumbSize(10, 100, 0), 10);
+    EXPECT_EQ(ClampThumbSize(500, 100, 0), 98);
 }
 
 struct TextCase {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "DialogPump.h"
 #include "TestHost.h"
 
 namespace {
@@ -14,28 +15,6 @@ constexpr int kStrength = 2, kThickness = 3;
 constexpr int Main(int slot) { return 2000 + slot; }
 constexpr int Box(int slot) { return 5000 + slot; }
 constexpr int Label(int slot) { return 6000 + slot; }
-
-// Dispatches the dialog's messages as its modal loop would, but leaves the
-// answerer's thread timer alone: the script answers this dialog itself.
-bool RunDialogUntil(HWND dialog, const std::function<bool()>& done, DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > milliseconds) return false;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_TIMER && !msg.hwnd) continue;
-            if (IsDialogMessageA(dialog, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(5);
-    }
-    return true;
-}
-
-void RunDialogFor(HWND dialog, DWORD milliseconds) {
-    RunDialogUntil(dialog, [] { return false; }, milliseconds);
-}
 
 // Waits until the preview has been painted and nothing more is pending.
 void Settle(HWND dialog, const TestHost& host) {

@@ -114,7 +114,8 @@ void ClampRangeForKind(std::int32_t kind, std::int32_t& rangeMin, std::int32_t& 
 }
 
 std::int32_t ClampThumbSize(std::int32_t thumb, std::int32_t rangeMin, std::int32_t rangeMax) {
-    const std::int64_t limit = std::int64_t(rangeMax) - rangeMin - 2;
+    // Measured over the range's extent, so that an inverted range keeps its thumb.
+    const std::int64_t limit = std::int64_t(Span(rangeMin, rangeMax)) - 2;
     return thumb > limit ? Saturated(limit) : thumb;
 }
 

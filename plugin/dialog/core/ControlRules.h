@@ -42,7 +42,7 @@ std::int32_t StepForRange(std::int32_t step, std::int32_t rangeMin, std::int32_t
 // The range a kind allows: push buttons, radio buttons and group boxes 0..1,
 // check boxes 0..2, lists and combo boxes -1..65535; others unchanged.
 void ClampRangeForKind(std::int32_t kind, std::int32_t& rangeMin, std::int32_t& rangeMax);
-// A scroll bar's page: at most max - min - 2.
+// A scroll bar's page: at most |max - min| - 2.
 std::int32_t ClampThumbSize(std::int32_t thumb, std::int32_t rangeMin, std::int32_t rangeMax);
 
 // The bar position that shows a (clamped) value, with the proportional
