@@ -121,6 +121,18 @@ std::int32_t SetStep(int slot, std::int32_t n, bool page) {
     return previous;
 }
 
+// Part 1 is a slider's value box, any other its label.
+std::int32_t ChangePartStyle(int slot, int part, int index, std::uint32_t add, std::uint32_t remove) {
+    ControlRecord* c = UsedSlot(slot);
+    if (!c) return 0;
+    const bool box = part == 1;
+    std::uint32_t& style = index == GWL_STYLE ? (box ? c->editStyle : c->labelStyle)
+                                              : (box ? c->editExStyle : c->labelExStyle);
+    style = (style | add) & ~remove;
+    SetPartStyle(box ? ValueBox(*c) : Label(*c), index, style);
+    return 1;
+}
+
 }  // namespace
 
 std::int32_t CreateControl(int slot, std::int32_t kind, const char* text, std::int32_t x, std::int32_t y,
@@ -365,30 +377,15 @@ std::int32_t AddControlStyle(int slot, std::uint32_t bits) {
 }
 
 std::int32_t AddPartStyle(int slot, int part, std::uint32_t bits) {
-    ControlRecord* c = UsedSlot(slot);
-    if (!c) return 0;
-    std::uint32_t& style = part == 1 ? c->editStyle : c->labelStyle;
-    style |= bits;
-    SetPartStyle(part == 1 ? ValueBox(*c) : Label(*c), GWL_STYLE, style);
-    return 1;
+    return ChangePartStyle(slot, part, GWL_STYLE, bits, 0);
 }
 
 std::int32_t RemovePartStyle(int slot, int part, std::uint32_t bits) {
-    ControlRecord* c = UsedSlot(slot);
-    if (!c) return 0;
-    std::uint32_t& style = part == 1 ? c->editStyle : c->labelStyle;
-    style &= ~bits;
-    SetPartStyle(part == 1 ? ValueBox(*c) : Label(*c), GWL_STYLE, style);
-    return 1;
+    return ChangePartStyle(slot, part, GWL_STYLE, 0, bits);
 }
 
 std::int32_t AddPartExStyle(int slot, int part, std::uint32_t bits) {
-    ControlRecord* c = UsedSlot(slot);
-    if (!c) return 0;
-    std::uint32_t& style = part == 1 ? c->editExStyle : c->labelExStyle;
-    style |= bits;
-    SetPartStyle(part == 1 ? ValueBox(*c) : Label(*c), GWL_EXSTYLE, style);
-    return 1;
+    return ChangePartStyle(slot, part, GWL_EXSTYLE, bits, 0);
 }
 
 std::int32_t SetControlRecorded(int slot, std::int32_t flag) {

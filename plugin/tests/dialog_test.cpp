@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DialogPump.h"
+#include "WindowFacts.h"
 #include "TestHost.h"
 
 namespace {
@@ -24,25 +25,6 @@ void Settle(HWND dialog, const TestHost& host) {
         last = host.displayCalls;
         RunDialogFor(dialog, 800);
     }
-}
-
-std::string ClassOf(HWND w) {
-    char name[64] = "";
-    GetClassNameA(w, name, sizeof name);
-    return name;
-}
-
-std::string TextOf(HWND w) {
-    char text[256] = "";
-    GetWindowTextA(w, text, sizeof text);
-    return text;
-}
-
-RECT ClientRectOf(HWND dialog, HWND child) {
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
 }
 
 RECT Units(HWND dialog, int x, int y, int w, int h) {
@@ -91,7 +73,7 @@ TEST(ParameterDialog, ProductSlidersAndButtonsAreRealControlsInPlace) {
             EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_TABSTOP), WS_CHILD | WS_VISIBLE | WS_TABSTOP);
             EXPECT_EQ(style & WS_BORDER, 0);
             const RECT want = Units(dialog, 284, s.y, 90, 8);
-            const RECT got = ClientRectOf(dialog, bar);
+            const RECT got = PlaceIn(dialog, bar);
             EXPECT_TRUE(EqualRect(&want, &got)) << got.left << "," << got.top << " " << got.right << "," << got.bottom;
             int lo = 0, hi = 0;
             GetScrollRange(bar, SB_CTL, &lo, &hi);
@@ -106,7 +88,7 @@ TEST(ParameterDialog, ProductSlidersAndButtonsAreRealControlsInPlace) {
             EXPECT_EQ(boxStyle & (ES_MULTILINE | ES_WANTRETURN | WS_BORDER), ES_MULTILINE | ES_WANTRETURN | WS_BORDER);
             EXPECT_EQ(TextOf(box), std::to_string(s.value));
             const RECT boxWant = Units(dialog, 379, s.y - 1, 24, 10);
-            const RECT boxGot = ClientRectOf(dialog, box);
+            const RECT boxGot = PlaceIn(dialog, box);
             EXPECT_TRUE(EqualRect(&boxWant, &boxGot));
             HWND label = GetDlgItem(dialog, Label(s.slot));
             ASSERT_NE(label, nullptr);
@@ -124,7 +106,7 @@ TEST(ParameterDialog, ProductSlidersAndButtonsAreRealControlsInPlace) {
             EXPECT_EQ(ClassOf(button), "Button");
             EXPECT_EQ(TextOf(button), b.text);
             const RECT want = Units(dialog, b.x, 205, 50, 12);
-            const RECT got = ClientRectOf(dialog, button);
+            const RECT got = PlaceIn(dialog, button);
             EXPECT_TRUE(EqualRect(&want, &got)) << b.text;
         }
         RECT client;
@@ -284,7 +266,7 @@ TEST(ParameterDialog, SecondOpeningRebuildsTheControlsWithTheirLastValuesInPlace
         EXPECT_EQ(TextOf(dialog), "Rivelstrand Free");
         HWND bar = GetDlgItem(dialog, Main(kStrength));
         const RECT want = Units(dialog, 284, 57, 90, 8);
-        const RECT got = ClientRectOf(dialog, bar);
+        const RECT got = PlaceIn(dialog, bar);
         EXPECT_TRUE(EqualRect(&want, &got));
         rebuilt = true;
         Press(dialog, Main(254));

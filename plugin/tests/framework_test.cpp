@@ -18,6 +18,7 @@
 #include "ControlTable.h"
 #include "DialogLayout.h"
 #include "DialogPump.h"
+#include "WindowFacts.h"
 #include "DialogWindow.h"
 #include "FilterContext.h"
 #include "Module.h"
@@ -102,25 +103,6 @@ protected:
     static inline const std::function<void(HWND)>* script_ = nullptr;
 };
 
-std::string ClassOf(HWND w) {
-    char name[64] = "";
-    GetClassNameA(w, name, sizeof name);
-    return name;
-}
-
-std::string TextOf(HWND w) {
-    char text[256] = "";
-    GetWindowTextA(w, text, sizeof text);
-    return text;
-}
-
-RECT PlaceOf(HWND dialog, HWND child) {
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 struct KindCase {
     int slot;
     std::int32_t kind;
@@ -178,7 +160,7 @@ TEST_F(Framework, EveryKindIsMadeOfItsWindowsInPlace) {
             EXPECT_EQ(DWORD(GetWindowLongPtrA(w, GWL_STYLE)) & k.addedStyle, k.addedStyle);
             RECT want{k.x, k.y, k.x + k.w, k.y + k.h};
             MapDialogRect(dialog, &want);
-            const RECT got = PlaceOf(dialog, w);
+            const RECT got = PlaceIn(dialog, w);
             EXPECT_EQ(got.left, want.left);
             EXPECT_EQ(got.top, want.top);
             // Lists keep whole lines; pictures take their picture's size.
