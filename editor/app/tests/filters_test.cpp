@@ -312,16 +312,17 @@ TEST_P(FilterFailure, CostsNothingButAnErrorBox) {
   TChildForm* child = OpenPattern(L"victim.png");
   ASSERT_TRUE(child);
   const TBitmap32 before = child->ImgView().Bitmap();
-  {
+  // Twice: the first failure leaves the editor able to survive the next.
+  for (int run = 0; run < 2; ++run) {
     ModalScript script({ModalScript::Press(IDOK)});
     Click(FMain->FiltersMenu(), c.item);
     ASSERT_EQ(script.Seen().size(), 1u);
     EXPECT_NE(script.Seen()[0].text.find(c.message), std::wstring::npos) << app::Narrow(script.Seen()[0].text);
+    // The half the plug-in wrote before failing is gone again, and the
+    // history has no step for the run.
+    EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+    EXPECT_FALSE(child->Undo().CanUndo());
   }
-  // The half the plug-in wrote before failing is gone again, and the
-  // history has no step for the run.
-  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
-  EXPECT_FALSE(child->Undo().CanUndo());
   EXPECT_FALSE(FMain->ProgressForm().Visible());
   EXPECT_TRUE(other->ImgView().Bitmap().SamePixels(otherImage));
   EXPECT_TRUE(other->Undo().CanUndo());
@@ -338,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(All, FilterFailure,
                          ::testing::Values(FailureCase{"ErrorCode", L"Fail Halfway",
                                                        L"The plug-in received an erroneous parameter block."},
                                            FailureCase{"AccessViolation", L"Crash Access", L"access violation"},
-                                           FailureCase{"DivisionByZero", L"Crash Divide", L"division by zero"}),
+                                           FailureCase{"DivisionByZero", L"Crash Divide", L"division by zero"},
+                                           FailureCase{"StackOverflow", L"Crash Stack", L"stack overflow"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilterMenuTest, ColourRequestsUseTheSystemColourDialog) {
