@@ -227,7 +227,8 @@ TEST_F(FilterMenuTest, TheMenuItemOfATwoFilterModuleRunsItsLastFilter) {
 
 TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
   StartWith({L"Install"});
-  TChildForm* child = Open(MakeImage(L"slow.png", 30, 400));
+  // Long enough (about five seconds) to be still running under load.
+  TChildForm* child = Open(MakeImage(L"slow.png", 30, 1400));
   ASSERT_TRUE(child);
   const TBitmap32 before = child->ImgView().Bitmap();
   const HWND progress = FMain->ProgressForm().Handle();
@@ -246,7 +247,7 @@ TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
   const DWORD took = GetTickCount() - start;
   user.join();
   EXPECT_TRUE(pressed);
-  EXPECT_LT(took, 1400u) << "the run went on after Escape";
+  EXPECT_LT(took, 4000u) << "the run went on after Escape";
   EXPECT_EQ(FMain->ProgressForm().Label(), L"Applying Filter Slow Invert...");
   EXPECT_FALSE(FMain->ProgressForm().Visible());
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
