@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "AllocationLimit.h"
 #include "Application.h"
 #include "CommandTable.h"
 #include "EditorFixture.h"
@@ -343,6 +344,25 @@ INSTANTIATE_TEST_SUITE_P(All, FilterFailure,
                                            FailureCase{"DivisionByZero", L"Crash Divide", L"division by zero"},
                                            FailureCase{"StackOverflow", L"Crash Stack", L"stack overflow"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilterMenuTest, AResultTheHistoryHasNoRoomForIsNotKept) {
+  StartWith({L"Sub"});
+  TChildForm* child = OpenPattern(L"memory.png");
+  ASSERT_TRUE(child);
+  Click(FMain->FiltersMenu(), L"Twin Swap");
+  const TBitmap32 before = child->ImgView().Bitmap();
+  {
+    // The new history state's pixels.
+    RefuseAllocations refuse(before.ByteSize());
+    ModalScript script({ModalScript::Press(IDOK)});
+    Click(FMain->FiltersMenu(), L"Twin Swap");
+    ASSERT_EQ(script.Seen().size(), 1u);
+    EXPECT_EQ(script.Seen()[0].text, L"There is not enough memory for this operation.");
+  }
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  FMain->ClickUndo();
+  EXPECT_FALSE(child->Undo().CanUndo());
+}
 
 TEST_F(FilterMenuTest, ColourRequestsUseTheSystemColourDialog) {
   StartWith({});
