@@ -1,0 +1,141 @@
+#include "RowDarkening.h"
+
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "InterlaceEffect.h"
+#include "PixelAccess.h"
+
+namespace {
+
+inline std::int32_t Darkened(const RowDarkening& d, std::int32_t sample) {
+    return ClampToSampleRange(DarkenedSample(d.strength, sample), d.maximum);
+}
+
+// Samples first..end-1 of a row (sample k is plane k % planes).
+void DarkenSamples8(const RowDarkening& d, const std::uint8_t* in, std::uint8_t* out, std::size_t first,
+                    std::size_t end) {
+    for (std::size_t k = first; k < end; ++k)
+        out[k] = k % std::size_t(d.planes) < 3 ? std::uint8_t(Darkened(d, in[k])) : in[k];
+}
+
+void DarkenSamples16(const RowDarkening& d, const std::uint8_t* in, std::uint8_t* out, std::size_t first,
+                     std::size_t end) {
+    for (std::size_t k = first; k < end; ++k) {
+        std::uint16_t v;
+        std::memcpy(&v, in + 2 * k, sizeof v);
+        if (k % std::size_t(d.planes) < 3) v = std::uint16_t(Darkened(d, v));
+        std::memcpy(out + 2 * k, &v, sizeof v);
+    }
+}
+
+// With strengths 1 to 100 the factor 100 - strength is 0 to 99: products
+// never wrap nor turn negative, and 8-bit results never need clamping.
+bool VectorsServe(const RowDarkening& d) {
+    return d.strength >= 1 && d.strength <= 100 && (d.planes == 3 || d.planes == 4);
+}
+
+// Lanes that keep their input: the fourth plane of four.
+__attribute__((target("sse2"))) __m128i KeptBytes(std::int32_t planes) {
+    return planes == 4 ? _mm_set1_epi32(int(0xFF000000u)) : _mm_setzero_si128();
+}
+
+__attribute__((target("sse2"))) __m128i KeptWords(std::int32_t planes) {
+    return planes == 4 ? _mm_set1_epi64x(std::int64_t(0xFFFF000000000000ull)) : _mm_setzero_si128();
+}
+
+// Unsigned 32-bit lanes divided by 100: (x * 0x51EB851F) >> 37 is exact
+// for every 32-bit x.
+__attribute__((target("sse2"))) __m128i DivideBy100(__m128i x) {
+    const __m128i magic = _mm_set1_epi32(0x51EB851F);
+    const __m128i even = _mm_srli_epi64(_mm_mul_epu32(x, magic), 37);
+    const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(x, 32), magic), 37);
+    return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+}
+
+}  // namespace
+
+namespace RowDarkeningDetail {
+
+bool HaveSse2() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse2") != 0;
+    }();
+    return have;
+}
+
+void DarkenRow8Portable(const RowDarkening& d, const std::uint8_t* in, std::uint8_t* out, std::int32_t pixels) {
+    DarkenSamples8(d, in, out, 0, std::size_t(pixels) * std::size_t(d.planes));
+}
+
+void DarkenRow16Portable(const RowDarkening& d, const std::uint8_t* in, std::uint8_t* out, std::int32_t pixels) {
+    DarkenSamples16(d, in, out, 0, std::size_t(pixels) * std::size_t(d.planes));
+}
+
+// Sixteen samples per step in 16-bit lanes: factor * sample is at most
+// 99 * 255, and for such x, x / 100 = ((x * 5243) >> 16) >> 3.
+__attribute__((target("sse2"))) void DarkenRow8Sse2(const RowDarkening& d, const std::uint8_t* in,
+                                                    std::uint8_t* out, std::int32_t pixels) {
+    if (!VectorsServe(d)) return DarkenRow8Portable(d, in, out, pixels);
+    const std::size_t samples = std::size_t(pixels) * std::size_t(d.planes);
+    const __m128i factor = _mm_set1_epi16(std::int16_t(100 - d.strength));
+    const __m128i magic = _mm_set1_epi16(5243);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i kept = KeptBytes(d.planes);
+    std::size_t k = 0;
+    for (; k + 16 <= samples; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+        const __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), factor);
+        const __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), factor);
+        const __m128i dark = _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 3),
+                                              _mm_srli_epi16(_mm_mulhi_epu16(hi, magic), 3));
+        const __m128i result = _mm_or_si128(_mm_andnot_si128(kept, dark), _mm_and_si128(kept, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), result);
+    }
+    DarkenSamples8(d, in, out, k, samples);
+}
+
+// Eight samples per step: the 32-bit products factor * sample are divided in
+// 32-bit lanes, packed back with a bias of 32768 so that the signed pack and
+// minimum serve unsigned values, and clamped to the maximum.
+__attribute__((target("sse2"))) void DarkenRow16Sse2(const RowDarkening& d, const std::uint8_t* in,
+                                                     std::uint8_t* out, std::int32_t pixels) {
+    if (!VectorsServe(d)) return DarkenRow16Portable(d, in, out, pixels);
+    const std::size_t samples = std::size_t(pixels) * std::size_t(d.planes);
+    const __m128i factor = _mm_set1_epi16(std::int16_t(100 - d.strength));
+    const __m128i bias32 = _mm_set1_epi32(32768);
+    const __m128i bias16 = _mm_set1_epi16(std::int16_t(0x8000));
+    const __m128i biasedMaximum = _mm_set1_epi16(std::int16_t(d.maximum - 32768));
+    const __m128i kept = KeptWords(d.planes);
+    std::size_t k = 0;
+    for (; k + 8 <= samples; k += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * k));
+        const __m128i lo = _mm_mullo_epi16(v, factor);
+        const __m128i hi = _mm_mulhi_epu16(v, factor);
+        const __m128i q0 = DivideBy100(_mm_unpacklo_epi16(lo, hi));
+        const __m128i q1 = DivideBy100(_mm_unpackhi_epi16(lo, hi));
+        const __m128i biased = _mm_packs_epi32(_mm_sub_epi32(q0, bias32), _mm_sub_epi32(q1, bias32));
+        const __m128i dark = _mm_xor_si128(_mm_min_epi16(biased, biasedMaximum), bias16);
+        const __m128i result = _mm_or_si128(_mm_andnot_si128(kept, dark), _mm_and_si128(kept, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), result);
+    }
+    DarkenSamples16(d, in, out, k, samples);
+}
+
+}  // namespace RowDarkeningDetail
+
+void DarkenRow8(const RowDarkening& d, const std::uint8_t* in, std::uint8_t* out, std::int32_t pixels) {
+    if (RowDarkeningDetail::HaveSse2())
+        RowDarkeningDetail::DarkenRow8Sse2(d, in, out, pixels);
+    else
+        RowDarkeningDetail::DarkenRow8Portable(d, in, out, pixels);
+}
+
+void DarkenRow16(const RowDarkening& d, const std::uint8_t* in, std::uint8_t* out, std::int32_t pixels) {
+    if (RowDarkeningDetail::HaveSse2())
+        RowDarkeningDetail::DarkenRow16Sse2(d, in, out, pixels);
+    else
+        RowDarkeningDetail::DarkenRow16Portable(d, in, out, pixels);
+}
