@@ -16,22 +16,12 @@
 
 #include "ModalScript.h"
 #include "PSFilterHost.h"
+#include "precise_clock.h"
 #include "program_folder.h"
 
 namespace {
 
 constexpr int kWidth = 6000, kHeight = 4000, kRepeats = 5;
-
-double Seconds() {
-  static const LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return double(now.QuadPart) / double(frequency.QuadPart);
-}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
