@@ -45,15 +45,6 @@ __attribute__((target("sse2"))) __m128i KeptWords(std::int32_t planes) {
     return planes == 4 ? _mm_set1_epi64x(std::int64_t(0xFFFF000000000000ull)) : _mm_setzero_si128();
 }
 
-// Unsigned 32-bit lanes divided by 100: (x * 0x51EB851F) >> 37 is exact
-// for every 32-bit x.
-__attribute__((target("sse2"))) __m128i DivideBy100(__m128i x) {
-    const __m128i magic = _mm_set1_epi32(0x51EB851F);
-    const __m128i even = _mm_srli_epi64(_mm_mul_epu32(x, magic), 37);
-    const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(x, 32), magic), 37);
-    return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
-}
-
 }  // namespace
 
 namespace RowDarkeningDetail {
@@ -97,27 +88,31 @@ __attribute__((target("sse2"))) void DarkenRow8Sse2(const RowDarkening& d, const
     DarkenSamples8(d, in, out, k, samples);
 }
 
-// Eight samples per step: the 32-bit products factor * sample are divided in
-// 32-bit lanes, packed back with a bias of 32768 so that the signed pack and
-// minimum serve unsigned values, and clamped to the maximum.
+// Eight samples per step. With C = ceil(factor * 2^32 / 100), the darkened
+// sample is the high half of sample * C / 2^16, exactly, since sample times
+// C's excess over factor * 2^32 / 100 stays below 2^32: that is the high word
+// of sample * Chigh plus the high word of sample * Clow, carry included.
+// Results up to 64880 are clamped to the maximum with a bias of 32768, so that
+// the signed minimum serves unsigned values.
 __attribute__((target("sse2"))) void DarkenRow16Sse2(const RowDarkening& d, const std::uint8_t* in,
                                                      std::uint8_t* out, std::int32_t pixels) {
     if (!VectorsServe(d)) return DarkenRow16Portable(d, in, out, pixels);
     const std::size_t samples = std::size_t(pixels) * std::size_t(d.planes);
-    const __m128i factor = _mm_set1_epi16(std::int16_t(100 - d.strength));
-    const __m128i bias32 = _mm_set1_epi32(32768);
-    const __m128i bias16 = _mm_set1_epi16(std::int16_t(0x8000));
+    const std::uint64_t scale = ((std::uint64_t(100 - d.strength) << 32) + 99) / 100;
+    const __m128i high = _mm_set1_epi16(std::int16_t(std::uint16_t(scale >> 16)));
+    const __m128i low = _mm_set1_epi16(std::int16_t(std::uint16_t(scale)));
+    const __m128i bias = _mm_set1_epi16(std::int16_t(0x8000));
     const __m128i biasedMaximum = _mm_set1_epi16(std::int16_t(d.maximum - 32768));
     const __m128i kept = KeptWords(d.planes);
     std::size_t k = 0;
     for (; k + 8 <= samples; k += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * k));
-        const __m128i lo = _mm_mullo_epi16(v, factor);
-        const __m128i hi = _mm_mulhi_epu16(v, factor);
-        const __m128i q0 = DivideBy100(_mm_unpacklo_epi16(lo, hi));
-        const __m128i q1 = DivideBy100(_mm_unpackhi_epi16(lo, hi));
-        const __m128i biased = _mm_packs_epi32(_mm_sub_epi32(q0, bias32), _mm_sub_epi32(q1, bias32));
-        const __m128i dark = _mm_xor_si128(_mm_min_epi16(biased, biasedMaximum), bias16);
+        const __m128i productLow = _mm_mullo_epi16(v, high);
+        const __m128i sum = _mm_add_epi16(productLow, _mm_mulhi_epu16(v, low));
+        // All ones where the low words carried.
+        const __m128i carry = _mm_cmpgt_epi16(_mm_xor_si128(productLow, bias), _mm_xor_si128(sum, bias));
+        const __m128i q = _mm_sub_epi16(_mm_mulhi_epu16(v, high), carry);
+        const __m128i dark = _mm_xor_si128(_mm_min_epi16(_mm_xor_si128(q, bias), biasedMaximum), bias);
         const __m128i result = _mm_or_si128(_mm_andnot_si128(kept, dark), _mm_and_si128(kept, v));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), result);
     }
