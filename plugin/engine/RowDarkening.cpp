@@ -65,23 +65,23 @@ void DarkenRow16Portable(const RowDarkening& d, const std::uint8_t* in, std::uin
     DarkenSamples16(d, in, out, 0, std::size_t(pixels) * std::size_t(d.planes));
 }
 
-// Sixteen samples per step in 16-bit lanes: factor * sample is at most
-// 99 * 255, and for such x, x / 100 = ((x * 5243) >> 16) >> 3.
+// Sixteen samples per step in 16-bit lanes. With M = ceil(factor * 2^16 / 100)
+// the darkened sample is the high word of sample * M, exactly: the excess of
+// M over factor * 2^16 / 100 is below 1, and a sample below 256 keeps its
+// effect under 1/100.
 __attribute__((target("sse2"))) void DarkenRow8Sse2(const RowDarkening& d, const std::uint8_t* in,
                                                     std::uint8_t* out, std::int32_t pixels) {
     if (!VectorsServe(d)) return DarkenRow8Portable(d, in, out, pixels);
     const std::size_t samples = std::size_t(pixels) * std::size_t(d.planes);
-    const __m128i factor = _mm_set1_epi16(std::int16_t(100 - d.strength));
-    const __m128i magic = _mm_set1_epi16(5243);
+    const std::uint32_t scale = ((std::uint32_t(100 - d.strength) << 16) + 99) / 100;
+    const __m128i factor = _mm_set1_epi16(std::int16_t(std::uint16_t(scale)));
     const __m128i zero = _mm_setzero_si128();
     const __m128i kept = KeptBytes(d.planes);
     std::size_t k = 0;
     for (; k + 16 <= samples; k += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
-        const __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), factor);
-        const __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), factor);
-        const __m128i dark = _mm_packus_epi16(_mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 3),
-                                              _mm_srli_epi16(_mm_mulhi_epu16(hi, magic), 3));
+        const __m128i dark = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(v, zero), factor),
+                                              _mm_mulhi_epu16(_mm_unpackhi_epi8(v, zero), factor));
         const __m128i result = _mm_or_si128(_mm_andnot_si128(kept, dark), _mm_and_si128(kept, v));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), result);
     }
