@@ -81,10 +81,23 @@ void Measure(int mode) {
             if (IsDarkenedRow(y, kThickness)) DarkenRowThroughTable(y, kStrength);
         CompleteOutputCopy();
     });
+    // Every row through one kernel: what a processor without SSE2 gets.
+    const auto everyRow = [&](void (*kernel)(const RowDarkening&, const std::uint8_t*, std::uint8_t*,
+                                             std::int32_t)) {
+        const RowDarkening d = {kStrength, sampleBytes == 1 ? 255 : 32768, kPlanes};
+        return MedianSeconds([&] {
+            for (int y = 0; y < kHeight; ++y) kernel(d, &in[y * rowBytes], &out[y * rowBytes], kWidth);
+        });
+    };
+    using namespace RowDarkeningDetail;
+    const double portable = everyRow(sampleBytes == 1 ? DarkenRow8Portable : DarkenRow16Portable);
+    const double vectors = HaveSse2() ? everyRow(sampleBytes == 1 ? DarkenRow8Sse2 : DarkenRow16Sse2) : 0;
     std::printf("%d-bit: %d x %d, %d planes, %zu bytes; memcpy %.2f ms\n", 8 * sampleBytes, kWidth, kHeight,
                 kPlanes, bytes, copy * 1e3);
     std::printf("  final pass (whole rows): %.2f ms, ratio to memcpy %.2f\n", pass * 1e3, pass / copy);
     std::printf("  through the table:       %.2f ms, ratio to memcpy %.2f\n", table * 1e3, table / copy);
+    std::printf("  every row darkened, portable kernel: ratio to memcpy %.2f; SSE2 kernel: %.2f\n",
+                portable / copy, vectors / copy);
 }
 
 }  // namespace

@@ -13,28 +13,56 @@ inline std::int32_t Darkened(const RowDarkening& d, std::int32_t sample) {
     return ClampToSampleRange(DarkenedSample(d.strength, sample), d.maximum);
 }
 
+// With strengths 1 to 100 the factor 100 - strength is 0 to 99: products
+// never wrap nor turn negative, and 8-bit results never need clamping.
+bool IsPercentage(std::int32_t strength) { return strength >= 1 && strength <= 100; }
+
+// For a percentage: M = ceil(factor * 2^16 / 100) makes (sample * M) >> 16 the
+// darkened 8-bit sample exactly, as the excess of M over factor * 2^16 / 100
+// is below 1 and a sample below 256 keeps its effect under 1/100. For 16-bit
+// samples C = ceil(factor * 2^32 / 100) and (sample * C) >> 32 serve alike.
+std::uint32_t Scale8(std::int32_t strength) { return ((std::uint32_t(100 - strength) << 16) + 99) / 100; }
+std::uint64_t Scale16(std::int32_t strength) { return ((std::uint64_t(100 - strength) << 32) + 99) / 100; }
+
 // Samples first..end-1 of a row (sample k is plane k % planes).
 void DarkenSamples8(const RowDarkening& d, const std::uint8_t* in, std::uint8_t* out, std::size_t first,
                     std::size_t end) {
-    for (std::size_t k = first; k < end; ++k)
-        out[k] = k % std::size_t(d.planes) < 3 ? std::uint8_t(Darkened(d, in[k])) : in[k];
+    const bool percentage = IsPercentage(d.strength);
+    const std::uint32_t scale = percentage ? Scale8(d.strength) : 0;
+    std::size_t plane = first % std::size_t(d.planes);
+    for (std::size_t k = first; k < end; ++k) {
+        const std::uint8_t v = in[k];
+        if (plane >= 3)
+            out[k] = v;
+        else
+            out[k] = std::uint8_t(percentage ? (v * scale) >> 16 : std::uint32_t(Darkened(d, v)));
+        if (++plane == std::size_t(d.planes)) plane = 0;
+    }
 }
 
 void DarkenSamples16(const RowDarkening& d, const std::uint8_t* in, std::uint8_t* out, std::size_t first,
                      std::size_t end) {
+    const bool percentage = IsPercentage(d.strength);
+    const std::uint64_t scale = percentage ? Scale16(d.strength) : 0;
+    const std::uint32_t maximum = std::uint32_t(d.maximum);
+    std::size_t plane = first % std::size_t(d.planes);
     for (std::size_t k = first; k < end; ++k) {
         std::uint16_t v;
         std::memcpy(&v, in + 2 * k, sizeof v);
-        if (k % std::size_t(d.planes) < 3) v = std::uint16_t(Darkened(d, v));
+        if (plane < 3) {
+            if (percentage) {
+                const std::uint32_t q = std::uint32_t((v * scale) >> 32);
+                v = std::uint16_t(q < maximum ? q : maximum);
+            } else {
+                v = std::uint16_t(Darkened(d, v));
+            }
+        }
         std::memcpy(out + 2 * k, &v, sizeof v);
+        if (++plane == std::size_t(d.planes)) plane = 0;
     }
 }
 
-// With strengths 1 to 100 the factor 100 - strength is 0 to 99: products
-// never wrap nor turn negative, and 8-bit results never need clamping.
-bool VectorsServe(const RowDarkening& d) {
-    return d.strength >= 1 && d.strength <= 100 && (d.planes == 3 || d.planes == 4);
-}
+bool VectorsServe(const RowDarkening& d) { return IsPercentage(d.strength) && (d.planes == 3 || d.planes == 4); }
 
 // Lanes that keep their input: the fourth plane of four.
 __attribute__((target("sse2"))) __m128i KeptBytes(std::int32_t planes) {
@@ -65,16 +93,12 @@ void DarkenRow16Portable(const RowDarkening& d, const std::uint8_t* in, std::uin
     DarkenSamples16(d, in, out, 0, std::size_t(pixels) * std::size_t(d.planes));
 }
 
-// Sixteen samples per step in 16-bit lanes. With M = ceil(factor * 2^16 / 100)
-// the darkened sample is the high word of sample * M, exactly: the excess of
-// M over factor * 2^16 / 100 is below 1, and a sample below 256 keeps its
-// effect under 1/100.
+// Sixteen samples per step in 16-bit lanes: the high word of sample * M.
 __attribute__((target("sse2"))) void DarkenRow8Sse2(const RowDarkening& d, const std::uint8_t* in,
                                                     std::uint8_t* out, std::int32_t pixels) {
     if (!VectorsServe(d)) return DarkenRow8Portable(d, in, out, pixels);
     const std::size_t samples = std::size_t(pixels) * std::size_t(d.planes);
-    const std::uint32_t scale = ((std::uint32_t(100 - d.strength) << 16) + 99) / 100;
-    const __m128i factor = _mm_set1_epi16(std::int16_t(std::uint16_t(scale)));
+    const __m128i factor = _mm_set1_epi16(std::int16_t(std::uint16_t(Scale8(d.strength))));
     const __m128i zero = _mm_setzero_si128();
     const __m128i kept = KeptBytes(d.planes);
     std::size_t k = 0;
@@ -88,17 +112,15 @@ __attribute__((target("sse2"))) void DarkenRow8Sse2(const RowDarkening& d, const
     DarkenSamples8(d, in, out, k, samples);
 }
 
-// Eight samples per step. With C = ceil(factor * 2^32 / 100), the darkened
-// sample is the high half of sample * C / 2^16, exactly, since sample times
-// C's excess over factor * 2^32 / 100 stays below 2^32: that is the high word
-// of sample * Chigh plus the high word of sample * Clow, carry included.
-// Results up to 64880 are clamped to the maximum with a bias of 32768, so that
-// the signed minimum serves unsigned values.
+// Eight samples per step: (sample * C) >> 32 is the high word of
+// sample * Chigh plus the high word of sample * Clow, carry included. Results
+// up to 64880 are clamped to the maximum with a bias of 32768, so that the
+// signed minimum serves unsigned values.
 __attribute__((target("sse2"))) void DarkenRow16Sse2(const RowDarkening& d, const std::uint8_t* in,
                                                      std::uint8_t* out, std::int32_t pixels) {
     if (!VectorsServe(d)) return DarkenRow16Portable(d, in, out, pixels);
     const std::size_t samples = std::size_t(pixels) * std::size_t(d.planes);
-    const std::uint64_t scale = ((std::uint64_t(100 - d.strength) << 32) + 99) / 100;
+    const std::uint64_t scale = Scale16(d.strength);
     const __m128i high = _mm_set1_epi16(std::int16_t(std::uint16_t(scale >> 16)));
     const __m128i low = _mm_set1_epi16(std::int16_t(std::uint16_t(scale)));
     const __m128i bias = _mm_set1_epi16(std::int16_t(0x8000));
