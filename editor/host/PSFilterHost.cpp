@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -237,7 +238,12 @@ bool TPSFilterHost::Execute() {
         // The run is being cancelled already.
       }
     }
-    Bitmap->Assign(*FSourceBitmap);
+    // Copied in place while the sizes still agree: Assign would take fresh
+    // memory for the whole image.
+    if (Bitmap->Width() == FSourceBitmap->Width() && Bitmap->Height() == FSourceBitmap->Height())
+      std::memcpy(Bitmap->Bits(), FSourceBitmap->Bits(), FSourceBitmap->ByteSize());
+    else
+      Bitmap->Assign(*FSourceBitmap);
     Bitmap->Changed();
   }
   FSavedParameters = FRecord.parameters;
