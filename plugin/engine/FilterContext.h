@@ -51,6 +51,10 @@ struct FilterContext {
     std::int32_t inRowBytes, outRowBytes;
     std::int32_t inColumnStep;  // requested input planes
     std::int32_t outColumnStep; // planes
+    // The output rectangle still waits for its copy of the input: the first
+    // access through the table makes it, or an effect writes every row
+    // itself straight from the input (TakeOverOutputCopy).
+    bool outputCopyPending;
 
     bool previewActive;
     void* dialogWindow;  // the parameter dialog while it is open
