@@ -137,7 +137,11 @@ class HostModuleTest : public ::testing::Test {
     EXPECT_EQ(d.owner, FParent);
     EXPECT_EQ(d.caption, L"Rivelstrand Free");
     EXPECT_FALSE(d.childTexts.empty());
-    EXPECT_EQ(d.ChildIds(), FilterParamTemplateIds());
+    // The template's items and the controls the module builds at run time:
+    // its two sliders (bar, value box, label) and OK and Cancel.
+    std::set<int> ids = FilterParamTemplateIds();
+    ids.insert({2002, 2003, 5002, 5003, 6002, 6003, 2254, 2255});
+    EXPECT_EQ(d.ChildIds(), ids);
     EXPECT_FALSE(d.forcedClosed);
     EXPECT_FALSE(IsWindow(d.window));
   }
@@ -180,10 +184,11 @@ TEST_F(HostModuleTest, FreshRunThroughTheDialogDarkensEveryOtherBandOfTwoRows) {
     for (int x = 0; x < Image.Width(); ++x)
       ASSERT_EQ(AlphaComponent(Image.Pixel(x, y)), AlphaComponent(Source.Pixel(x, y))) << x << "," << y;
 
-  // One request for the whole image, then one with every rectangle empty.
-  ASSERT_EQ(Requests.size(), 2u);
+  // The dialog's preview request, one request for the whole image, then one
+  // with every rectangle empty.
+  ASSERT_EQ(Requests.size(), 3u);
   const Rect whole{0, 0, std::int16_t(Source.Height()), std::int16_t(Source.Width())};
-  const TRequest& first = Requests[0];
+  const TRequest& first = Requests[1];
   EXPECT_EQ(std::vector<std::int16_t>({first.In.top, first.In.left, first.In.bottom, first.In.right}),
             std::vector<std::int16_t>({whole.top, whole.left, whole.bottom, whole.right}));
   EXPECT_EQ(std::vector<std::int16_t>({first.Out.top, first.Out.left, first.Out.bottom, first.Out.right}),
@@ -194,7 +199,7 @@ TEST_F(HostModuleTest, FreshRunThroughTheDialogDarkensEveryOtherBandOfTwoRows) {
   EXPECT_EQ(first.OutLo, 0);
   EXPECT_EQ(first.OutHi, 2);
   EXPECT_EQ(first.InputRate, 0x10000);
-  EXPECT_TRUE(IsEmpty(Requests[1].In) && IsEmpty(Requests[1].Out) && IsEmpty(Requests[1].MaskArea));
+  EXPECT_TRUE(IsEmpty(Requests[2].In) && IsEmpty(Requests[2].Out) && IsEmpty(Requests[2].MaskArea));
 
   // Every row reported through the host's progress callback during the run,
   // then the host's own start and end of the run.
@@ -242,8 +247,8 @@ TEST_F(HostModuleTest, CancelInTheDialogEndsQuietlyAndRestoresTheImage) {
   // The host's cancel path put the source back into the image.
   EXPECT_GE(restored, 1);
   EXPECT_TRUE(Image.SamePixels(Source));
-  // No image was requested and no progress reported.
-  EXPECT_TRUE(Requests.empty());
+  // Only the dialog's preview was requested, and no progress reported.
+  EXPECT_EQ(Requests.size(), 1u);
   EXPECT_TRUE(Progress.empty());
 }
 
