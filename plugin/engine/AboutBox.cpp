@@ -1,6 +1,7 @@
 #include "AboutBox.h"
 
 #include "DialogBoundary.h"
+#include "GdiHandles.h"
 #include "Module.h"
 #include "plugin/resources/PluginResources.h"
 
@@ -9,9 +10,7 @@ namespace {
 constexpr const char* kVersionText = "\n\n\n\nVersion 1.30 (32-bit)";
 
 struct AboutPicture {
-    HDC memoryDC = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
+    MemoryPicture picture;
     int width = 0, height = 0;
 };
 
@@ -40,33 +39,27 @@ void PlaceOverOwner(HWND dialog) {
 }
 
 void LoadPicture(HWND dialog) {
-    HWND owner = GetWindow(dialog, GW_OWNER);
-    HDC ownerDC = GetDC(owner);
-    gPicture.bitmap = LoadBitmapA(gModule, MAKEINTRESOURCEA(IDB_ABOUT));
-    gPicture.memoryDC = CreateCompatibleDC(ownerDC);
-    if (gPicture.memoryDC) SetMapMode(gPicture.memoryDC, GetMapMode(ownerDC));
-    ReleaseDC(owner, ownerDC);
-    if (!gPicture.bitmap || !gPicture.memoryDC) return;
-    BITMAP info;
-    GetObjectA(gPicture.bitmap, sizeof info, &info);
+    WindowDc ownerDC(GetWindow(dialog, GW_OWNER));
+    HBITMAP bitmap = LoadBitmapA(gModule, MAKEINTRESOURCEA(IDB_ABOUT));
+    BITMAP info{};
+    if (bitmap) GetObjectA(bitmap, sizeof info, &info);
+    if (!gPicture.picture.Take(bitmap, ownerDC.get())) return;
+    SetMapMode(gPicture.picture.dc(), GetMapMode(ownerDC.get()));
     gPicture.width = info.bmWidth;
     gPicture.height = info.bmHeight;
-    gPicture.previous = SelectObject(gPicture.memoryDC, gPicture.bitmap);
 }
 
 void ReleasePicture() {
-    if (gPicture.memoryDC && gPicture.previous) SelectObject(gPicture.memoryDC, gPicture.previous);
-    if (gPicture.memoryDC) DeleteDC(gPicture.memoryDC);
-    if (gPicture.bitmap) DeleteObject(gPicture.bitmap);
-    gPicture = AboutPicture{};
+    gPicture.picture.Reset();
+    gPicture.width = gPicture.height = 0;
 }
 
 void PaintPicture(HWND dialog, HDC dc) {
-    if (!gPicture.memoryDC || !gPicture.bitmap) return;
+    if (!gPicture.picture) return;
     RECT client;
     GetClientRect(dialog, &client);
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, 0, 0, client.right, client.bottom, gPicture.memoryDC, 0, 0, gPicture.width, gPicture.height,
+    StretchBlt(dc, 0, 0, client.right, client.bottom, gPicture.picture.dc(), 0, 0, gPicture.width, gPicture.height,
                SRCCOPY);
 }
 
