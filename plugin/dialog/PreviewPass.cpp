@@ -14,6 +14,9 @@
 namespace {
 
 std::int32_t gPreviewZoom = kFitZoom;
+std::int32_t gMagnification = 1;
+// What the last invalidation showed, to know whether the area needs erasing.
+std::int32_t gShownZoom = kFitZoom, gShownMagnification = 1;
 constexpr std::int16_t kNoPadding = -2;
 
 RECT PreviewItemRect() {
@@ -76,9 +79,31 @@ void RefreshProxy() {
 
 void InvalidatePreviewArea() {
     if (!gDialogWindow) return;
+    // A smaller picture leaves parts of the larger one behind.
+    const bool erase = gPreviewZoom > gShownZoom || gMagnification != gShownMagnification;
+    gShownZoom = gPreviewZoom;
+    gShownMagnification = gMagnification;
     const RECT r = PreviewItemRect();
-    InvalidateRect(gDialogWindow, &r, FALSE);
+    InvalidateRect(gDialogWindow, &r, erase);
 }
+
+void SetPreviewZoom(std::int32_t divisor, std::int32_t magnification) {
+    if (divisor == gPreviewZoom && magnification == gMagnification) return;
+    gPreviewZoom = divisor;
+    gMagnification = magnification;
+    RefreshProxy();
+    if (!gDialog.dragging && gFrame->result == noErr && gStuff->advanceState) DoFilterRect();
+    InvalidatePreviewArea();
+}
+
+void RequestPreviewZoom(std::int32_t divisor, std::int32_t magnification) {
+    if (!gContext.previewActive) return;
+    if (divisor <= 0 && divisor != kFitZoom) divisor = 1;
+    if (divisor > 16) divisor = 16;
+    SetPreviewZoom(divisor, magnification);
+}
+
+std::int32_t PreviewZoom() { return gPreviewZoom; }
 
 void PaintPreview(HWND dialog, bool showInput) {
     PAINTSTRUCT paint;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // proxyRect from the preview item's place in the dialog.
 void RefreshProxyRect();
 // Asks the host for the preview's input and output at the current zoom.
@@ -14,4 +16,12 @@ void UpdatePreview();
 // Refresh proxy: proxyRect and a new request.
 void RefreshProxy();
 void InvalidatePreviewArea();
+// A new zoom divisor (1 to 16, or fit) and magnification: a new request,
+// a pass and a repaint, unless nothing changed.
+void SetPreviewZoom(std::int32_t divisor, std::int32_t magnification);
+// The product's zoom request while the preview is active; the divisor is
+// kept within 1 to 16 (fit stays fit).
+void RequestPreviewZoom(std::int32_t divisor, std::int32_t magnification);
+// The zoom divisor the preview uses.
+std::int32_t PreviewZoom();
 void PaintPreview(HWND dialog, bool showInput);

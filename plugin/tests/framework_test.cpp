@@ -23,7 +23,9 @@
 #include "FilterContext.h"
 #include "Module.h"
 #include "ParameterDialog.h"
+#include "PreviewPass.h"
 #include "ProductEvents.h"
+#include "core/ProxyRules.h"
 #include "ScriptTables.h"
 #include "Theming.h"
 #include "TwoLevelBlock.h"
@@ -39,6 +41,28 @@ struct Event {
 
 std::function<void()> gSetup;
 std::vector<Event> gEvents;
+
+struct Request {
+    Rect in;
+    Fixed rate;
+};
+std::vector<Request> gRequests;
+std::vector<std::uint8_t> gIn, gOut;
+
+// A host's advanceState that records the request and lends buffers of
+// the requested size.
+OSErr PI_CDECL RecordingAdvance() {
+    FilterRecord& s = *gStuff;
+    gRequests.push_back({s.inRect, s.inputRate});
+    const int planes = s.inHiPlane - s.inLoPlane + 1;
+    const int w = s.inRect.right - s.inRect.left, h = s.inRect.bottom - s.inRect.top;
+    gIn.assign(std::size_t(w) * h * planes, 90);
+    gOut.assign(gIn.size(), 0);
+    s.inData = gIn.data();
+    s.outData = gOut.data();
+    s.inRowBytes = s.outRowBytes = w * planes;
+    return noErr;
+}
 
 }  // namespace
 
@@ -68,7 +92,9 @@ protected:
         InitParameterBlock(*gParams, std::int32_t(GetSysColor(COLOR_BTNFACE)));
         std::memset(&gContext, 0, sizeof gContext);
         gContext.dialogShown = true;
+        gContext.scaleFactor = 1;
         ClearScriptTables();  // as every start does
+        gRequests.clear();
         gEvents.clear();
     }
     void TearDown() override {
@@ -417,6 +443,40 @@ TEST_F(Framework, StretchedBackgroundBitmapFillsTheClient) {
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     DeleteFileA(path.c_str());
+}
+
+TEST_F(Framework, ZoomRequestsAskTheHostForTheScaledPicture) {
+    record_.advanceState = RecordingAdvance;
+    record_.filterRect = {0, 0, 600, 900};
+    record_.imageSize = {600, 900};
+    record_.planes = 3;
+    record_.imageMode = plugInModeRGBColor;
+    Open([&](HWND dialog) {
+        // The opening's request fits the whole picture into the preview area.
+        ASSERT_FALSE(gRequests.empty());
+        RECT area;
+        GetClientRect(GetDlgItem(dialog, 101), &area);
+        const std::int32_t fit = FitDivisor(600, 900, area.bottom, area.right);
+        EXPECT_EQ(gRequests[0].rate, fit << 16);
+        EXPECT_EQ(PreviewZoom(), fit);
+        const struct {
+            std::int32_t requested, used;
+        } zooms[] = {{13, 14}, {0, 1}, {40, 16}, {5, 5}};
+        for (const auto& z : zooms) {
+            SCOPED_TRACE(z.requested);
+            RequestPreviewZoom(z.requested, 1);
+            EXPECT_EQ(PreviewZoom(), z.used);
+            EXPECT_EQ(gRequests.back().rate, z.used << 16);
+            // the scaled picture, cropped to the area around its centre
+            const ProxyRect r = CroppedScaledRect({0, 0, 600, 900}, z.used, area.bottom, area.right);
+            EXPECT_EQ(gRequests.back().in.left, r.left);
+            EXPECT_EQ(gRequests.back().in.bottom, r.bottom);
+        }
+        const std::size_t requests = gRequests.size();
+        RequestPreviewZoom(5, 1);  // no change, no request
+        EXPECT_EQ(gRequests.size(), requests);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
 }
 
 }  // namespace
