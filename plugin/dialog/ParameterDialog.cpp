@@ -431,6 +431,7 @@ void Destroy(HWND dialog) {
         KillTimer(dialog, timer);
     for (UINT_PTR timer = TIMER_USER_FIRST; timer <= TIMER_USER_LAST; ++timer) KillTimer(dialog, timer);
     ReleasePaintingResources();
+    ReleasePreviewBuffer();
     gDialog.tooltip = nullptr;
     if (gDialogWindow == dialog) {
         gDialogWindow = nullptr;

@@ -9,7 +9,11 @@
 #include "GdiHandles.h"
 #include "Messages.h"
 #include "core/ControlTypes.h"
+#include "core/PreviewDepth.h"
 #include "core/ProxyRules.h"
+
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,89 @@ RECT PreviewItemRect() {
 }
 
 bool IsSixteenBit() { return IsSixteenBitMode(gStuff->imageMode); }
+
+bool HostBuffersUsable(const BufferProcs* p) {
+    return p && p->bufferProcsVersion == 2 && p->numBufferProcs >= 5 && p->allocateProc && p->lockProc &&
+           p->unlockProc && p->freeProc && p->spaceProc;
+}
+
+// The 8-bit copy of a 16-bit preview: from the host's buffers when it
+// offers them, else from the heap; kept while its size stays the same.
+class ConversionBuffer {
+public:
+    ~ConversionBuffer() { Release(); }
+    std::uint8_t* Get(std::size_t bytes) {
+        if (data_ && size_ == bytes) return data_;
+        Release();
+        const BufferProcs* procs = gStuff->bufferProcs;
+        if (HostBuffersUsable(procs)) {
+            if (procs->allocateProc(std::int32_t(bytes), &id_) == noErr && id_) {
+                data_ = reinterpret_cast<std::uint8_t*>(procs->lockProc(id_, 1));
+                procs_ = procs;
+            }
+        } else {
+            try {
+                heap_.assign(bytes, 0);
+                data_ = heap_.data();
+            } catch (const std::bad_alloc&) {
+                data_ = nullptr;
+            }
+        }
+        size_ = data_ ? bytes : 0;
+        return data_;
+    }
+    void Release() {
+        if (procs_ && id_) {
+            procs_->unlockProc(id_);
+            procs_->freeProc(id_);
+        }
+        procs_ = nullptr;
+        id_ = nullptr;
+        std::vector<std::uint8_t>().swap(heap_);
+        data_ = nullptr;
+        size_ = 0;
+    }
+
+private:
+    const BufferProcs* procs_ = nullptr;
+    BufferID id_ = nullptr;
+    std::vector<std::uint8_t> heap_;
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+ConversionBuffer gConversion;
+
+const char* BufferFailureText(std::int32_t mode) {
+    switch (mode) {
+    case 10: return "Can't allocate proxy preview buffer for Gray16 image!";
+    case 13: return "Can't allocate proxy preview buffer for CMYK64 image!";
+    case 15: return "Can't allocate proxy preview buffer for Duotone16 image!";
+    default: return "Can't allocate proxy preview buffer for 48-bit image!";
+    }
+}
+
+// Points the pixel map at an 8-bit copy of its 16-bit picture; false when
+// no buffer is to be had.
+bool UseEightBitCopy(PSPixelMap& map, const RECT& item) {
+    const FilterRecord& s = *gStuff;
+    const std::int32_t planes = s.inHiPlane + 1;
+    const std::int32_t width = map.bounds.right - map.bounds.left, height = map.bounds.bottom - map.bounds.top;
+    const std::size_t bytes =
+        std::size_t(item.right - item.left) * std::size_t(item.bottom - item.top) * std::size_t(planes);
+    std::uint8_t* copy = bytes >= std::size_t(width) * height * planes ? gConversion.Get(bytes) : nullptr;
+    if (!copy) {
+        ShowError("%s", BufferFailureText(s.imageMode));
+        return false;
+    }
+    CopyToEightBits(static_cast<const std::uint8_t*>(map.baseAddr), map.rowBytes, map.colBytes, planes, width, height,
+                    copy);
+    map.baseAddr = copy;
+    map.rowBytes = planes * width;
+    map.colBytes = planes;
+    map.imageMode = EightBitModeFor(s.imageMode);
+    return true;
+}
 
 }  // namespace
 
@@ -105,6 +192,8 @@ void RequestPreviewZoom(std::int32_t divisor, std::int32_t magnification) {
 
 std::int32_t PreviewZoom() { return gPreviewZoom; }
 
+void ReleasePreviewBuffer() { gConversion.Release(); }
+
 void PaintPreview(HWND dialog, bool showInput) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(dialog, &paint);
@@ -112,8 +201,7 @@ void PaintPreview(HWND dialog, bool showInput) {
     const Rect& source = s.outRect;
     const int sourceHeight = source.bottom - source.top, sourceWidth = source.right - source.left;
     const RECT item = PreviewItemRect();
-    // 16-bit pictures need an 8-bit copy for the host; not painted here.
-    if (gFrame->result == noErr && s.displayPixels && sourceHeight > 0 && sourceWidth > 0 && !IsSixteenBit()) {
+    if (gFrame->result == noErr && s.displayPixels && sourceHeight > 0 && sourceWidth > 0) {
         RECT to;
         to.top = sourceHeight <= item.bottom - item.top ? (item.top + item.bottom - sourceHeight) / 2 : item.top;
         to.bottom = sourceHeight <= item.bottom - item.top ? to.top + sourceHeight : item.bottom;
@@ -129,16 +217,18 @@ void PaintPreview(HWND dialog, bool showInput) {
                           std::min<std::int32_t>(source.right, source.left + (to.right - to.left))};
             map.imageMode = s.imageMode;
             map.planeBytes = 1;
+            const int sampleBytes = IsSixteenBit() ? 2 : 1;
             if (showInput) {
                 map.baseAddr = const_cast<void*>(s.inData);
                 map.rowBytes = s.inRowBytes;
-                map.colBytes = s.inHiPlane - s.inLoPlane + 1;
+                map.colBytes = (s.inHiPlane - s.inLoPlane + 1) * sampleBytes;
             } else {
                 map.baseAddr = s.outData;
                 map.rowBytes = s.outRowBytes;
-                map.colBytes = s.outHiPlane - s.outLoPlane + 1;
+                map.colBytes = (s.outHiPlane - s.outLoPlane + 1) * sampleBytes;
             }
-            if (map.baseAddr) s.displayPixels(&map, &map.bounds, to.top, to.left, dc);
+            const bool shown = map.baseAddr && (!IsSixteenBit() || UseEightBitCopy(map, item));
+            if (shown) s.displayPixels(&map, &map.bounds, to.top, to.left, dc);
         }
     }
     EndPaint(dialog, &paint);

@@ -25,3 +25,5 @@ void RequestPreviewZoom(std::int32_t divisor, std::int32_t magnification);
 // The zoom divisor the preview uses.
 std::int32_t PreviewZoom();
 void PaintPreview(HWND dialog, bool showInput);
+// The 8-bit copy of a 16-bit preview, kept between paints.
+void ReleasePreviewBuffer();

@@ -251,8 +251,12 @@ PIBoolean PI_CDECL TestHost::Abort() {
 
 void PI_CDECL TestHost::Progress(std::int32_t done, std::int32_t total) { current->progress.emplace_back(done, total); }
 
-OSErr PI_CDECL TestHost::DisplayPixels(const PSPixelMap*, const VRect*, std::int32_t, std::int32_t, void*) {
-    ++current->displayCalls;
+OSErr PI_CDECL TestHost::DisplayPixels(const PSPixelMap* map, const VRect* area, std::int32_t, std::int32_t, void*) {
+    TestHost& h = *current;
+    ++h.displayCalls;
+    h.displayedMode = map->imageMode;
+    const auto* row = static_cast<const std::uint8_t*>(map->baseAddr);
+    h.displayedFirstRow.assign(row, row + std::size_t(area->right - area->left) * map->colBytes);
     return noErr;
 }
 

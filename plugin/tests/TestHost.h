@@ -84,6 +84,8 @@ public:
     std::vector<ShownWindow> shown;
     int descriptorsDisposed = 0;
     int displayCalls = 0;  // pictures painted through displayPixels
+    std::int32_t displayedMode = -1;             // of the last picture
+    std::vector<std::uint8_t> displayedFirstRow;  // its first row, as the host reads it
 
     static TestHost* current;
 

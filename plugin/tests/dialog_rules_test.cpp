@@ -14,6 +14,7 @@
 #include "core/ControlRules.h"
 #include "core/LayoutRules.h"
 #include "core/MetafileRules.h"
+#include "core/PreviewDepth.h"
 #include "core/ProxyRules.h"
 #include "core/Visibility.h"
 
@@ -369,6 +370,22 @@ TEST(PreviewZoom, FitAndClamps) {
     EXPECT_EQ(r.right - r.left, 228);
     EXPECT_EQ(r.top, (1000 - 154) / 2);
     EXPECT_EQ(r.bottom - r.top, 154);
+}
+
+TEST(PreviewDepth, SixteenBitSamplesAndModes) {
+    const std::uint16_t samples[] = {0, 127, 128, 16384, 32767, 32768, 65535};
+    const std::uint8_t bytes[] = {0, 0, 1, 128, 255, 255, 255};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(EightBitSample(samples[i]), bytes[i]) << samples[i];
+    const std::int32_t modes[][2] = {{10, 1}, {11, 3}, {12, 9}, {13, 4}, {14, 7}, {15, 8}, {3, 0}, {1, 0}};
+    for (const auto& m : modes) EXPECT_EQ(EightBitModeFor(m[0]), m[1]) << m[0];
+    // 2 x 2 pixels of 3 planes with row padding and a fourth plane skipped
+    std::vector<std::uint16_t> source(2 * (2 * 4) + 4, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            for (int z = 0; z < 3; ++z) source[std::size_t(y) * 10 + x * 4 + z] = std::uint16_t(128 * (y * 6 + x * 3 + z));
+    std::vector<std::uint8_t> copy(12, 0xEE);
+    CopyToEightBits(reinterpret_cast<const std::uint8_t*>(source.data()), 20, 8, 3, 2, 2, copy.data());
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(copy[i], i) << i;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // modal loop, and what the run keeps of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -286,6 +287,28 @@ TEST(ParameterDialog, ScriptedValuesReachTheRecordedControlsAtOpening) {
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     };
     EXPECT_EQ(host.Call(filterSelectorStart), 0);
+}
+
+TEST(ParameterDialog, SixteenBitPreviewIsShownAsEightBits) {
+    TestHost host;
+    TestImage image = TestImage::Random(6, 4, 3, true, 5);
+    image.at(0, 0, 0) = 32768;
+    image.at(0, 0, 1) = 16384;
+    image.at(0, 0, 2) = 0;
+    host.SetImage(image);
+    StartRun(host);
+    host.dialogScript = [&](HWND dialog) {
+        Settle(dialog, host);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    };
+    EXPECT_EQ(host.Call(filterSelectorStart), 0);
+    EXPECT_EQ(host.displayedMode, plugInModeRGBColor);
+    ASSERT_EQ(host.displayedFirstRow.size(), 6u * 3u);
+    EXPECT_EQ(host.displayedFirstRow[0], 255);
+    EXPECT_EQ(host.displayedFirstRow[1], 128);
+    EXPECT_EQ(host.displayedFirstRow[2], 0);
+    for (int x = 1; x < 6; ++x)
+        EXPECT_EQ(host.displayedFirstRow[3 * x], std::min(255, image.at(x, 0, 0) >> 7)) << x;
 }
 
 }  // namespace
