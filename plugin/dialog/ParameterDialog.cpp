@@ -1,6 +1,7 @@
 #include "ParameterDialog.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <cstring>
 
@@ -20,6 +21,7 @@
 #include "FilterContext.h"
 #include "GdiHandles.h"
 #include "Module.h"
+#include "MouseTracking.h"
 #include "PreviewPass.h"
 #include "ProductEvents.h"
 #include "ScriptTables.h"
@@ -33,6 +35,7 @@ constexpr UINT kFirstPreviewDelay = 100;
 constexpr UINT kTypingDelay = 500;
 constexpr UINT kScrollDelay = 20;
 constexpr UINT kWheelDelay = 500;
+constexpr UINT kHoverScan = 20;
 constexpr UINT kSizeDoneMessage = WM_EXITSIZEMOVE;
 // The first opening's client size in dialog units.
 constexpr std::int32_t kFirstClientWidth = 485, kFirstClientHeight = 178;
@@ -152,6 +155,7 @@ void InitDialog(HWND dialog) {
     if (gScript.count > 0) ApplyScriptedValues();
     SetDialogTitle(p.dialog.titleTemplate);
     SetControlTheme(kSlotPreviewFrame, p.controls[kSlotPreviewFrame].themeState);
+    SetTimer(dialog, TIMER_HOVER, kHoverScan, nullptr);
     if (WindowsVersionCode() > 10)
         for (int slot = 0; slot < kControlCount; ++slot) SetPenServiceProperty(slot);
     if (gFrame->result == noErr && !SetTimer(dialog, TIMER_PREVIEW, kFirstPreviewDelay, nullptr) && !gDialog.dragging)
@@ -386,6 +390,8 @@ void Timer(HWND dialog, UINT_PTR timer) {
     if (timer == TIMER_PREVIEW) {
         KillTimer(dialog, timer);
         if (gFrame->result == noErr && !gDialog.dragging) UpdatePreview();
+    } else if (timer == TIMER_HOVER) {
+        ScanHover(dialog);
     } else if (timer >= TIMER_USER_FIRST && timer <= TIMER_USER_LAST) {
         DispatchControlEvent(int(timer - TIMER_USER_FIRST), EV_TIMER, 0, WM_TIMER, 0, false, 0, false);
     } else if (timer == TIMER_ACTION_SLOW || timer == TIMER_ACTION_FAST) {
@@ -469,6 +475,8 @@ INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<INT_PTR>(ControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
     case WM_DRAWITEM: return DrawControlItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_CONTEXTMENU: return ContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCHITTEST: SetWindowLongPtrA(dialog, DWLP_MSGRESULT, HitTest(dialog, lParam)); return TRUE;
     case WM_DESTROY: Destroy(dialog); return FALSE;
     default: return FALSE;
     }

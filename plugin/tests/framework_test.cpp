@@ -479,4 +479,58 @@ TEST_F(Framework, ZoomRequestsAskTheHostForTheScaledPicture) {
     });
 }
 
+POINT CentreOnScreen(HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+TEST_F(Framework, HoverEntersAndLeavesTrackedControls) {
+    gSetup = [] {
+        CreateControl(40, CTL_PUSHBUTTON, "A", 20, 20, 40, 14, 0, 0, PROP_ENTER_LEAVE, 3);
+        CreateControl(41, CTL_PUSHBUTTON, "B", 70, 20, 40, 14, 0, 0, PROP_ENTER_LEAVE, 3);
+        CreateControl(42, CTL_PUSHBUTTON, "C", 120, 20, 40, 14, 0, 0, 0, 3);  // not tracked
+    };
+    std::vector<std::pair<int, int>> seen;
+    Open([&](HWND dialog) {
+        SetForegroundWindow(dialog);
+        RunDialogFor(dialog, 100);
+        for (int slot : {40, 41, 42}) {
+            const POINT p = CentreOnScreen(GetDlgItem(dialog, 2000 + slot));
+            SetCursorPos(p.x, p.y);
+            RunDialogFor(dialog, 150);
+        }
+        for (const Event& e : gEvents)
+            if (e.event == EV_MOUSEENTER || e.event == EV_MOUSELEAVE) seen.emplace_back(e.slot, e.event);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    const std::vector<std::pair<int, int>> expected = {
+        {40, EV_MOUSEENTER}, {40, EV_MOUSELEAVE}, {41, EV_MOUSEENTER}, {41, EV_MOUSELEAVE}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Framework, CaptionDragModesDecideWhereTheDialogIsHeld) {
+    gSetup = [] { CreateControl(40, CTL_PUSHBUTTON, "A", 20, 40, 40, 14, 0, 0, 0, 3); };
+    Open([&](HWND dialog) {
+        RECT window, button;
+        GetWindowRect(dialog, &window);
+        GetWindowRect(GetDlgItem(dialog, 2040), &button);
+        const LPARAM caption = MAKELPARAM(window.left + 60, window.top + 10);
+        const LPARAM aboveButton = MAKELPARAM(window.right - 20, button.bottom - 2);
+        const LPARAM belowButton = MAKELPARAM(window.right - 20, button.bottom + 10);
+        auto hit = [&](LPARAM at) { return SendMessageA(dialog, WM_NCHITTEST, 0, at); };
+        SetCaptionDrag(0);
+        EXPECT_EQ(hit(caption), HTCAPTION);
+        EXPECT_EQ(hit(belowButton), HTCLIENT);
+        SetCaptionDrag(2);
+        EXPECT_EQ(hit(caption), HTCLIENT);
+        SetCaptionDrag(40);
+        EXPECT_EQ(hit(aboveButton), HTCAPTION);
+        EXPECT_EQ(hit(belowButton), HTCLIENT);
+        SetCaptionDrag(1);
+        EXPECT_EQ(hit(belowButton), HTCLIENT);  // no button held
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+}
+
 }  // namespace
