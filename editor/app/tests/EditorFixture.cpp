@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ImageFiles.h"
+#include "UserSettings.h"
 
 TBitmap32 TestPattern(int w, int h) {
   TBitmap32 b(w, h);
@@ -56,7 +57,7 @@ void EditorTest::TearDown() {
 
 std::wstring EditorTest::MakeImage(const std::wstring& name, int w, int h) {
   const std::wstring path = PathOf(name);
-  app::WriteImageFile(path, TestPattern(w, h));
+  app::WriteImageFile(path, TestPattern(w, h), app::kDefaultJpegQuality);
   return path;
 }
 

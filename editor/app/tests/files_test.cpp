@@ -7,6 +7,7 @@
 #include "EditorFixture.h"
 #include "FileDialogs.h"
 #include "ImageFiles.h"
+#include "UserSettings.h"
 
 namespace {
 GUID SavedPixelFormat(const std::wstring& path) {
@@ -57,7 +58,7 @@ class WicRoundTrip : public EditorTest, public ::testing::WithParamInterface<Rou
 TEST_P(WicRoundTrip, WritesTwentyFourBitsAndReadsBack) {
   const TBitmap32 picture = SmoothPicture(97, 61);  // odd width: padded rows
   const std::wstring path = PathOf(GetParam().file);
-  app::WriteImageFile(path, picture);
+  app::WriteImageFile(path, picture, app::kDefaultJpegQuality);
   EXPECT_TRUE(Is24Bit(SavedPixelFormat(path)));
   const TBitmap32 back = app::ReadImageFile(path);
   ASSERT_EQ(back.Width(), 97);
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(All, WicRoundTrip,
 
 TEST_F(EditorTest, UnknownExtensionIsRefusedWithAMessage) {
   try {
-    app::WriteImageFile(PathOf(L"x.xyz"), SmoothPicture(4, 4));
+    app::WriteImageFile(PathOf(L"x.xyz"), SmoothPicture(4, 4), app::kDefaultJpegQuality);
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("x.xyz"), std::string::npos);
@@ -88,7 +89,7 @@ TEST_F(EditorTest, FailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
   // Another program holds the file open and allows no replacing.
   HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_THROW(app::WriteImageFile(path, SmoothPicture(30, 30)), std::runtime_error);
+  EXPECT_THROW(app::WriteImageFile(path, SmoothPicture(30, 30), app::kDefaultJpegQuality), std::runtime_error);
   CloseHandle(held);
   EXPECT_EQ(FileBytes(path), before);
   int files = 0;

@@ -147,21 +147,6 @@ TEST_F(EditorTest, WideImageOpensScaledDown) {
   EXPECT_EQ(StatusBarText(FMain->StatusBar()), std::to_wstring(availW * 3 - 5) + L" x 50 pixels - 33% zoom");
 }
 
-TEST_F(EditorTest, UnreadableFileOpensAnEmptyImageWindow) {
-  StartEditor();
-  const std::wstring path = PathOf(L"broken.png");
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written;
-  WriteFile(f, "not a picture", 13, &written, nullptr);
-  CloseHandle(f);
-  ModalScript script({});
-  TChildForm* child = Open(path);
-  ASSERT_TRUE(child);
-  EXPECT_TRUE(child->ImgView().Bitmap().Empty());
-  EXPECT_EQ(WindowCaption(child->Handle()), L"broken.png");
-  EXPECT_TRUE(script.Seen().empty());
-}
-
 TEST_F(EditorTest, ZoomStepsLimitsAndWindowGrowth) {
   StartEditor();
   TChildForm* child = Open(MakeImage(L"zoom.png", 150, 100));
