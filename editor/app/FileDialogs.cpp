@@ -114,11 +114,12 @@ void EnableJpegQuality(HWND dialog, DWORD filterIndex) {
     EnableWindow(GetDlgItem(dialog, id), jpeg);
 }
 
+// What the user typed, held within 1 to 100; `fallback` when nothing was.
 int ChosenJpegQuality(HWND dialog, int fallback) {
-  BOOL failed = FALSE;
-  const auto pos = int(SendDlgItemMessageW(dialog, kJpegQualityArrowsId, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
-  if (failed) return fallback;
-  return std::clamp(pos, kLowestJpegQuality, kHighestJpegQuality);
+  BOOL typed = FALSE;
+  const UINT value = GetDlgItemInt(dialog, kJpegQualityEditId, &typed, FALSE);
+  if (!typed) return fallback;
+  return int(std::clamp<UINT>(value, kLowestJpegQuality, kHighestJpegQuality));
 }
 
 // Widens the dialog and puts the preview pane to the right of its controls.
