@@ -90,8 +90,8 @@ std::uint64_t ProcessPixelBudget() {
   return PixelBudget(std::uint64_t(high - low) + 1);
 }
 
-// An image file held open for reading with writers shut out, so that the
-// file whose header was checked is the file the decoder reads.
+// An image file held open for reading with writers, and renaming, shut out,
+// so that the file whose header was checked is the file the decoder reads.
 class THeldFile {
  public:
   explicit THeldFile(const std::wstring& path)
@@ -103,7 +103,6 @@ class THeldFile {
   THeldFile(const THeldFile&) = delete;
   THeldFile& operator=(const THeldFile&) = delete;
 
-  HANDLE Handle() const { return FHandle; }
   std::uint64_t Size() const {
     LARGE_INTEGER size{};
     return GetFileSizeEx(FHandle, &size) ? std::uint64_t(size.QuadPart) : 0;
@@ -145,11 +144,12 @@ void OpenImage(const std::wstring& path, TOpenedImage& image) {
   const std::uint64_t budget = ProcessPixelBudget();
   if (auto reason = RefusalReason(image.header, budget)) CannotOpen(path, *reason);
 
+  // Opened again by name: a stream on the held handle would be a mapping of
+  // the whole file, counted in the working set. The held handle still keeps
+  // anyone from changing, replacing or renaming the file meanwhile.
   CreateFactory(image.factory, path);
-  LARGE_INTEGER start{};
-  SetFilePointerEx(file.Handle(), start, nullptr, FILE_BEGIN);
-  HRESULT hr = image.factory->CreateDecoderFromFileHandle(reinterpret_cast<ULONG_PTR>(file.Handle()), nullptr,
-                                                          WICDecodeMetadataCacheOnDemand, &image.decoder);
+  HRESULT hr = image.factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                        WICDecodeMetadataCacheOnDemand, &image.decoder);
   if (SUCCEEDED(hr)) hr = image.decoder->GetFrame(0, &image.frame);
   if (SUCCEEDED(hr)) hr = image.frame->GetSize(&image.width, &image.height);
   if (FAILED(hr)) CannotOpen(path, DecodeFailure(hr, image.header));
