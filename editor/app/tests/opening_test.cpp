@@ -7,7 +7,7 @@
 #include <dlgs.h>
 #include <shlobj.h>
 
-#include "CommandIds.h"
+#include "CommandTable.h"
 #include "EditorFixture.h"
 #include "FileDialogs.h"
 #include "crafted_headers.h"
