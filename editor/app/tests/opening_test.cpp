@@ -5,7 +5,10 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <dlgs.h>
-#include <shlobj.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 #include "CommandTable.h"
 #include "EditorFixture.h"
@@ -27,23 +30,6 @@ crafted::Bytes BytesOf(const std::wstring& path) {
 }
 
 bool StartsWith(const std::wstring& text, const std::wstring& start) { return text.rfind(start, 0) == 0; }
-
-// A drop of these paths, as the shell hands it to the main window.
-HGLOBAL DropOf(const std::vector<std::wstring>& paths) {
-  std::wstring list;
-  for (const auto& p : paths) {
-    list += p;
-    list.push_back(L'\0');
-  }
-  list.push_back(L'\0');
-  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
-  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
-  files->pFiles = sizeof(DROPFILES);
-  files->fWide = TRUE;
-  memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
-  GlobalUnlock(drop);
-  return drop;
-}
 
 HWND FindDescendant(HWND parent, const wchar_t* className) {
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

@@ -129,20 +129,10 @@ INSTANTIATE_TEST_SUITE_P(All, CommandLine,
 
 TEST_F(EditorTest, DroppedFilesOpenEachAtTheTopLeft) {
   StartEditor();
-  std::wstring list;
-  for (const wchar_t* name : {L"one.png", L"two.bmp", L"three.png"}) {
-    list += MakeImage(name, 40, 30);
-    list.push_back(L'\0');
-  }
-  list += PathOf(L"missing.png");  // skipped silently
-  list.push_back(L'\0');
-  list.push_back(L'\0');
-  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
-  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
-  files->pFiles = sizeof(DROPFILES);
-  files->fWide = TRUE;
-  memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
-  GlobalUnlock(drop);
+  std::vector<std::wstring> paths;
+  for (const wchar_t* name : {L"one.png", L"two.bmp", L"three.png"}) paths.push_back(MakeImage(name, 40, 30));
+  paths.push_back(PathOf(L"missing.png"));  // skipped silently
+  HGLOBAL drop = DropOf(paths);
   ModalScript script({});
   EXPECT_EQ(SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0), 0);
   Pump(50);
