@@ -49,17 +49,17 @@ void TMainForm::RunFilter(int index, bool repeat) {
   host.ExecuteLastFilter = repeat;
   try {
     host.Execute();
+    host.UnloadPlugin();
+    child->PushUndo();
   } catch (...) {
     host.UnloadPlugin();
-    // A run that fails part-way may have written some of its output: the
+    // A run that fails part-way may have written some of its output, and a
+    // result the history has no room for must not stay on show either: the
     // image goes back to how the run found it, so that nothing is lost.
     view.Bitmap().Assign(host.SourceBitmap());
-    view.Bitmap().Changed();
     FProgressForm->Hide();
     throw;
   }
-  host.UnloadPlugin();
-  child->PushUndo();
   ModifyMenuW(
       FFiltersMenu, cmd::LastFilter, MF_BYCOMMAND | MF_STRING, cmd::LastFilter,
       (std::wstring(L"Execute last filter\t") + cmd::ShortcutText(cmd::Find(cmd::LastFilter)->shortcut)).c_str());

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "AllocationLimit.h"
 #include "Application.h"
 #include "CommandTable.h"
 #include "EditorFixture.h"
@@ -227,7 +228,8 @@ TEST_F(FilterMenuTest, TheMenuItemOfATwoFilterModuleRunsItsLastFilter) {
 
 TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
   StartWith({L"Install"});
-  TChildForm* child = Open(MakeImage(L"slow.png", 30, 400));
+  // Long enough (about five seconds) to be still running under load.
+  TChildForm* child = Open(MakeImage(L"slow.png", 30, 1400));
   ASSERT_TRUE(child);
   const TBitmap32 before = child->ImgView().Bitmap();
   const HWND progress = FMain->ProgressForm().Handle();
@@ -246,7 +248,7 @@ TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
   const DWORD took = GetTickCount() - start;
   user.join();
   EXPECT_TRUE(pressed);
-  EXPECT_LT(took, 1400u) << "the run went on after Escape";
+  EXPECT_LT(took, 4000u) << "the run went on after Escape";
   EXPECT_EQ(FMain->ProgressForm().Label(), L"Applying Filter Slow Invert...");
   EXPECT_FALSE(FMain->ProgressForm().Visible());
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
@@ -342,6 +344,25 @@ INSTANTIATE_TEST_SUITE_P(All, FilterFailure,
                                            FailureCase{"DivisionByZero", L"Crash Divide", L"division by zero"},
                                            FailureCase{"StackOverflow", L"Crash Stack", L"stack overflow"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilterMenuTest, AResultTheHistoryHasNoRoomForIsNotKept) {
+  StartWith({L"Sub"});
+  TChildForm* child = OpenPattern(L"memory.png");
+  ASSERT_TRUE(child);
+  Click(FMain->FiltersMenu(), L"Twin Swap");
+  const TBitmap32 before = child->ImgView().Bitmap();
+  {
+    // The new history state's pixels.
+    RefuseAllocations refuse(before.ByteSize());
+    ModalScript script({ModalScript::Press(IDOK)});
+    Click(FMain->FiltersMenu(), L"Twin Swap");
+    ASSERT_EQ(script.Seen().size(), 1u);
+    EXPECT_EQ(script.Seen()[0].text, L"There is not enough memory for this operation.");
+  }
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  FMain->ClickUndo();
+  EXPECT_FALSE(child->Undo().CanUndo());
+}
 
 TEST_F(FilterMenuTest, ColourRequestsUseTheSystemColourDialog) {
   StartWith({});

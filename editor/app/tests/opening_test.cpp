@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationLimit.h"
 #include "CommandTable.h"
 #include "EditorFixture.h"
 #include "FileDialogs.h"
@@ -202,4 +203,21 @@ TEST_F(EditorTest, OpenDialogPreviewSaysNoPreviewForARefusedFile) {
   ASSERT_EQ(script.Seen().size(), 1u);  // only the dialog: no message, no crash
   EXPECT_EQ(captions, (std::vector<std::wstring>{L"60 x 40 pixels", L"No preview"}));
   EXPECT_TRUE(FMain->Children().empty());
+}
+
+TEST_F(EditorTest, RunningOutOfMemoryWhileOpeningSaysSoAndOpensNoWindow) {
+  StartEditor();
+  const std::wstring path = MakeImage(L"large.png", 300, 200);
+  ModalScript script({ModalScript::Press(IDOK)});
+  {
+    // Memory runs out where the image's pixels are taken.
+    RefuseAllocations refuse(300 * 200 * sizeof(TColor32));
+    SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({path})), 0);
+  }
+  Pump(50);
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_EQ(script.Seen()[0].text,
+            L"Cannot open \"" + path + L"\": there is not enough memory for its 300 x 200 pixels.");
+  EXPECT_TRUE(FMain->Children().empty());
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
 }
