@@ -409,15 +409,15 @@ void TMainForm::FirstActivation() {
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int workW = work.right - work.left, workH = work.bottom - work.top;
-  RECT window;
-  GetWindowRect(FHandle, &window);
-  const int width = window.right - window.left;
-  const int height = workH * 94 / 100;
-  const int top = std::max(0, (workH - height) / 2);
-  const int left = std::max(0, (workW - width) / 2);
+  // The restored width, even where the window manager has already
+  // stretched or maximised the window by the time this message arrives.
   WINDOWPLACEMENT placement{};
   placement.length = sizeof(placement);
   GetWindowPlacement(FHandle, &placement);
+  const int width = placement.rcNormalPosition.right - placement.rcNormalPosition.left;
+  const int height = workH * 94 / 100;
+  const int top = std::max(0, (workH - height) / 2);
+  const int left = std::max(0, (workW - width) / 2);
   placement.rcNormalPosition = {left, top, left + width, top + height};
   placement.showCmd = SW_SHOWMAXIMIZED;
   SetWindowPlacement(FHandle, &placement);
