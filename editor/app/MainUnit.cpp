@@ -13,6 +13,7 @@
 #include "ImageFiles.h"
 #include "Notices.h"
 #include "QVAboutBox.h"
+#include "UserSettings.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 #include "ZoomSteps.h"
@@ -38,19 +39,32 @@ bool FileExists(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Suspends a window's drawing for a scope, then repaints it with its children.
+// Suspends a window's drawing for a scope, then repaints it with its children
+// and, in its parent, whatever it covered before: a frozen window that
+// shrinks uncovers its parent without the system repainting it.
 class FrozenDrawing {
  public:
-  explicit FrozenDrawing(HWND window) : FWindow(window) { SendMessageW(FWindow, WM_SETREDRAW, FALSE, 0); }
+  explicit FrozenDrawing(HWND window) : FWindow(window), FBefore(RectInParent(window)) {
+    SendMessageW(FWindow, WM_SETREDRAW, FALSE, 0);
+  }
   ~FrozenDrawing() {
     SendMessageW(FWindow, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(FWindow, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    if (HWND parent = GetParent(FWindow))
+      RedrawWindow(parent, &FBefore, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
   }
   FrozenDrawing(const FrozenDrawing&) = delete;
   FrozenDrawing& operator=(const FrozenDrawing&) = delete;
 
  private:
+  static RECT RectInParent(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
   HWND FWindow;
+  RECT FBefore;
 };
 }  // namespace
 
@@ -218,14 +232,9 @@ Size2 TMainForm::MainSize() const {
 void TMainForm::LoadImageFile(const std::wstring& path) {
   if (!FileExists(path)) return;
   const FrameMetrics metrics = ReadMetrics();
-  TBitmap32 image;
-  try {
-    image = app::ReadImageFile(path);
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception&) {
-    // A file the codecs cannot read opens as an empty image.
-  }
+  // A file refused or unreadable throws with its name and the reason before
+  // any window exists.
+  TBitmap32 image = app::ReadImageFile(path);
   FrozenDrawing frozen(FMdiClient);
   TChildForm* child = CreateImageWindow(texts::FileNameOnly(path));
   TImageView& view = child->ImgView();
@@ -269,7 +278,7 @@ void TMainForm::SaveImageOf(TChildForm* child) {
   if (path) {
     const bool replaceRefused =
         FileExists(*path) && app::AskQuestion(FHandle, texts::ReplaceQuestion(*path), L"Save As", MB_YESNO) != IDYES;
-    if (!replaceRefused) app::WriteImageFile(*path, image);
+    if (!replaceRefused) app::WriteImageFile(*path, image, app::JpegQuality());
   }
   UpdateStatusBar();
 }
@@ -359,6 +368,8 @@ void TMainForm::LayoutChildren() {
   int statusHeight = 0;
   if (IsWindowVisible(FStatusBar)) {
     SendMessageW(FStatusBar, WM_SIZE, 0, 0);
+    // The bar keeps what it drew; its size grip moves with the right edge.
+    InvalidateRect(FStatusBar, nullptr, TRUE);
     RECT status;
     GetWindowRect(FStatusBar, &status);
     statusHeight = status.bottom - status.top;
@@ -377,7 +388,8 @@ void TMainForm::WMDropFiles(HDROP drop) {
     std::wstring path(length + 1, L'\0');
     DragQueryFileW(drop, i, path.data(), length + 1);
     path.resize(length);
-    LoadImageFile(path);
+    // One file's message does not keep the others from opening.
+    app::Guarded([&] { LoadImageFile(path); });
   }
   // The new windows' sizes are known only now.
   UpdateStatusBar();
@@ -397,15 +409,15 @@ void TMainForm::FirstActivation() {
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int workW = work.right - work.left, workH = work.bottom - work.top;
-  RECT window;
-  GetWindowRect(FHandle, &window);
-  const int width = window.right - window.left;
-  const int height = workH * 94 / 100;
-  const int top = std::max(0, (workH - height) / 2);
-  const int left = std::max(0, (workW - width) / 2);
+  // The restored width, even where the window manager has already
+  // stretched or maximised the window by the time this message arrives.
   WINDOWPLACEMENT placement{};
   placement.length = sizeof(placement);
   GetWindowPlacement(FHandle, &placement);
+  const int width = placement.rcNormalPosition.right - placement.rcNormalPosition.left;
+  const int height = workH * 94 / 100;
+  const int top = std::max(0, (workH - height) / 2);
+  const int left = std::max(0, (workW - width) / 2);
   placement.rcNormalPosition = {left, top, left + width, top + height};
   placement.showCmd = SW_SHOWMAXIMIZED;
   SetWindowPlacement(FHandle, &placement);

@@ -328,6 +328,10 @@ void TestHost::DeliverBuffers() {
 void TestHost::Answer(HWND window) {
     ShownWindow shownWindow{ShownWindow::MessageBox, WindowText(window), "", GetWindow(window, GW_OWNER)};
     GetWindowRect(window, &shownWindow.bounds);
+    if (shownWindow.owner) {
+        GetClientRect(shownWindow.owner, &shownWindow.ownerClient);
+        MapWindowPoints(shownWindow.owner, nullptr, reinterpret_cast<POINT*>(&shownWindow.ownerClient), 2);
+    }
     if (GetDlgItem(window, 1044)) {
         shownWindow.kind = ShownWindow::AboutBox;
         shownWindow.text = WindowText(GetDlgItem(window, 1044));

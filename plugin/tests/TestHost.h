@@ -24,6 +24,7 @@ struct ShownWindow {
     std::string text;
     HWND owner = nullptr;
     RECT bounds{};        // screen rectangle when answered
+    RECT ownerClient{};   // the owner's client area on the screen at that moment
     bool closed = true;   // closed by the answer alone
 };
 

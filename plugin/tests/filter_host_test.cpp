@@ -296,10 +296,9 @@ TEST(Selectors, AboutBoxOpensOnTheFirstCall) {
     EXPECT_EQ(host.shown[0].kind, ShownWindow::AboutBox);
     EXPECT_EQ(host.shown[0].owner, host.HostWindow());
     EXPECT_EQ(host.shown[0].text, "\n\n\n\nVersion 1.30 (32-bit)");
-    // centred over the owner's client area
-    RECT client;
-    GetClientRect(host.HostWindow(), &client);
-    MapWindowPoints(host.HostWindow(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    // centred over the owner's client area, both read at the same moment in
+    // case the window manager moves the owner late
+    const RECT& client = host.shown[0].ownerClient;
     const RECT& box = host.shown[0].bounds;
     EXPECT_NEAR((box.left + box.right) / 2, (client.left + client.right) / 2, 1);
     EXPECT_NEAR((box.top + box.bottom) / 2, (client.top + client.bottom) / 2, 1);
