@@ -8,12 +8,68 @@
 #include "ControlSlots.h"
 #include "ControlTable.h"
 #include "DialogWindow.h"
+#include "FilterContext.h"
+#include "PreviewPass.h"
 #include "core/ControlRules.h"
 
 namespace {
 
 int gHovered = -1;
 POINT gLastCursor{-1, -1};
+POINT gDragAnchor;
+bool gMoved;
+
+bool InPreview(POINT client) {
+    const Rect& r = gFrame->proxyRect;
+    return client.x >= r.left && client.x < r.right && client.y >= r.top && client.y < r.bottom;
+}
+
+// The preview shows only part of the scaled picture.
+bool ShowsPart() {
+    const FilterContext& c = gContext;
+    return c.xStart != 0 || c.xEnd != c.X || c.yStart != 0 || c.yEnd != c.Y;
+}
+
+bool PreviewDragEvents() { return (gParams->controls[kSlotPreviewArea].properties & PROP_PREVIEW_DRAG) != 0; }
+
+void Relay(HWND dialog, UINT message, LPARAM lParam) {
+    if (!gDialog.tooltip) return;
+    MSG msg{dialog, message, 0, lParam, DWORD(GetMessageTime()), {}};
+    SendMessageA(gDialog.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+// A request for the moved picture; while it all shows, the output is asked
+// for as well, so that the pass can follow.
+void RequestMovedPreview() {
+    RefreshProxyRect();
+    const bool whole = !ShowsPart() && (gParams->flags & kFlagInputOnlyWhileDragging);
+    if (whole) gParams->flags &= ~kFlagInputOnlyWhileDragging;
+    RequestPreview();
+    if (whole) gParams->flags |= kFlagInputOnlyWhileDragging;
+}
+
+void FollowMouse(POINT p) {
+    if (ShowsPart()) {
+        gMoved = gMoved || p.x != gDragAnchor.x || p.y != gDragAnchor.y;
+        PanPreview(p.x - gDragAnchor.x, p.y - gDragAnchor.y);
+    }
+    gDragAnchor = p;
+}
+
+void EndDrag(POINT p) {
+    ReleaseCapture();
+    gDialog.dragging = false;
+    gParams->flags &= ~kFlagPreviewDragging;
+    FollowMouse(p);
+    RequestMovedPreview();
+    if (gFrame->result != noErr) return;
+    if (gMoved) {
+        if (PreviewDragEvents()) DispatchControlEvent(kSlotPreviewArea, EV_PREVIEW_DRAG, 1, WM_LBUTTONUP, 0, false, 0, true);
+        UpdatePreview();
+        gMoved = false;
+    }
+    InvalidatePreviewArea();
+}
 
 bool ScreenRectContains(HWND w, POINT p) {
     RECT r;
@@ -77,6 +133,62 @@ INT_PTR ContextMenu(POINT screen) {
         break;
     }
     return FALSE;
+}
+
+INT_PTR MouseButton(HWND dialog, UINT message, LPARAM lParam) {
+    Relay(dialog, message, lParam);
+    const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const bool inside = InPreview(p);
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        if (!inside) return FALSE;
+        SetCapture(dialog);
+        SetCursor(LoadCursorA(nullptr, IDC_SIZEALL));
+        gDialog.dragging = true;
+        gDragAnchor = p;
+        gMoved = false;
+        if (PreviewDragEvents()) DispatchControlEvent(kSlotPreviewArea, EV_PREVIEW_DRAG, 0, message, 0, false, 0, false);
+        gParams->flags |= kFlagPreviewDragging;
+        InvalidatePreviewArea();
+        return TRUE;
+    case WM_RBUTTONDOWN:
+        if (inside)
+            DispatchControlEvent(kSlotPreviewArea, EV_PREVIEW_RDOWN, 0, message, 0, false, 0, false);
+        else
+            DispatchControlEvent(kSlotContextMenu, EV_CONTEXTMENU, 0, message, 0, false, 0, false);
+        return TRUE;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        if (!gDialog.dragging) {
+            if (inside)
+                DispatchControlEvent(kSlotPreviewArea, message == WM_LBUTTONUP ? EV_PREVIEW_LUP : EV_PREVIEW_RUP, 0,
+                                     message, 0, false, 0, true);
+            return inside;
+        }
+        if (inside && gDialog.previewCursor) SetCursor(gDialog.previewCursor);
+        EndDrag(p);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR MouseMove(HWND dialog, LPARAM lParam) {
+    Relay(dialog, WM_MOUSEMOVE, lParam);
+    const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (!gDialog.dragging) {
+        if (!InPreview(p)) return FALSE;
+        if (gDialog.previewCursor) SetCursor(gDialog.previewCursor);
+        if (gParams->controls[kSlotPreviewArea].properties & PROP_MOUSE_MOVE)
+            DispatchControlEvent(kSlotPreviewArea, EV_MOUSEMOVE, 0, WM_MOUSEMOVE, 0, false, 0, false);
+        return TRUE;
+    }
+    SetCursor(LoadCursorA(nullptr, IDC_SIZEALL));
+    FollowMouse(p);
+    RequestMovedPreview();
+    if (gFrame->result == noErr) InvalidatePreviewArea();
+    Leave();
+    return TRUE;
 }
 
 LRESULT HitTest(HWND dialog, LPARAM lParam) {

@@ -475,6 +475,13 @@ INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<INT_PTR>(ControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
     case WM_DRAWITEM: return DrawControlItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return MouseButton(dialog, message, lParam);
+    case WM_MOUSEMOVE: return MouseMove(dialog, lParam);
     case WM_CONTEXTMENU: return ContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCHITTEST: SetWindowLongPtrA(dialog, DWLP_MSGRESULT, HitTest(dialog, lParam)); return TRUE;
     case WM_DESTROY: Destroy(dialog); return FALSE;

@@ -18,6 +18,7 @@
 namespace {
 
 std::int32_t gPreviewZoom = kFitZoom;
+PanOffset gPan{0, 0};
 std::int32_t gMagnification = 1;
 // What the last invalidation showed, to know whether the area needs erasing.
 std::int32_t gShownZoom = kFitZoom, gShownMagnification = 1;
@@ -134,9 +135,12 @@ void RequestPreview() {
     if (gPreviewZoom == kFitZoom)
         gPreviewZoom = FitDivisor(filter.bottom - filter.top, filter.right - filter.left, areaHeight, areaWidth);
     gPreviewZoom = ClampZoomDivisor(gPreviewZoom);
-    const ProxyRect r = CroppedScaledRect(filter, gPreviewZoom, areaHeight, areaWidth);
+    const ProxyRect cropped = CroppedScaledRect(filter, gPreviewZoom, areaHeight, areaWidth);
+    const ProxyRect r = PannedRect(cropped, ScaledRect(filter, gPreviewZoom), gPreviewZoom, gPan);
     s.inRect = {std::int16_t(r.top), std::int16_t(r.left), std::int16_t(r.bottom), std::int16_t(r.right)};
-    s.outRect = s.inRect;
+    // While the picture is dragged the host delivers input only.
+    const std::uint32_t inputOnly = kFlagPreviewDragging | kFlagInputOnlyWhileDragging;
+    s.outRect = (gParams->flags & inputOnly) == inputOnly ? Rect{0, 0, 0, 0} : s.inRect;
     s.maskRect = s.haveMask ? s.inRect : Rect{0, 0, 0, 0};
     s.inLoPlane = s.outLoPlane = 0;
     s.inHiPlane = s.outHiPlane = std::int16_t(s.planes - 1);
@@ -150,6 +154,12 @@ void RequestPreview() {
         ShowFormattedMessage(MB_SYSTEMMODAL | MB_ICONERROR, gContext.filterTexts[kFilterTitleText],
                              "Unknown error (%d) while trying to generate\na preview image.", int(gFrame->result));
     s.inColumnBytes = (s.inHiPlane - s.inLoPlane + 1) * (IsSixteenBit() ? 2 : 1);
+    s.outRect = s.inRect;  // the painted area
+}
+
+void PanPreview(std::int32_t dx, std::int32_t dy) {
+    gPan.x -= dx * gPreviewZoom;
+    gPan.y -= dy * gPreviewZoom;
 }
 
 void UpdatePreview() {

@@ -22,6 +22,9 @@ void SetPreviewZoom(std::int32_t divisor, std::int32_t magnification);
 // The product's zoom request while the preview is active; the divisor is
 // kept within 1 to 16 (fit stays fit).
 void RequestPreviewZoom(std::int32_t divisor, std::int32_t magnification);
+// Moves the picture with the mouse: the pan offset goes the other way, in
+// full-size pixels.
+void PanPreview(std::int32_t dx, std::int32_t dy);
 // The zoom divisor the preview uses.
 std::int32_t PreviewZoom();
 void PaintPreview(HWND dialog, bool showInput);

@@ -388,4 +388,44 @@ TEST(PreviewDepth, SixteenBitSamplesAndModes) {
     for (int i = 0; i < 12; ++i) EXPECT_EQ(copy[i], i) << i;
 }
 
+struct PanCase {
+    const char* name;
+    std::int32_t divisor;
+    PanOffset pan;
+    std::int32_t left, top;
+    PanOffset corrected;
+};
+
+TEST(PreviewZoom, PanningStopsAtTheEdgesAndCorrectsTheOffset) {
+    // 3000 x 2000 at divisor 2 is 1500 x 1000; the area shows 228 x 154 of it.
+    const ProxyRect filter{0, 0, 2000, 3000};
+    const PanCase cases[] = {
+        {"centred", 2, {0, 0}, 636, 423, {0, 0}},
+        {"inside", 2, {100, -60}, 686, 393, {100, -60}},
+        {"past the left edge", 2, {-2000, 0}, 0, 423, {-1272, 0}},
+        {"past the right edge", 2, {2000, 0}, 1272, 423, {1272, 0}},
+        {"past the bottom", 2, {0, 5000}, 636, 846, {0, 846}},
+        {"odd offsets round toward zero", 2, {3, -3}, 637, 422, {3, -3}},
+    };
+    for (const PanCase& c : cases) {
+        const ProxyRect cropped = CroppedScaledRect(filter, c.divisor, 154, 228);
+        PanOffset pan = c.pan;
+        const ProxyRect r = PannedRect(cropped, ScaledRect(filter, c.divisor), c.divisor, pan);
+        EXPECT_EQ(r.left, c.left) << c.name;
+        EXPECT_EQ(r.top, c.top) << c.name;
+        EXPECT_EQ(r.right - r.left, 228) << c.name;
+        EXPECT_EQ(r.bottom - r.top, 154) << c.name;
+        EXPECT_EQ(pan.x, c.corrected.x) << c.name;
+        EXPECT_EQ(pan.y, c.corrected.y) << c.name;
+    }
+    // A picture that fits does not move.
+    PanOffset pan{500, 500};
+    const ProxyRect small{0, 0, 100, 120};
+    const ProxyRect r = PannedRect(CroppedScaledRect(small, 1, 154, 228), ScaledRect(small, 1), 1, pan);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(pan.x, 0);
+    EXPECT_EQ(pan.y, 0);
+}
+
 }  // namespace

@@ -43,7 +43,7 @@ std::function<void()> gSetup;
 std::vector<Event> gEvents;
 
 struct Request {
-    Rect in;
+    Rect in, out;
     Fixed rate;
 };
 std::vector<Request> gRequests;
@@ -53,7 +53,7 @@ std::vector<std::uint8_t> gIn, gOut;
 // the requested size.
 OSErr PI_CDECL RecordingAdvance() {
     FilterRecord& s = *gStuff;
-    gRequests.push_back({s.inRect, s.inputRate});
+    gRequests.push_back({s.inRect, s.outRect, s.inputRate});
     const int planes = s.inHiPlane - s.inLoPlane + 1;
     const int w = s.inRect.right - s.inRect.left, h = s.inRect.bottom - s.inRect.top;
     gIn.assign(std::size_t(w) * h * planes, 90);
@@ -529,6 +529,49 @@ TEST_F(Framework, CaptionDragModesDecideWhereTheDialogIsHeld) {
         EXPECT_EQ(hit(belowButton), HTCLIENT);
         SetCaptionDrag(1);
         EXPECT_EQ(hit(belowButton), HTCLIENT);  // no button held
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+}
+
+TEST_F(Framework, DraggingThePreviewPansWithInputOnlyAndOnePassAtTheEnd) {
+    record_.advanceState = RecordingAdvance;
+    record_.filterRect = {0, 0, 600, 900};
+    record_.imageSize = {600, 900};
+    record_.planes = 3;
+    record_.imageMode = plugInModeRGBColor;
+    gSetup = [] { AddControlProperties(kSlotPreviewArea, PROP_PREVIEW_DRAG); };
+    Open([&](HWND dialog) {
+        RequestPreviewZoom(1, 1);  // the picture is larger than the area
+        RunDialogFor(dialog, 50);
+        const Rect start = gRequests.back().in;
+        const Rect& area = gFrame->proxyRect;
+        const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+        const std::size_t before = gRequests.size();
+        gEvents.clear();
+        SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageA(dialog, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 20, y + 10));
+        ASSERT_EQ(gRequests.size(), before + 1);
+        EXPECT_EQ(gRequests.back().in.left, start.left - 20);
+        EXPECT_EQ(gRequests.back().in.top, start.top - 10);
+        EXPECT_EQ(gRequests.back().out.bottom, 0) << "input only while dragging";
+        SendMessageA(dialog, WM_LBUTTONUP, 0, MAKELPARAM(x + 30, y + 10));
+        ASSERT_EQ(gRequests.size(), before + 2);
+        EXPECT_EQ(gRequests.back().in.left, start.left - 30);
+        EXPECT_EQ(gRequests.back().out.right, gRequests.back().in.right) << "output again for the pass";
+        std::vector<std::int32_t> drags;
+        for (const Event& e : gEvents)
+            if (e.event == EV_PREVIEW_DRAG) drags.push_back(e.previous);
+        EXPECT_EQ(drags, (std::vector<std::int32_t>{0, 1}));
+        EXPECT_FALSE(gParams->flags & kFlagPreviewDragging);
+
+        // A click without movement ends the drag without the end event.
+        gEvents.clear();
+        SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageA(dialog, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        drags.clear();
+        for (const Event& e : gEvents)
+            if (e.event == EV_PREVIEW_DRAG) drags.push_back(e.previous);
+        EXPECT_EQ(drags, (std::vector<std::int32_t>{0}));
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
 }

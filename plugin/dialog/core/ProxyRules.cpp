@@ -25,10 +25,13 @@ std::int32_t ClampZoomDivisor(std::int32_t divisor) {
     return divisor;
 }
 
+ProxyRect ScaledRect(const ProxyRect& filter, std::int32_t divisor) {
+    return {CeilDiv(filter.top, divisor), CeilDiv(filter.left, divisor), filter.bottom / divisor, filter.right / divisor};
+}
+
 ProxyRect CroppedScaledRect(const ProxyRect& filter, std::int32_t divisor, std::int32_t areaHeight,
                             std::int32_t areaWidth) {
-    ProxyRect r{CeilDiv(filter.top, divisor), CeilDiv(filter.left, divisor), filter.bottom / divisor,
-                filter.right / divisor};
+    ProxyRect r = ScaledRect(filter, divisor);
     if (areaWidth < r.right - r.left) {
         r.left += (r.right - r.left - areaWidth) / 2;
         r.right = r.left + areaWidth;
@@ -37,5 +40,35 @@ ProxyRect CroppedScaledRect(const ProxyRect& filter, std::int32_t divisor, std::
         r.top += (r.bottom - r.top - areaHeight) / 2;
         r.bottom = r.top + areaHeight;
     }
+    return r;
+}
+
+namespace {
+
+// One direction of the pan: shift by the offset, then back inside [low, high).
+void PanAxis(std::int32_t& begin, std::int32_t& end, std::int32_t low, std::int32_t high, std::int32_t divisor,
+             std::int32_t& offset) {
+    const std::int32_t shift = offset / divisor;
+    begin += shift;
+    end += shift;
+    if (begin < low) {
+        const std::int32_t d = low - begin;
+        begin += d;
+        end += d;
+        offset += d * divisor;
+    } else if (end > high) {
+        const std::int32_t d = end - high;
+        begin -= d;
+        end -= d;
+        offset -= d * divisor;
+    }
+}
+
+}  // namespace
+
+ProxyRect PannedRect(const ProxyRect& cropped, const ProxyRect& scaled, std::int32_t divisor, PanOffset& pan) {
+    ProxyRect r = cropped;
+    PanAxis(r.left, r.right, scaled.left, scaled.right, divisor, pan.x);
+    PanAxis(r.top, r.bottom, scaled.top, scaled.bottom, divisor, pan.y);
     return r;
 }

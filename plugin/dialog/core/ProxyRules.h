@@ -16,7 +16,15 @@ struct ProxyRect {
 std::int32_t FitDivisor(std::int32_t height, std::int32_t width, std::int32_t areaHeight, std::int32_t areaWidth);
 // 1 to 12, 14 and 16: 0 or less becomes 1, 13 becomes 14, 15 and above 16.
 std::int32_t ClampZoomDivisor(std::int32_t divisor);
-// The filter rectangle divided by the divisor (leading edges rounded up),
-// cropped to the area's size around its centre.
+// The filter rectangle divided by the divisor (leading edges rounded up).
+ProxyRect ScaledRect(const ProxyRect& filter, std::int32_t divisor);
+// The scaled rectangle cropped to the area's size around its centre.
 ProxyRect CroppedScaledRect(const ProxyRect& filter, std::int32_t divisor, std::int32_t areaHeight,
                             std::int32_t areaWidth);
+// The cropped part moved by the pan offset (full-size pixels) and kept
+// inside the scaled rectangle; the offset is corrected by what the edge
+// took back.
+struct PanOffset {
+    std::int32_t x, y;
+};
+ProxyRect PannedRect(const ProxyRect& cropped, const ProxyRect& scaled, std::int32_t divisor, PanOffset& pan);
