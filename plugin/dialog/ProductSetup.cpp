@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "CallFrame.h"
 #include "ControlTable.h"
 #include "DialogLayout.h"
 #include "FilterContext.h"
 #include "InterlaceEffect.h"
+#include "ProductSlots.h"
 #include "Theming.h"
 #include "core/ControlTypes.h"
 
@@ -37,6 +39,34 @@ constexpr SliderSetup kSliders[] = {
     {kStrengthControl, 57, 0, 100, 25},
     {kThicknessControl, 77, 1, 100, 2},
 };
+
+struct ZoomControl {
+    int slot;
+    std::int32_t kind;
+    const char* text;
+    std::int32_t x, width, height;
+    std::uint32_t style;
+};
+
+constexpr ZoomControl kZoomControls[] = {
+    {kSlotZoomPlus, CTL_PUSHBUTTON, "+", 179, 11, 13, 0},
+    {kSlotZoomList, CTL_COMBOBOX, "100%\n50%\n33%\n25%\n20%\n16%\n14%\n12%\n11%\n10%\n9%\n8%\n7%", 190, 33, 120,
+     CBS_DROPDOWNLIST},
+    {kSlotZoomMinus, CTL_PUSHBUTTON, "-", 223, 11, 13, 0},
+};
+
+// Size first, then place, as the product has always set them up.
+void CreateZoomControls() {
+    for (const ZoomControl& z : kZoomControls) {
+        CreateControl(z.slot, z.kind, z.text, -1, -1, -1, -1, z.style, 0, 0, kFullyVisible);
+        SetControlPosition(z.slot, -1, -1, z.width, z.height);
+        SetControlPosition(z.slot, z.x, 205, -1, -1);
+        SetControlAction(z.slot, ACTION_NONE);
+        SetControlAnchor(z.slot, ANCHOR_LEFT | ANCHOR_BOTTOM);
+    }
+    SetControlValue(kSlotZoomList, 0);
+    SetControlDefault(kSlotZoomList, 0);
+}
 
 }  // namespace
 
@@ -68,6 +98,8 @@ std::int32_t SetUpProductControls() {
         SetControlBackColor(s.slot, kNavy);
         SetControlTextColor(s.slot, kWhite);
     }
+    for (int slot : {253, kSlotPicture, kSlotZoomBox, kSlotProgressBar, kSlotPreviewFrame}) SetControlVisibility(slot, 0);
+    CreateZoomControls();
     for (const ButtonSetup& b : kButtons) SetControlAnchor(b.slot, ANCHOR_LEFT | ANCHOR_BOTTOM);
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "FilterContext.h"
 #include "InterlaceEffect.h"
 #include "Messages.h"
+#include "ProductControl.h"
 #include "ProductSetup.h"
 #include "Progress.h"
 
@@ -36,6 +37,8 @@ void RunEvent(void* arg) {
     auto& call = *static_cast<EventCall*>(arg);
     switch (call.event) {
     case OnSetupEvent: call.answer = SetUpProductControls(); break;
+    case OnControlEvent: call.answer = OnProductControl(); break;
+    case OnBeforePassEvent: call.answer = OnProductBeforePass(); break;
     case OnFilterTileEvent: call.answer = OnFilterTile(kServices); break;
     case OnAfterPassEvent: call.answer = OnAfterPass(kServices); break;
     default: call.answer = 0; break;

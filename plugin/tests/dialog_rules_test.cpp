@@ -17,6 +17,7 @@
 #include "core/PreviewDepth.h"
 #include "core/ProxyRules.h"
 #include "core/Visibility.h"
+#include "core/ZoomSteps.h"
 
 namespace {
 
@@ -426,6 +427,37 @@ TEST(PreviewZoom, PanningStopsAtTheEdgesAndCorrectsTheOffset) {
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(pan.x, 0);
     EXPECT_EQ(pan.y, 0);
+}
+
+struct ZoomCase {
+    const char* name;
+    ZoomStep (*step)(std::int32_t);
+    std::int32_t from;
+    ZoomStep to;
+};
+
+TEST(ZoomButtons, StepsAndDisabledEnds) {
+    const ZoomCase cases[] = {
+        {"in from 5", ZoomIn, 5, {4, true, true}},      {"in from 2", ZoomIn, 2, {1, true, true}},
+        {"in from 1", ZoomIn, 1, {0, false, true}},     {"in at 0", ZoomIn, 0, {0, false, true}},
+        {"out from 5", ZoomOut, 5, {6, true, true}},    {"out from 11", ZoomOut, 11, {12, true, false}},
+        {"out at 12", ZoomOut, 12, {12, true, false}},  {"list at 0", ZoomChosen, 0, {0, false, true}},
+        {"list at 12", ZoomChosen, 12, {12, true, false}}, {"list at 6", ZoomChosen, 6, {6, true, true}},
+    };
+    for (const ZoomCase& c : cases) {
+        const ZoomStep s = c.step(c.from);
+        EXPECT_EQ(s.entry, c.to.entry) << c.name;
+        EXPECT_EQ(s.plusEnabled, c.to.plusEnabled) << c.name;
+        EXPECT_EQ(s.minusEnabled, c.to.minusEnabled) << c.name;
+    }
+}
+
+TEST(ZoomButtons, FirstEntryFollowsTheShorterSide) {
+    EXPECT_EQ(FirstZoomEntry(1200, 800, 344, 318), 1);
+    EXPECT_EQ(FirstZoomEntry(800, 1200, 344, 318), 1);
+    EXPECT_EQ(FirstZoomEntry(300, 200, 344, 318), 0);
+    EXPECT_EQ(FirstZoomEntry(60000, 30000, 344, 318), 12);
+    EXPECT_EQ(FirstZoomEntry(100, 100, 0, 0), 0);
 }
 
 }  // namespace

@@ -311,4 +311,48 @@ TEST(ParameterDialog, SixteenBitPreviewIsShownAsEightBits) {
         EXPECT_EQ(host.displayedFirstRow[3 * x], std::min(255, image.at(x, 0, 0) >> 7)) << x;
 }
 
+TEST(ParameterDialog, ZoomButtonsAndListAskForTheirScale) {
+    TestHost host;
+    host.SetImage(TestImage::Random(1600, 1200, 3, false, 9));
+    StartRun(host);
+    host.dialogScript = [&](HWND dialog) {
+        Settle(dialog, host);
+        HWND plus = GetDlgItem(dialog, Main(74)), minus = GetDlgItem(dialog, Main(75)), list = GetDlgItem(dialog, Main(76));
+        ASSERT_TRUE(plus && minus && list);
+        // The first preview fits the shorter side: 1200 rows over the area's height.
+        RECT area;
+        GetClientRect(GetDlgItem(dialog, 101), &area);
+        const int first = std::min(12, std::max(0, 1200 / int(area.bottom) - 1));
+        EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), first);
+        EXPECT_EQ(host.record.inputRate, (first + 1) << 16);
+        const struct {
+            const char* name;
+            std::function<void()> act;
+            int entry, divisor;
+            bool plusEnabled, minusEnabled;
+        } steps[] = {
+            {"+", [&] { Press(dialog, Main(74)); }, std::max(0, first - 1), std::max(1, first), first - 1 > 0, true},
+            {"+ again", [&] { Press(dialog, Main(74)); }, 0, 1, false, true},
+            {"-", [&] { Press(dialog, Main(75)); }, 1, 2, true, true},
+            {"list at 7%",
+             [&] {
+                 SendMessageA(list, CB_SETCURSEL, 12, 0);
+                 PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(Main(76), CBN_SELENDOK), reinterpret_cast<LPARAM>(list));
+             },
+             12, 14, true, false},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.act();
+            RunDialogFor(dialog, 300);
+            EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), step.entry);
+            EXPECT_EQ(host.record.inputRate, step.divisor << 16);
+            EXPECT_EQ(IsWindowEnabled(plus) != FALSE, step.plusEnabled);
+            EXPECT_EQ(IsWindowEnabled(minus) != FALSE, step.minusEnabled);
+        }
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    EXPECT_EQ(host.Call(filterSelectorStart), 1);
+}
+
 }  // namespace
