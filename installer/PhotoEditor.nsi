@@ -4,6 +4,8 @@
 !define VERSION "1.05"
 !define SURVEY_APP "photoeditor"
 !define HAS_OPTIONAL_SECTIONS
+!define MUI_FINISHPAGE_RUN "$INSTDIR\Pictavo.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT_NAME}"
 !ifdef ICON
   !define MUI_ICON "${ICON}"
   !define MUI_UNICON "${ICON}"
@@ -47,7 +49,7 @@ SectionEnd
 !macroend
 !define SHCNE_ASSOCCHANGED 0x08000000
 
-Section "Open image files with the editor" SecAssociations
+Section "Image file types" SecAssociations
   WriteRegStr SHCTX "Software\Classes\${PROGID}" "" "Image"
   WriteRegStr SHCTX "Software\Classes\${PROGID}\DefaultIcon" "" "$INSTDIR\Pictavo.exe,0"
   WriteRegStr SHCTX "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\Pictavo.exe" "%1"'
@@ -56,8 +58,8 @@ Section "Open image files with the editor" SecAssociations
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "The editor, its filter Rivelstrand Free and a Start menu shortcut."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecAssociations} "Lists the editor under $\"Open with$\" for BMP, PNG, JPEG and TIFF images."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "The editor, its filter Rivelstrand Free and a shortcut in the Start menu."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecAssociations} "Offers the editor under $\"Open with$\" for BMP, PNG, JPEG and TIFF images; their default programs stay as they are."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Section "Uninstall"
