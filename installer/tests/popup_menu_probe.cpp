@@ -14,7 +14,7 @@
 #include <cwchar>
 #include <string>
 
-#include "CommandIds.h"
+#include "CommandTable.h"
 
 namespace {
 struct Search {
