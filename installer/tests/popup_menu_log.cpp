@@ -1,7 +1,8 @@
 // Hook module loaded into a program under test: appends the items of every
 // pop-up menu the program is about to show to the file named by the
 // environment variable POPUP_MENU_LOG, one "id<TAB>state<TAB>text" line per
-// item and an empty line after each menu.
+// item and an empty line after each menu. The menu is closed again at once,
+// so the program goes on as if the user had pressed Escape.
 #include <windows.h>
 
 #include <cstdio>
