@@ -13,6 +13,7 @@
 #include "ImageFiles.h"
 #include "Notices.h"
 #include "QVAboutBox.h"
+#include "UserSettings.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 #include "ZoomSteps.h"
@@ -38,19 +39,32 @@ bool FileExists(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Suspends a window's drawing for a scope, then repaints it with its children.
+// Suspends a window's drawing for a scope, then repaints it with its children
+// and, in its parent, whatever it covered before: a frozen window that
+// shrinks uncovers its parent without the system repainting it.
 class FrozenDrawing {
  public:
-  explicit FrozenDrawing(HWND window) : FWindow(window) { SendMessageW(FWindow, WM_SETREDRAW, FALSE, 0); }
+  explicit FrozenDrawing(HWND window) : FWindow(window), FBefore(RectInParent(window)) {
+    SendMessageW(FWindow, WM_SETREDRAW, FALSE, 0);
+  }
   ~FrozenDrawing() {
     SendMessageW(FWindow, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(FWindow, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    if (HWND parent = GetParent(FWindow))
+      RedrawWindow(parent, &FBefore, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
   }
   FrozenDrawing(const FrozenDrawing&) = delete;
   FrozenDrawing& operator=(const FrozenDrawing&) = delete;
 
  private:
+  static RECT RectInParent(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
   HWND FWindow;
+  RECT FBefore;
 };
 }  // namespace
 
@@ -77,6 +91,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::FormCreate() {
+  SetUpFilterHost();
   CLIENTCREATESTRUCT ccs{nullptr, kFirstChildId};
   FMdiClient = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
                                WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, FHandle,
@@ -217,14 +232,9 @@ Size2 TMainForm::MainSize() const {
 void TMainForm::LoadImageFile(const std::wstring& path) {
   if (!FileExists(path)) return;
   const FrameMetrics metrics = ReadMetrics();
-  TBitmap32 image;
-  try {
-    image = app::ReadImageFile(path);
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception&) {
-    // A file the codecs cannot read opens as an empty image.
-  }
+  // A file refused or unreadable throws with its name and the reason before
+  // any window exists.
+  TBitmap32 image = app::ReadImageFile(path);
   FrozenDrawing frozen(FMdiClient);
   TChildForm* child = CreateImageWindow(texts::FileNameOnly(path));
   TImageView& view = child->ImgView();
@@ -268,7 +278,7 @@ void TMainForm::SaveImageOf(TChildForm* child) {
   if (path) {
     const bool replaceRefused =
         FileExists(*path) && app::AskQuestion(FHandle, texts::ReplaceQuestion(*path), L"Save As", MB_YESNO) != IDYES;
-    if (!replaceRefused) app::WriteImageFile(*path, image);
+    if (!replaceRefused) app::WriteImageFile(*path, image, app::JpegQuality());
   }
   UpdateStatusBar();
 }
@@ -358,6 +368,8 @@ void TMainForm::LayoutChildren() {
   int statusHeight = 0;
   if (IsWindowVisible(FStatusBar)) {
     SendMessageW(FStatusBar, WM_SIZE, 0, 0);
+    // The bar keeps what it drew; its size grip moves with the right edge.
+    InvalidateRect(FStatusBar, nullptr, TRUE);
     RECT status;
     GetWindowRect(FStatusBar, &status);
     statusHeight = status.bottom - status.top;
@@ -376,7 +388,8 @@ void TMainForm::WMDropFiles(HDROP drop) {
     std::wstring path(length + 1, L'\0');
     DragQueryFileW(drop, i, path.data(), length + 1);
     path.resize(length);
-    LoadImageFile(path);
+    // One file's message does not keep the others from opening.
+    app::Guarded([&] { LoadImageFile(path); });
   }
   // The new windows' sizes are known only now.
   UpdateStatusBar();
@@ -469,7 +482,7 @@ LRESULT TMainForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       if (lp == 0 && LOWORD(wp) < kFirstChildId) {
-        Execute(LOWORD(wp));
+        if (!ExecuteGeneratedItem(LOWORD(wp))) Execute(LOWORD(wp));
         return 0;
       }
       break;

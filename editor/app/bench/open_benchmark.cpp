@@ -1,20 +1,27 @@
-// Times opening image files into image windows of the real main window, and
-// one undo push against memcpy of the same bytes. Prints one line per
-// measurement: "name milliseconds".
+// Times opening image files into image windows of the real main window, one
+// undo push against memcpy of the same bytes, and the editor's own share of a
+// filter run on the last image. Prints one line per measurement: "name
+// milliseconds".
+// With --peak SMALL BIG it opens a small file of BIG's format first (so the
+// codec's code is loaded), then BIG once, and prints how far the peak working
+// set rose above the working set before BIG was opened, next to BIG's bytes.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AppTexts.h"
 #include "Application.h"
 #include "ChildUnit.h"
+#include "ImageFiles.h"
 #include "MainUnit.h"
 #include "UndoUnit.h"
 
@@ -40,6 +47,27 @@ double Best(int runs, F&& f) {
   for (int i = 0; i < runs; ++i) best = std::min(best, f());
   return best;
 }
+
+PROCESS_MEMORY_COUNTERS Memory() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+  return counters;
+}
+
+int PeakOfOpening(TMainForm& form, const std::wstring& small, const std::wstring& big) {
+  form.LoadImageFile(small);
+  Pump();
+  DestroyWindow(form.ActiveChild()->Handle());
+  Pump();
+  const SIZE_T before = Memory().WorkingSetSize;
+  form.LoadImageFile(big);
+  Pump();
+  const SIZE_T peak = Memory().PeakWorkingSetSize;
+  std::printf("peak_growth %zu\nimage_bytes %zu\n", std::size_t(peak - before),
+              form.ActiveChild()->ImgView().Bitmap().ByteSize());
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +79,7 @@ int main(int argc, char** argv) {
   TMainForm form;
   ShowWindow(form.Handle(), SW_SHOWMAXIMIZED);
   Pump();
+  if (argc == 4 && std::string(argv[1]) == "--peak") return PeakOfOpening(form, app::Widen(argv[2]), app::Widen(argv[3]));
   TBitmap32 last;
   for (int i = 1; i < argc; ++i) {
     const std::wstring path = app::Widen(argv[i]);
@@ -66,6 +95,12 @@ int main(int argc, char** argv) {
       return t;
     });
     std::printf("open %s %.1f\n", argv[i], ms);
+    const double decode = Best(runs, [&] {
+      const auto start = Clock::now();
+      const TBitmap32 image = app::ReadImageFile(path);
+      return Milliseconds(start);
+    });
+    std::printf("decode %s %.1f\n", argv[i], decode);
   }
   if (last.Empty()) return 1;
 
@@ -89,7 +124,25 @@ int main(int argc, char** argv) {
     undo.Push(last);
     return Milliseconds(start);
   });
-  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.2f\n", copy, freshCopy, push);
+  // The editor's share of a filter run: RunFilter on an entry whose module
+  // does not load, so that the host calls no plug-in and what is timed is the
+  // copy into SourceBitmap, the undo push and the redraw.
+  form.LoadImageFile(app::Widen(argv[argc - 1]));
+  Pump();
+  TChildForm* child = form.ActiveChild();
+  auto nothing = std::make_unique<TPSPluginInfo>();
+  form.PluginList().Add(std::move(nothing))->FileName = "Z:\\no-such-folder\\none.8bf";
+  const int index = form.PluginList().Count() - 1;
+  const double run = Best(5, [&] {
+    const auto start = Clock::now();
+    form.RunFilter(index, false);
+    Pump();  // until the view has painted
+    const double t = Milliseconds(start);
+    child->UndoStep();  // the next push reuses the slot, as after an undo
+    Pump();
+    return t;
+  });
+  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.2f\nfilter_run_share %.2f\n", copy, freshCopy, push, run);
   std::printf("bytes %zu\n", last.ByteSize());
   CoUninitialize();
   return 0;
