@@ -5,30 +5,35 @@ add_compile_options(-Wall -Wextra)
 add_link_options(-static -static-libgcc -static-libstdc++)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# Windows test programs are built in both trees but run only where the
-# machine can execute them: the 64-bit tree under Wine.
+# Windows tests run in both trees: the 64-bit one under wine64, the shipped
+# 32-bit one in a 32-bit Wine prefix through scripts/wine32-env, which reports
+# them skipped (exit code 77) where the machine executes no 32-bit code.
+# Tests of the 32-bit tree carry the suffix _i686.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(QV_RUN_WINDOWS_TESTS ON)
+  set(QV_TEST_SUFFIX "")
+  set(QV_SCRIPT_ENV "")
 else()
-  set(QV_RUN_WINDOWS_TESTS OFF)
+  set(QV_TEST_SUFFIX "_i686")
+  set(QV_SCRIPT_ENV ${CMAKE_SOURCE_DIR}/scripts/wine32-env)
 endif()
 
+function(qv_windows_test_properties name)
+  # They share one X display, so tests that show windows take it in turn.
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display SKIP_RETURN_CODE 77)
+endfunction()
+
 # add_wine_test(target [args...]): runs a Windows test program under Wine.
-# They share one X display, so tests that show windows take it in turn.
 function(add_wine_test target)
-  if(QV_RUN_WINDOWS_TESTS)
-    add_test(NAME ${target} COMMAND ${target} ${ARGN})
-    set_tests_properties(${target} PROPERTIES RESOURCE_LOCK display)
-  endif()
+  add_test(NAME ${target}${QV_TEST_SUFFIX} COMMAND ${target} ${ARGN})
+  qv_windows_test_properties(${target}${QV_TEST_SUFFIX})
 endfunction()
 
 # add_windows_script_test(name script args...): a shell test that drives
-# Windows programs from outside (xdotool, makensis, Wine).
+# Windows programs from outside (xdotool, makensis, Wine) with the Wine
+# variables of its tree's flavour.
 function(add_windows_script_test name)
-  if(QV_RUN_WINDOWS_TESTS)
-    add_test(NAME ${name} COMMAND ${ARGN})
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
-  endif()
+  add_test(NAME ${name}${QV_TEST_SUFFIX} COMMAND ${QV_SCRIPT_ENV} ${ARGN})
+  qv_windows_test_properties(${name}${QV_TEST_SUFFIX})
 endfunction()
 
 # Programs, modules and test programs side by side, so that tests load the

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "Application.h"
-#include "MainUnit.h"
 #include "Notices.h"
 #include "WindowClass.h"
 
@@ -14,14 +13,14 @@ POINT gLastPoint{0, 0};
 TChildForm* gPending = nullptr;
 }  // namespace
 
-TChildForm* TChildForm::Create(TMainForm& main, const std::wstring& caption) {
+TChildForm* TChildForm::Create(HWND workspace, const std::wstring& caption, TChildFormEvents events) {
   app::RegisterWindowClass({.name = ClassName(),
                             .procedure = &TChildForm::WindowProc,
                             .style = CS_DBLCLKS,
                             .icon = LoadIconW(app::Instance(), L"MAINICON"),
                             .cursor = LoadCursorW(nullptr, IDC_ARROW),
                             .background = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))});
-  auto* form = new TChildForm(main);
+  auto* form = new TChildForm(std::move(events));
   MDICREATESTRUCTW mcs{};
   mcs.szClass = ClassName();
   mcs.szTitle = caption.c_str();
@@ -35,7 +34,7 @@ TChildForm* TChildForm::Create(TMainForm& main, const std::wstring& caption) {
   // From WM_NCCREATE on the window owns the object and deletes it when it is
   // destroyed, a failed creation included.
   gPending = form;
-  HWND hwnd = reinterpret_cast<HWND>(SendMessageW(main.MdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+  HWND hwnd = reinterpret_cast<HWND>(SendMessageW(workspace, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
   if (gPending) delete gPending;
   gPending = nullptr;
   if (!hwnd) throw std::runtime_error("Cannot create an image window.");
@@ -72,8 +71,7 @@ void TChildForm::CreateView() {
   };
   view.OnKeyDown = [this](WPARAM key) { FormKeyDown(key); };
   view.OnMouseWheel = [this](int delta) {
-    if (delta > 0) FMain.ClickZoomIn();
-    else if (delta < 0) FMain.ClickZoomOut();
+    if (FEvents.OnMouseWheel) FEvents.OnMouseWheel(delta);
   };
 }
 
@@ -90,7 +88,7 @@ bool TChildForm::FormCloseQuery() {
     case IDCANCEL:
       return false;
     case IDYES:
-      FMain.SaveImageOf(this);
+      if (FEvents.OnSave) FEvents.OnSave(this);
       return true;
     default:
       return true;
@@ -121,9 +119,9 @@ LRESULT CALLBACK TChildForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
   if (!self) return DefMDIChildProcW(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    TMainForm& main = self->FMain;
+    const auto closed = std::move(self->FEvents.OnClosed);
     delete self;
-    main.ImageWindowClosed();
+    if (closed) closed();
     return DefMDIChildProcW(hwnd, msg, wp, lp);
   }
   const LRESULT onFailure = msg == WM_CREATE ? -1 : 0;  // -1: the view could not be made
@@ -139,19 +137,19 @@ LRESULT TChildForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_SIZE:
       if (FImgView) MoveWindow(FImgView->Handle(), 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
-      FMain.ImageWindowSized();
+      if (FEvents.OnSized) FEvents.OnSized();
       break;  // the workspace needs it too (maximise state)
     case WM_SETFOCUS:
       if (FImgView) SetFocus(FImgView->Handle());
       return 0;
     case WM_SHOWWINDOW:
-      if (wp) FMain.UpdateStatusBar();
+      if (wp && FEvents.OnShown) FEvents.OnShown();
       break;
     case WM_MDIACTIVATE:
-      if (reinterpret_cast<HWND>(lp) == FHandle) FMain.UpdateStatusBar();
+      if (reinterpret_cast<HWND>(lp) == FHandle && FEvents.OnShown) FEvents.OnShown();
       break;
     case WM_CLOSE:
-      if (FormCloseQuery()) SendMessageW(FMain.MdiClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(FHandle), 0);
+      if (FormCloseQuery()) SendMessageW(GetParent(FHandle), WM_MDIDESTROY, reinterpret_cast<WPARAM>(FHandle), 0);
       return 0;
   }
   return DefMDIChildProcW(FHandle, msg, wp, lp);

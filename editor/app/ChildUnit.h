@@ -4,19 +4,29 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "ImageView.h"
 #include "UndoUnit.h"
 
-class TMainForm;
+class TChildForm;
+
+// What an image window tells its owner.
+struct TChildFormEvents {
+  std::function<void(int delta)> OnMouseWheel;  // positive: forward
+  std::function<void()> OnShown;                 // shown or activated
+  std::function<void()> OnSized;
+  std::function<void(TChildForm* form)> OnSave;  // "Yes" to the close question
+  std::function<void()> OnClosed;                // the window is gone
+};
 
 class TChildForm {
  public:
-  // Creates the window inside the main window's workspace, visible, at the
+  // Creates the window inside a multi-document workspace, visible, at the
   // system's default place and its designed size.
-  static TChildForm* Create(TMainForm& main, const std::wstring& caption);
+  static TChildForm* Create(HWND workspace, const std::wstring& caption, TChildFormEvents events);
   static TChildForm* FromHandle(HWND window);  // nullptr for other windows
 
   HWND Handle() const { return FHandle; }
@@ -41,13 +51,13 @@ class TChildForm {
   static constexpr int kCtrlKeyStep = 250;
 
  private:
-  explicit TChildForm(TMainForm& main) : FMain(main) {}
+  explicit TChildForm(TChildFormEvents events) : FEvents(std::move(events)) {}
   static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void CreateView();
   void ShowState(const TBitmap32& state);
 
-  TMainForm& FMain;
+  TChildFormEvents FEvents;
   HWND FHandle = nullptr;
   std::unique_ptr<TImageView> FImgView;
   TUndoUnit FUndo;

@@ -8,7 +8,7 @@
 #include "AppTexts.h"
 #include "Application.h"
 #include "ChildUnit.h"
-#include "CommandIds.h"
+#include "CommandTable.h"
 #include "FileDialogs.h"
 #include "ImageFiles.h"
 #include "Notices.h"
@@ -22,23 +22,15 @@ constexpr UINT kFirstActivation = WM_APP + 1;
 constexpr UINT kRefreshStatus = WM_APP + 2;
 constexpr UINT kFirstChildId = 50000;
 
-enum Picture { kOpen, kSaveAs, kUndo, kRedo, kCopy, kPaste, kZoomIn, kZoomOut, kResize, kRotate, kFilters, kHelp };
-
+// The toolbar's groups and buttons in the order of the command table.
 std::vector<TToolbarPager::Group> HomePage() {
-  using B = TToolbarPager::Button;
-  return {
-      {L"File", {B{cmd::FileOpen, L"Open", kOpen, false}, B{cmd::FileSaveAs, L"Save As", kSaveAs, false}}},
-      {L"Edit",
-       {B{cmd::EditUndo, L"Undo", kUndo, false}, B{cmd::EditRedo, L"Redo", kRedo, false},
-        // Copy and Paste come with the clipboard exchange.
-        B{cmd::EditCopy, L"Copy", kCopy, false, false}, B{cmd::EditPaste, L"Paste", kPaste, false, false}}},
-      {L"Zoom", {B{cmd::ZoomIn, L"Zoom In", kZoomIn, false}, B{cmd::ZoomOut, L"Zoom Out", kZoomOut, false}}},
-      {L"Image Effects",
-       {// Resize and Rotate come with their dialogs.
-        B{cmd::ResizeImage, L"Resize", kResize, false, false}, B{cmd::RotateImage, L"Rotate", kRotate, false, false},
-        B{cmd::Filters, L"Filters", kFilters, true}}},
-      {L"Help", {B{cmd::Help, L"Help", kHelp, true}}},
-  };
+  std::vector<TToolbarPager::Group> groups;
+  for (const cmd::Command& c : cmd::Commands()) {
+    if (c.place != cmd::Place::Toolbar) continue;
+    if (groups.empty() || lstrcmpW(groups.back().caption, c.group) != 0) groups.push_back({c.group, {}});
+    groups.back().buttons.push_back({c.id, c.text, c.picture, c.dropDown});
+  }
+  return groups;
 }
 
 bool FileExists(const std::wstring& path) {
@@ -100,38 +92,19 @@ void TMainForm::FormCreate() {
     if (id == TToolbarPager::kTabCommand) CollapseToolbarExecute();
     else Execute(WORD(id));
   };
-  const std::pair<WORD, const wchar_t*> hints[] = {
-      {cmd::FileOpen, L"Open an image (Ctrl+O)"},
-      {cmd::FileSaveAs, L"Save the image as a new file (Ctrl+S)"},
-      {cmd::EditUndo, L"Undo (Ctrl+Z)"},
-      {cmd::EditRedo, L"Redo (Ctrl+Shift+Z)"},
-      {cmd::EditCopy, L"Copy the image (Ctrl+C)"},
-      {cmd::EditPaste, L"Paste an image (Ctrl+V)"},
-      {cmd::ZoomIn, L"Zoom in (numeric keypad +)"},
-      {cmd::ZoomOut, L"Zoom out (numeric keypad -)"},
-      {cmd::ResizeImage, L"Resize the image"},
-      {cmd::RotateImage, L"Rotate the image"},
-      {cmd::Filters, L"Filters"},
-      {cmd::Help, L"Help"},
-  };
-  for (const auto& [id, hint] : hints) FPager->SetHint(id, hint);
+  for (const cmd::Command& c : cmd::Commands()) {
+    if (c.place != cmd::Place::Toolbar) continue;
+    std::wstring hint = c.hint;
+    if (c.shortcut.key) hint += L" (" + cmd::ShortcutText(c.shortcut) + L")";
+    FPager->SetHint(c.id, hint);
+  }
   FPager->MaximizedChild = [this]() -> HWND {
     BOOL maximized = FALSE;
     HWND active = reinterpret_cast<HWND>(SendMessageW(FMdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
     return maximized ? active : nullptr;
   };
 
-  FFiltersMenu = CreatePopupMenu();
-  AppendMenuW(FFiltersMenu, MF_STRING | MF_GRAYED, cmd::LastFilter, L"Last Filter\tCtrl+F");
-  AppendMenuW(FFiltersMenu, MF_STRING, cmd::GetMorePluginFilters, L"&Get More Plugin Filters...");
-  AppendMenuW(FFiltersMenu, MF_SEPARATOR, 0, nullptr);
-  FHelpMenu = CreatePopupMenu();
-  AppendMenuW(FHelpMenu, MF_STRING, cmd::qvWebsite, L"&quorvane Website");
-  AppendMenuW(FHelpMenu, MF_STRING, cmd::SupportPages, L"Support Pages");
-  AppendMenuW(FHelpMenu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(FHelpMenu, MF_STRING, cmd::AboutPhotoEditor, L"About");
-  AppendMenuW(FHelpMenu, MF_SEPARATOR, 0, nullptr);
-
+  BuildCommandMenus();
   std::vector<ACCEL> shortcuts = cmd::Shortcuts();
   FAccelerators = CreateAcceleratorTableW(shortcuts.data(), int(shortcuts.size()));
 
@@ -139,10 +112,47 @@ void TMainForm::FormCreate() {
   const std::wstring title = texts::Title();
   SetWindowTextW(FHandle, title.c_str());
   FPager->SetCaption(title);
-  ModifyMenuW(FHelpMenu, cmd::AboutPhotoEditor, MF_BYCOMMAND | MF_STRING, cmd::AboutPhotoEditor, L"About Photo Editor...");
   app::RegisterHandCursor();
+  UpdateCommandStates();
   LayoutChildren();
   UpdateStatusBar();
+}
+
+void TMainForm::BuildCommandMenus() {
+  FFiltersMenu = CreatePopupMenu();
+  FHelpMenu = CreatePopupMenu();
+  if (!FFiltersMenu || !FHelpMenu) throw std::runtime_error("Cannot create the main window's menus.");
+  for (const cmd::Command& c : cmd::Commands()) {
+    HMENU menu = c.place == cmd::Place::FiltersMenu ? FFiltersMenu
+                 : c.place == cmd::Place::HelpMenu  ? FHelpMenu
+                                                    : nullptr;
+    if (!menu) continue;
+    if (c.separatorBefore) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    std::wstring text = c.text;
+    if (c.shortcut.key) text += L"\t" + cmd::ShortcutText(c.shortcut);
+    AppendMenuW(menu, MF_STRING, c.id, text.c_str());
+  }
+  // The plug-ins' items follow below a separator.
+  AppendMenuW(FFiltersMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(FHelpMenu, MF_SEPARATOR, 0, nullptr);
+}
+
+bool TMainForm::CommandEnabled(WORD command) const {
+  const cmd::Command* c = cmd::Find(command);
+  return c && c->handler && (!c->enabled || (this->*c->enabled)());
+}
+
+void TMainForm::UpdateCommandStates() {
+  for (const cmd::Command& c : cmd::Commands()) {
+    const bool enabled = CommandEnabled(c.id);
+    const UINT state = MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED);
+    switch (c.place) {
+      case cmd::Place::Toolbar: FPager->SetEnabled(c.id, enabled); break;
+      case cmd::Place::FiltersMenu: EnableMenuItem(FFiltersMenu, c.id, state); break;
+      case cmd::Place::HelpMenu: EnableMenuItem(FHelpMenu, c.id, state); break;
+      case cmd::Place::KeyOnly: break;
+    }
+  }
 }
 
 bool TMainForm::TranslateShortcut(MSG& msg) {
@@ -216,7 +226,7 @@ void TMainForm::LoadImageFile(const std::wstring& path) {
     // A file the codecs cannot read opens as an empty image.
   }
   FrozenDrawing frozen(FMdiClient);
-  TChildForm* child = TChildForm::Create(*this, texts::FileNameOnly(path));
+  TChildForm* child = CreateImageWindow(texts::FileNameOnly(path));
   TImageView& view = child->ImgView();
   view.Bitmap() = std::move(image);
   const OpenPlacement placement =
@@ -331,23 +341,12 @@ void TMainForm::ShowDropDown(int command, HMENU menu) {
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, p.x, p.y, 0, FHandle, nullptr);
 }
 
+void TMainForm::ShowFiltersMenu() { ShowDropDown(cmd::Filters, FFiltersMenu); }
+void TMainForm::ShowHelpMenu() { ShowDropDown(cmd::Help, FHelpMenu); }
+
 void TMainForm::Execute(WORD command) {
-  switch (command) {
-    case cmd::FileOpen: ClickOpenImageFile(); break;
-    case cmd::FileSaveAs: ClickSaveImageFile(); break;
-    case cmd::EditUndo: ClickUndo(); break;
-    case cmd::EditRedo: ClickRedo(); break;
-    case cmd::ZoomIn: ClickZoomIn(); break;
-    case cmd::ZoomOut: ClickZoomOut(); break;
-    case cmd::Filters: ShowDropDown(cmd::Filters, FFiltersMenu); break;
-    case cmd::Help: ShowDropDown(cmd::Help, FHelpMenu); break;
-    case cmd::GetMorePluginFilters: ClickGetMorePluginFilters(); break;
-    case cmd::qvWebsite: ClickqvWebsite(); break;
-    case cmd::SupportPages: ClickSupportPages(); break;
-    case cmd::AboutPhotoEditor: ClickAbout(); break;
-    case cmd::CollapseToolbar: CollapseToolbarExecute(); break;
-    default: break;  // Last Filter stays disabled until a filter has run
-  }
+  // Shortcuts of disabled commands arrive here too.
+  if (CommandEnabled(command)) (this->*cmd::Find(command)->handler)();
 }
 
 void TMainForm::LayoutChildren() {
@@ -420,12 +419,22 @@ void TMainForm::FormCloseQueryAndClose() {
   DestroyWindow(FHandle);
 }
 
-void TMainForm::ImageWindowClosed() {
-  if (IsWindow(FHandle)) PostMessageW(FHandle, kRefreshStatus, 0, 0);
-}
-
-void TMainForm::ImageWindowSized() {
-  if (FPager) InvalidateRect(FPager->Handle(), nullptr, FALSE);
+TChildForm* TMainForm::CreateImageWindow(const std::wstring& caption) {
+  TChildFormEvents events;
+  events.OnMouseWheel = [this](int delta) {
+    if (delta > 0) ClickZoomIn();
+    else if (delta < 0) ClickZoomOut();
+  };
+  events.OnShown = [this] { UpdateStatusBar(); };
+  // The pager shows a maximised image window's buttons.
+  events.OnSized = [this] {
+    if (FPager) InvalidateRect(FPager->Handle(), nullptr, FALSE);
+  };
+  events.OnSave = [this](TChildForm* form) { SaveImageOf(form); };
+  events.OnClosed = [this] {
+    if (IsWindow(FHandle)) PostMessageW(FHandle, kRefreshStatus, 0, 0);
+  };
+  return TChildForm::Create(FMdiClient, caption, std::move(events));
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -56,7 +56,13 @@ class TMainForm {
   void ClickGetMorePluginFilters();
   void ClickAbout();
   void CollapseToolbarExecute();
+  void ShowFiltersMenu();
+  void ShowHelpMenu();
+  // Runs a command of the command table when it is enabled.
   void Execute(WORD command);
+  bool CommandEnabled(WORD command) const;
+  // Enables and disables the toolbar buttons and menu items by the table.
+  void UpdateCommandStates();
 
   void LoadImageFile(const std::wstring& path);
   // Save As for one image window (the active one, or one being closed).
@@ -70,10 +76,6 @@ class TMainForm {
   // the pager and the status bar.
   Size2 MainSize() const;
 
-  // Called by image windows.
-  void ImageWindowClosed();
-  void ImageWindowSized();
-
   static constexpr int kDesignWidth = 755;
   static constexpr int kDesignHeight = 499;
   static constexpr int kMinHeight = 350;
@@ -86,6 +88,8 @@ class TMainForm {
   void FormActivate();
   void FirstActivation();
   void FormCloseQueryAndClose();
+  void BuildCommandMenus();
+  TChildForm* CreateImageWindow(const std::wstring& caption);
   void LayoutChildren();
   void WMDropFiles(HDROP drop);
   void ShowDropDown(int command, HMENU menu);

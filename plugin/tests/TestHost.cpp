@@ -147,7 +147,6 @@ TestHost::TestHost() {
     hostWindow_ = CreateWindowA("STATIC", "Test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 640, 480,
                                 nullptr, nullptr, nullptr, nullptr);
     WaitForPlacement(hostWindow_);
-    hook_ = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
     platform_.hwnd = hostWindow_;
     about.platformData = &platform_;
 
@@ -185,7 +184,6 @@ TestHost::TestHost() {
 }
 
 TestHost::~TestHost() {
-    if (hook_) UnhookWindowsHookEx(hook_);
     if (hostWindow_) DestroyWindow(hostWindow_);
     if (module_) FreeLibrary(module_);
     current = nullptr;
@@ -226,6 +224,7 @@ std::int16_t TestHost::CallWithRecord(std::int16_t selector, void* parameterBloc
     current = this;
     std::int16_t result = resultIn;
     entry_(selector, parameterBlock, &data, &result);
+    NoteForcedCloses();
     return result;
 }
 
@@ -319,59 +318,32 @@ void TestHost::DeliverBuffers() {
     }
 }
 
-// Boxes are read and answered from a thread timer, which the modal loop
-// dispatches once the box has filled in its texts.
-void CALLBACK TestHost::AnswerPending(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    TestHost* host = current;
-    if (!host) return;
-    for (HWND window : host->pending_) {
-        if (!IsWindow(window)) continue;
-        ShownWindow shownWindow{ShownWindow::MessageBox, WindowText(window), "", GetWindow(window, GW_OWNER)};
-        GetWindowRect(window, &shownWindow.bounds);
-        int answer = IDOK;
-        if (GetDlgItem(window, 1044)) {
-            shownWindow.kind = ShownWindow::AboutBox;
-            shownWindow.text = WindowText(GetDlgItem(window, 1044));
-            host->shown.push_back(shownWindow);
-            PostMessageA(window, host->aboutMessage, host->aboutWParam, MAKELPARAM(10, 10));
-            host->answeredAbout_ = window;
-            SetTimer(nullptr, 0, 500, CheckClosed);
-            continue;
-        } else if (GetDlgItem(window, 101)) {
-            shownWindow.kind = ShownWindow::ParameterDialog;
-            answer = host->dialogAnswer;
-        } else {
-            EnumChildWindows(window, CollectStaticText, reinterpret_cast<LPARAM>(&shownWindow.text));
-            if (GetDlgItem(window, IDYES)) answer = IDYES;
-        }
-        host->shown.push_back(shownWindow);
-        PostMessageA(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+// Records and answers one modal window of the module's, the way a user
+// would answer it.
+void TestHost::Answer(HWND window) {
+    ShownWindow shownWindow{ShownWindow::MessageBox, WindowText(window), "", GetWindow(window, GW_OWNER)};
+    GetWindowRect(window, &shownWindow.bounds);
+    if (GetDlgItem(window, 1044)) {
+        shownWindow.kind = ShownWindow::AboutBox;
+        shownWindow.text = WindowText(GetDlgItem(window, 1044));
+        shown.push_back(shownWindow);
+        PostMessageA(window, aboutMessage, aboutWParam, MAKELPARAM(10, 10));
+        return;
     }
-    host->pending_.clear();
+    int answer = IDOK;
+    if (GetDlgItem(window, 101)) {
+        shownWindow.kind = ShownWindow::ParameterDialog;
+        answer = dialogAnswer;
+    } else {
+        EnumChildWindows(window, CollectStaticText, reinterpret_cast<LPARAM>(&shownWindow.text));
+        if (GetDlgItem(window, IDYES)) answer = IDYES;
+    }
+    shown.push_back(shownWindow);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
 }
 
-// An About box still open after its answer is recorded and closed.
-void CALLBACK TestHost::CheckClosed(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
-    TestHost* host = current;
-    if (!host || !IsWindow(host->answeredAbout_)) return;
-    host->shown.back().closed = false;
-    PostMessageA(host->answeredAbout_, WM_COMMAND, IDOK, 0);
-}
-
-LRESULT CALLBACK TestHost::CbtHook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE && current) {
-        const HWND window = reinterpret_cast<HWND>(wParam);
-        char cls[32] = "";
-        GetClassNameA(window, cls, sizeof cls);
-        auto& pending = current->pending_;
-        if (lstrcmpA(cls, "#32770") == 0 && std::find(pending.begin(), pending.end(), window) == pending.end() &&
-            window != current->lastAnswered_) {
-            current->lastAnswered_ = window;
-            pending.push_back(window);
-            SetTimer(nullptr, 0, 20, AnswerPending);
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
+// A window its answer left open was ended by the answerer instead.
+void TestHost::NoteForcedCloses() {
+    const std::vector<SeenBox>& seen = answerer_.Seen();
+    for (std::size_t i = 0; i < seen.size() && i < shown.size(); ++i) shown[i].closed = !seen[i].forcedClosed;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DescriptorSuites.h"
+#include "ModalScript.h"
 #include "ParameterBlock.h"
 #include "editor/host/FilterInterface.h"
 
@@ -88,17 +89,13 @@ private:
     static void PI_CDECL Progress(std::int32_t done, std::int32_t total);
     static OSErr PI_CDECL AdvanceState();
     static OSErr PI_CDECL DisplayPixels(const PSPixelMap*, const VRect*, std::int32_t, std::int32_t, void*);
-    static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam);
-    static void CALLBACK AnswerPending(HWND, UINT, UINT_PTR timer, DWORD);
-    static void CALLBACK CheckClosed(HWND, UINT, UINT_PTR timer, DWORD);
+    void Answer(HWND window);
+    void NoteForcedCloses();
 
     HMODULE module_ = nullptr;
     PluginEntryProc entry_ = nullptr;
     HWND hostWindow_ = nullptr;
-    HHOOK hook_ = nullptr;
-    std::vector<HWND> pending_;
-    HWND lastAnswered_ = nullptr;
-    HWND answeredAbout_ = nullptr;
+    ModalScript answerer_{{}, [this](HWND window) { Answer(window); }};
     PlatformData platform_{};
     BufferProcs bufferProcs_{};
     HandleProcs handleProcs_{};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/nsis_stack.h"
+#include "ModalScript.h"
 #include "dialog_template.h"
 #include "survey_resources.h"
 
@@ -79,47 +80,6 @@ Text ModuleString(UINT id) {
   LoadString(Module(), id, text, 512);
   return text;
 }
-
-// Answers the module's modal windows from a thread timer: each step gets the
-// newest enabled dialog-class window of this thread, once.
-class DialogScript {
- public:
-  using Step = std::function<void(HWND)>;
-  explicit DialogScript(std::vector<Step> steps) : steps_(std::move(steps)) {
-    current_ = this;
-    timer_ = SetTimer(nullptr, 0, 30, Tick);
-  }
-  ~DialogScript() {
-    KillTimer(nullptr, timer_);
-    current_ = nullptr;
-  }
-  std::size_t StepsTaken() const { return next_; }
-
- private:
-  static BOOL CALLBACK Find(HWND window, LPARAM found) {
-    TCHAR className[64] = {};
-    GetClassName(window, className, 64);
-    if (lstrcmp(className, TEXT("#32770")) == 0 && IsWindowVisible(window) && IsWindowEnabled(window)) {
-      *reinterpret_cast<HWND*>(found) = window;
-      return FALSE;
-    }
-    return TRUE;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    DialogScript* self = current_;
-    if (!self || self->next_ >= self->steps_.size()) return;
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&dialog));
-    if (!dialog || dialog == self->handled_) return;
-    self->handled_ = dialog;
-    self->steps_[self->next_++](dialog);
-  }
-  static inline DialogScript* current_ = nullptr;
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-  HWND handled_ = nullptr;
-  UINT_PTR timer_ = 0;
-};
 
 void Click(HWND dialog, int id) { PostMessage(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
@@ -220,13 +180,13 @@ TEST(SurveyDialog, ShowsTheInstallersTextsAndClosesWithJustUninstall) {
   stack.PushArguments({TEXT("qvnohandler:never-opened"), TEXT("photoeditor"), TEXT("1.0")});
 
   Observed seen;
-  DialogScript script({[&](HWND dialog) {
+  ModalScript script({[&](HWND dialog) {
     seen = Observe(dialog);
     Click(dialog, IDC_NOTHANKS);
   }});
   Call("NSISRunSurvey", stack);
 
-  EXPECT_EQ(script.StepsTaken(), 1u);  // no warning box: nothing was opened
+  EXPECT_EQ(script.Seen().size(), 1u);  // no warning box: nothing was opened
   EXPECT_EQ(seen.caption, TEXT("Goodbye from Pictavo"));
   EXPECT_EQ(seen.mainText, TEXT("Tell us & why"));
   EXPECT_EQ(seen.note, TEXT("You'll need an internet connection to take the survey."));
@@ -247,9 +207,9 @@ TEST(SurveyDialog, EscapeAndTheCloseBoxCloseIt) {
   for (const auto& close : closers) {
     InstallerStack stack;
     stack.PushArguments({TEXT("qvnohandler:x"), TEXT("a"), TEXT("1"), TEXT("")});
-    DialogScript script({close});
+    ModalScript script({close});
     Call("NSISRunSurveyAff", stack);
-    EXPECT_EQ(script.StepsTaken(), 1u);
+    EXPECT_EQ(script.Seen().size(), 1u);
     EXPECT_TRUE(stack.Items().empty());
   }
 }
@@ -258,7 +218,7 @@ TEST(SurveyDialog, ShellFailureShowsTheWarning) {
   InstallerStack stack;
   stack.PushArguments({TEXT("qvnohandler:survey"), TEXT("photoeditor"), TEXT("1.0")});
   Text note, text, caption;
-  DialogScript script({[](HWND dialog) { Click(dialog, IDC_TAKESURVEY); },
+  ModalScript script({[](HWND dialog) { Click(dialog, IDC_TAKESURVEY); },
                        [&](HWND box) {
                          note = ItemText(GetWindow(box, GW_OWNER), IDC_NETNOTE);
                          caption = WindowText(box);
@@ -266,7 +226,7 @@ TEST(SurveyDialog, ShellFailureShowsTheWarning) {
                          PostMessage(box, WM_COMMAND, IDOK, 0);
                        }});
   Call("NSISRunSurvey", stack);
-  ASSERT_EQ(script.StepsTaken(), 2u);
+  ASSERT_EQ(script.Seen().size(), 2u);
   EXPECT_EQ(note, TEXT("Please wait - starting your web browser..."));
   EXPECT_EQ(caption, TEXT("Sorry..."));
   EXPECT_EQ(text, TEXT("I was unable to establish a connection to the\nquorvane website. Are you sure you're\n")
@@ -278,12 +238,12 @@ TEST(SurveyDialog, OverlongTitleIsCutAndEmptyStackStillOpensTheDialog) {
   stack.Push(Text(2000, TEXT('t')));
   Call("NSISSetTitle", stack);
   Text caption, mainText;
-  DialogScript script({[&](HWND dialog) {
+  ModalScript script({[&](HWND dialog) {
     caption = WindowText(dialog);
     Click(dialog, IDC_NOTHANKS);
   }});
   Call("NSISRunSurvey", stack);  // nothing left on the stack
-  EXPECT_EQ(script.StepsTaken(), 1u);
+  EXPECT_EQ(script.Seen().size(), 1u);
   EXPECT_EQ(caption, Text(1023, TEXT('t')));
 }
 

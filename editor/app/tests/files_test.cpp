@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <wincodec.h>
 
-#include "CommandIds.h"
+#include "CommandTable.h"
 #include "EditorFixture.h"
 #include "FileDialogs.h"
 #include "ImageFiles.h"

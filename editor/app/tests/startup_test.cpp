@@ -2,7 +2,7 @@
 // about box, the program's resources.
 #include <algorithm>
 
-#include "CommandIds.h"
+#include "CommandTable.h"
 #include "EditorFixture.h"
 #include "QVAboutBox.h"
 #include "StartUp.h"
@@ -94,6 +94,7 @@ TEST(Resources, HandCursorAndPicturesAreInTheProgram) {
 TEST_F(EditorTest, AboutBoxShowsTheTextWithoutCaptionBarAndClosesWithEnter) {
   StartEditor();
   ModalScript script({ModalScript::KeyPress(VK_RETURN)});
+  script.AlsoAnswer(app::AboutBoxClassName());
   FMain->Execute(cmd::AboutPhotoEditor);
   ASSERT_EQ(script.Seen().size(), 1u);
   const SeenBox& box = script.Seen()[0];
@@ -110,6 +111,7 @@ TEST_F(EditorTest, AboutBoxClosesWhenItsLabelIsClicked) {
     HWND label = GetDlgItem(box, app::kAboutLabelId);
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(app::kAboutLabelId, STN_CLICKED), LPARAM(label));
   }});
+  script.AlsoAnswer(app::AboutBoxClassName());
   FMain->ClickAbout();
   EXPECT_EQ(script.Seen().size(), 1u);
   EXPECT_EQ(FindWindowW(app::AboutBoxClassName(), nullptr), nullptr);

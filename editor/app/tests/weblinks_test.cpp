@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "CommandIds.h"
+#include "CommandTable.h"
 #include "Application.h"
 #include "EditorFixture.h"
 

@@ -4,7 +4,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
-#include "CommandIds.h"
+#include "CommandTable.h"
 #include "EditorFixture.h"
 #include "Application.h"
 #include "ImageView.h"

@@ -19,7 +19,7 @@
 #include "PSPIPL.h"
 #include "ParameterBlock.h"
 #include "PluginResources.h"
-#include "dialog_answerer.h"
+#include "ModalScript.h"
 #include "dialog_template.h"
 #include "program_folder.h"
 
@@ -107,7 +107,7 @@ class HostModuleTest : public ::testing::Test {
   // One run as the editor's RunFilter makes it: the window's image copied
   // into SourceBitmap, Bitmap pointing at the image itself, no mask, the
   // module loaded for the run and unloaded however the run ends.
-  bool Run(bool repeat, TAnswer answer, std::vector<TShownDialog>& shown) {
+  bool Run(bool repeat, const ModalScript::Action& answer, std::vector<SeenBox>& shown) {
     Requests.clear();
     Progress.clear();
     Host.SourceBitmap().Assign(Image);
@@ -115,8 +115,7 @@ class HostModuleTest : public ::testing::Test {
     Host.Mask = nullptr;
     EXPECT_TRUE(Host.LoadPlugin(Catalogue.Items(0)));
     Host.ExecuteLastFilter = repeat;
-    TDialogAnswerer answerer(answer);
-    EXPECT_TRUE(answerer.Hooked());
+    ModalScript answerer({}, answer);
     bool completed = false;
     try {
       completed = Host.Execute();
@@ -125,21 +124,22 @@ class HostModuleTest : public ::testing::Test {
       throw;
     }
     Host.UnloadPlugin();
-    shown = answerer.Shown();
+    shown = answerer.Seen();
     return completed;
   }
 
   // Checks that the run showed exactly the parameter dialog, owned by the
   // host's parent window and closed by the answer.
-  void ExpectParameterDialogOnly(const std::vector<TShownDialog>& shown) {
+  void ExpectParameterDialogOnly(const std::vector<SeenBox>& shown) {
     ASSERT_EQ(shown.size(), 1u);
-    const TShownDialog& d = shown[0];
-    EXPECT_EQ(d.ClassName, "#32770");
-    EXPECT_EQ(d.Owner, FParent);
-    EXPECT_EQ(d.Caption, "Rivelstrand Free");
-    EXPECT_FALSE(d.ChildTexts.empty());
+    const SeenBox& d = shown[0];
+    EXPECT_EQ(d.className, L"#32770");
+    EXPECT_EQ(d.owner, FParent);
+    EXPECT_EQ(d.caption, L"Rivelstrand Free");
+    EXPECT_FALSE(d.childTexts.empty());
     EXPECT_EQ(d.ChildIds(), FilterParamTemplateIds());
-    EXPECT_TRUE(d.ClosedByAnswer);
+    EXPECT_FALSE(d.forcedClosed);
+    EXPECT_FALSE(IsWindow(d.window));
   }
 
   HWND FParent = nullptr;
@@ -166,8 +166,8 @@ TEST_F(HostModuleTest, CatalogueEntryNamesTheModulesEntryPoint) {
 }
 
 TEST_F(HostModuleTest, FreshRunThroughTheDialogDarkensEveryOtherBandOfTwoRows) {
-  std::vector<TShownDialog> shown;
-  ASSERT_TRUE(Run(false, TAnswer::Enter, shown));
+  std::vector<SeenBox> shown;
+  ASSERT_TRUE(Run(false, ModalScript::Key(VK_RETURN), shown));
   ExpectParameterDialogOnly(shown);
 
   // Strength 25 and thickness 2, the values the dialog opens with.
@@ -213,15 +213,15 @@ TEST_F(HostModuleTest, FreshRunThroughTheDialogDarkensEveryOtherBandOfTwoRows) {
 }
 
 TEST_F(HostModuleTest, RepeatRunShowsNoDialogAndGivesTheSamePixels) {
-  std::vector<TShownDialog> shown;
-  ASSERT_TRUE(Run(false, TAnswer::Enter, shown));
+  std::vector<SeenBox> shown;
+  ASSERT_TRUE(Run(false, ModalScript::Key(VK_RETURN), shown));
   ASSERT_EQ(shown.size(), 1u);
   const TBitmap32 firstResult = Image;
   const Handle parameters = Host.Record().parameters;
   const std::intptr_t data = Host.PluginData();
 
   Image = Source;
-  ASSERT_TRUE(Run(true, TAnswer::Escape, shown));
+  ASSERT_TRUE(Run(true, ModalScript::Key(VK_ESCAPE), shown));
   EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(Image.SamePixels(firstResult));
   EXPECT_EQ(Requests.size(), 2u);
@@ -233,9 +233,9 @@ TEST_F(HostModuleTest, RepeatRunShowsNoDialogAndGivesTheSamePixels) {
 TEST_F(HostModuleTest, CancelInTheDialogEndsQuietlyAndRestoresTheImage) {
   int restored = 0;
   Image.OnChange = [&] { ++restored; };
-  std::vector<TShownDialog> shown;
+  std::vector<SeenBox> shown;
   bool completed = true;
-  ASSERT_NO_THROW(completed = Run(false, TAnswer::Escape, shown));
+  ASSERT_NO_THROW(completed = Run(false, ModalScript::Key(VK_ESCAPE), shown));
   EXPECT_FALSE(completed);
   // Only the dialog: no message box tells of the cancel.
   ExpectParameterDialogOnly(shown);
@@ -249,20 +249,19 @@ TEST_F(HostModuleTest, CancelInTheDialogEndsQuietlyAndRestoresTheImage) {
 
 TEST_F(HostModuleTest, AboutBoxOpensOwnedByTheHostWindowAndClosesOnAClick) {
   ASSERT_TRUE(Host.LoadPlugin(Catalogue.Items(0)));
-  std::vector<TShownDialog> shown;
+  std::vector<SeenBox> shown;
   {
-    TDialogAnswerer answerer(TAnswer::Click);
-    ASSERT_TRUE(answerer.Hooked());
+    ModalScript answerer({}, ModalScript::Click(10, 10));
     EXPECT_NO_THROW(Host.AboutPlugin());
-    shown = answerer.Shown();
+    shown = answerer.Seen();
   }
   Host.UnloadPlugin();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].ClassName, "#32770");
-  EXPECT_EQ(shown[0].Owner, FParent);
-  EXPECT_EQ(shown[0].ChildTexts[IDC_ABOUT_VERSION], "\n\n\n\nVersion 1.30 (32-bit)");
-  EXPECT_TRUE(shown[0].ClosedByAnswer);
-  EXPECT_FALSE(IsWindow(shown[0].Window));
+  EXPECT_EQ(shown[0].className, L"#32770");
+  EXPECT_EQ(shown[0].owner, FParent);
+  EXPECT_EQ(shown[0].childTexts.at(IDC_ABOUT_VERSION), L"\n\n\n\nVersion 1.30 (32-bit)");
+  EXPECT_FALSE(shown[0].forcedClosed);
+  EXPECT_FALSE(IsWindow(shown[0].window));
 }
 
 // The global-memory handle of a block the module handed over as a locked
@@ -281,10 +280,10 @@ void ExpectBlockInsideItsReference(std::intptr_t reference, std::size_t blockSiz
 }
 
 TEST_F(HostModuleTest, FreshRunAfterARepeatFreesTheModulesSavedBlocks) {
-  std::vector<TShownDialog> shown;
-  ASSERT_TRUE(Run(false, TAnswer::Enter, shown));
+  std::vector<SeenBox> shown;
+  ASSERT_TRUE(Run(false, ModalScript::Key(VK_RETURN), shown));
   Image = Source;
-  ASSERT_TRUE(Run(true, TAnswer::Enter, shown));
+  ASSERT_TRUE(Run(true, ModalScript::Key(VK_RETURN), shown));
   ASSERT_TRUE(shown.empty());
 
   const auto parameters = reinterpret_cast<std::intptr_t>(Host.Record().parameters);
@@ -296,7 +295,7 @@ TEST_F(HostModuleTest, FreshRunAfterARepeatFreesTheModulesSavedBlocks) {
   ASSERT_NE(oldData, nullptr);
 
   Image = Source;
-  ASSERT_TRUE(Run(false, TAnswer::Enter, shown));
+  ASSERT_TRUE(Run(false, ModalScript::Key(VK_RETURN), shown));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(Image.SamePixels(Darkened(Source, 25, 2)));
 

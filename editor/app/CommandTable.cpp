@@ -1,0 +1,151 @@
+#include "CommandTable.h"
+
+#include "MainUnit.h"
+
+namespace cmd {
+namespace {
+enum Picture { kOpen, kSaveAs, kUndo, kRedo, kCopy, kPaste, kZoomIn, kZoomOut, kResize, kRotate, kFilters, kHelp };
+constexpr BYTE kCtrl = FCONTROL;
+
+using M = TMainForm;
+const Command kCommands[] = {
+    {.id = FileOpen,
+     .text = L"Open",
+     .place = Place::Toolbar,
+     .group = L"File",
+     .picture = kOpen,
+     .shortcut = {kCtrl, 'O'},
+     .hint = L"Open an image",
+     .handler = &M::ClickOpenImageFile},
+    {.id = FileSaveAs,
+     .text = L"Save As",
+     .place = Place::Toolbar,
+     .group = L"File",
+     .picture = kSaveAs,
+     .shortcut = {kCtrl, 'S'},
+     .hint = L"Save the image as a new file",
+     .handler = &M::ClickSaveImageFile},
+    {.id = EditUndo,
+     .text = L"Undo",
+     .place = Place::Toolbar,
+     .group = L"Edit",
+     .picture = kUndo,
+     .shortcut = {kCtrl, 'Z'},
+     .hint = L"Undo",
+     .handler = &M::ClickUndo},
+    {.id = EditRedo,
+     .text = L"Redo",
+     .place = Place::Toolbar,
+     .group = L"Edit",
+     .picture = kRedo,
+     .shortcut = {kCtrl | FSHIFT, 'Z'},
+     .hint = L"Redo",
+     .handler = &M::ClickRedo},
+    // Copy and Paste come with the clipboard exchange.
+    {.id = EditCopy,
+     .text = L"Copy",
+     .place = Place::Toolbar,
+     .group = L"Edit",
+     .picture = kCopy,
+     .shortcut = {kCtrl, 'C'},
+     .hint = L"Copy the image"},
+    {.id = EditPaste,
+     .text = L"Paste",
+     .place = Place::Toolbar,
+     .group = L"Edit",
+     .picture = kPaste,
+     .shortcut = {kCtrl, 'V'},
+     .hint = L"Paste an image"},
+    {.id = ZoomIn,
+     .text = L"Zoom In",
+     .place = Place::Toolbar,
+     .group = L"Zoom",
+     .picture = kZoomIn,
+     .shortcut = {0, VK_ADD},
+     .hint = L"Zoom in",
+     .handler = &M::ClickZoomIn},
+    {.id = ZoomOut,
+     .text = L"Zoom Out",
+     .place = Place::Toolbar,
+     .group = L"Zoom",
+     .picture = kZoomOut,
+     .shortcut = {0, VK_SUBTRACT},
+     .hint = L"Zoom out",
+     .handler = &M::ClickZoomOut},
+    // Resize and Rotate come with their dialogs.
+    {.id = ResizeImage,
+     .text = L"Resize",
+     .place = Place::Toolbar,
+     .group = L"Image Effects",
+     .picture = kResize,
+     .hint = L"Resize the image"},
+    {.id = RotateImage,
+     .text = L"Rotate",
+     .place = Place::Toolbar,
+     .group = L"Image Effects",
+     .picture = kRotate,
+     .hint = L"Rotate the image"},
+    {.id = Filters,
+     .text = L"Filters",
+     .place = Place::Toolbar,
+     .group = L"Image Effects",
+     .picture = kFilters,
+     .dropDown = true,
+     .hint = L"Filters",
+     .handler = &M::ShowFiltersMenu},
+    {.id = Help,
+     .text = L"Help",
+     .place = Place::Toolbar,
+     .group = L"Help",
+     .picture = kHelp,
+     .dropDown = true,
+     .hint = L"Help",
+     .handler = &M::ShowHelpMenu},
+    {.id = LastFilter, .text = L"Last Filter", .place = Place::FiltersMenu, .shortcut = {kCtrl, 'F'}},
+    {.id = GetMorePluginFilters,
+     .text = L"&Get More Plugin Filters...",
+     .place = Place::FiltersMenu,
+     .handler = &M::ClickGetMorePluginFilters},
+    {.id = qvWebsite, .text = L"&quorvane Website", .place = Place::HelpMenu, .handler = &M::ClickqvWebsite},
+    {.id = SupportPages, .text = L"Support Pages", .place = Place::HelpMenu, .handler = &M::ClickSupportPages},
+    {.id = AboutPhotoEditor,
+     .text = L"About Photo Editor...",
+     .place = Place::HelpMenu,
+     .separatorBefore = true,
+     .handler = &M::ClickAbout},
+    {.id = CollapseToolbar,
+     .text = L"Collapse",
+     .place = Place::KeyOnly,
+     .shortcut = {0, VK_TAB},
+     .handler = &M::CollapseToolbarExecute},
+};
+}  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+const Command *Find(WORD id) {
+  for (const Command &c : kCommands)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+std::vector<ACCEL> Shortcuts() {
+  std::vector<ACCEL> out;
+  for (const Command &c : kCommands)
+    if (c.shortcut.key) out.push_back({BYTE(FVIRTKEY | c.shortcut.modifiers), c.shortcut.key, c.id});
+  return out;
+}
+
+std::wstring ShortcutText(const Shortcut &shortcut) {
+  std::wstring text;
+  if (shortcut.modifiers & FCONTROL) text += L"Ctrl+";
+  if (shortcut.modifiers & FSHIFT) text += L"Shift+";
+  if (shortcut.modifiers & FALT) text += L"Alt+";
+  switch (shortcut.key) {
+    case VK_ADD: return text + L"numeric keypad +";
+    case VK_SUBTRACT: return text + L"numeric keypad -";
+    case VK_TAB: return text + L"Tab";
+    default: return text + wchar_t(shortcut.key);
+  }
+}
+}  // namespace cmd
