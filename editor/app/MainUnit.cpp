@@ -10,6 +10,7 @@
 #include "ChildUnit.h"
 #include "CommandTable.h"
 #include "FileDialogs.h"
+#include "FrozenDrawing.h"
 #include "ImageFiles.h"
 #include "Notices.h"
 #include "QVAboutBox.h"
@@ -38,20 +39,6 @@ bool FileExists(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Suspends a window's drawing for a scope, then repaints it with its children.
-class FrozenDrawing {
- public:
-  explicit FrozenDrawing(HWND window) : FWindow(window) { SendMessageW(FWindow, WM_SETREDRAW, FALSE, 0); }
-  ~FrozenDrawing() {
-    SendMessageW(FWindow, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(FWindow, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
-  }
-  FrozenDrawing(const FrozenDrawing&) = delete;
-  FrozenDrawing& operator=(const FrozenDrawing&) = delete;
-
- private:
-  HWND FWindow;
-};
 }  // namespace
 
 TMainForm::TMainForm(std::wstring commandLineFile) : FCommandLineFile(std::move(commandLineFile)) {

@@ -12,6 +12,7 @@
 #include "ToolbarPager.h"
 #include "WindowSizing.h"
 
+class TBitmap32;
 class TChildForm;
 class TImageView;
 
@@ -51,6 +52,10 @@ class TMainForm {
   void ClickRedo();
   void ClickZoomIn();
   void ClickZoomOut();
+  void ClickResizeImage();
+  void ClickRotateImage();
+  void ClickToolButtonCopy();
+  void ClickToolButtonPaste();
   void ClickqvWebsite();
   void ClickSupportPages();
   void ClickGetMorePluginFilters();
@@ -95,6 +100,10 @@ class TMainForm {
   void ShowDropDown(int command, HMENU menu);
   void OpenWebPage(const std::wstring& address);
   void NeedImageNotice();
+  void PasteNewImage();
+  // Shows a changed image in the window, records it in the window's history
+  // and fits the window to it.
+  void ReplaceImage(TChildForm* child, TBitmap32 image);
 
   HWND FHandle = nullptr;
   HWND FMdiClient = nullptr;
