@@ -52,7 +52,8 @@ Result GuardedResult(Body&& body, Result onFailure = Result{}) noexcept {
   return result;
 }
 
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& text);
+// UTF-8 by default; CP_ACP for the plug-in catalogue's texts and paths.
+std::wstring Widen(const std::string& text, UINT codePage = CP_UTF8);
+std::string Narrow(const std::wstring& text, UINT codePage = CP_UTF8);
 
 }  // namespace app

@@ -1,4 +1,6 @@
 // The main window's built-in image commands: resize, rotate, copy and paste.
+#include <utility>
+
 #include "Bitmap32.h"
 #include "ChildUnit.h"
 #include "EG_ClipboardBitmap32.h"
@@ -12,8 +14,16 @@
 
 void TMainForm::ReplaceImage(TChildForm* child, TBitmap32 image) {
   const FrozenDrawing frozen(child->Handle());
-  child->ImgView().Bitmap() = std::move(image);
-  child->PushUndo();
+  TBitmap32& shown = child->ImgView().Bitmap();
+  TBitmap32 previous = std::move(shown);
+  shown = std::move(image);
+  try {
+    child->PushUndo();
+  } catch (...) {
+    // A result the history has no memory for does not stay on show.
+    shown = std::move(previous);
+    throw;
+  }
   FitActiveWindow();
 }
 

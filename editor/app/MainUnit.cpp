@@ -64,6 +64,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::FormCreate() {
+  SetUpFilterHost();
   CLIENTCREATESTRUCT ccs{nullptr, kFirstChildId};
   FMdiClient = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
                                WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, FHandle,
@@ -456,7 +457,7 @@ LRESULT TMainForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       if (lp == 0 && LOWORD(wp) < kFirstChildId) {
-        Execute(LOWORD(wp));
+        if (!ExecuteGeneratedItem(LOWORD(wp))) Execute(LOWORD(wp));
         return 0;
       }
       break;

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "PSFilterHost.h"
+#include "PSPIPL.h"
+#include "ProgressUnit.h"
 #include "ToolbarPager.h"
 #include "WindowSizing.h"
 
@@ -37,9 +40,12 @@ class TMainForm {
   // Keyboard shortcuts and the workspace's own keys; true when `msg` was used.
   bool TranslateShortcut(MSG& msg);
 
-  // Folders to search for filter plug-ins, collected at start-up.
-  void SetPluginFolders(std::vector<std::wstring> folders) { FPluginFolders = std::move(folders); }
-  const std::vector<std::wstring>& PluginFolders() const { return FPluginFolders; }
+  // Fills the catalogue from the plug-in folders and appends one Filters
+  // item and one About item per chosen module; called once at start-up.
+  void BuildFiltersMenu(const std::vector<std::wstring>& folders, bool recurse);
+  TPSPluginList& PluginList() { return *FPluginList; }
+  TPSFilterHost& PSFilterHost() { return *FPSFilterHost; }
+  TProgressForm& ProgressForm() { return *FProgressForm; }
 
   TChildForm* ActiveChild() const;
   TImageView* ActiveImageView() const;
@@ -63,6 +69,17 @@ class TMainForm {
   void CollapseToolbarExecute();
   void ShowFiltersMenu();
   void ShowHelpMenu();
+  void ClickLastFilter();
+  bool LastFilterEnabled() const { return FLastFilterIndex >= 0; }
+  // Runs catalogue entry `index` on the active image; `repeat` reuses the
+  // previous run's parameters without the plug-in's dialog.
+  void RunFilter(int index, bool repeat);
+  void FilterItemClick(int tag) { RunFilter(tag, false); }
+  void PluginAboutClick(int tag);
+  // The host component's events.
+  void FilterHostProgress(int done, int total);
+  void FilterHostTestAbort(bool& abort);
+  void FilterHostColorServices(TColorServicesInfo& info);
   // Runs a command of the command table when it is enabled.
   void Execute(WORD command);
   bool CommandEnabled(WORD command) const;
@@ -94,6 +111,9 @@ class TMainForm {
   void FirstActivation();
   void FormCloseQueryAndClose();
   void BuildCommandMenus();
+  void SetUpFilterHost();
+  // A generated Filters or About item, by its menu command number.
+  bool ExecuteGeneratedItem(WORD id);
   TChildForm* CreateImageWindow(const std::wstring& caption);
   void LayoutChildren();
   void WMDropFiles(HDROP drop);
@@ -114,6 +134,11 @@ class TMainForm {
   HICON FIcon = nullptr;
   std::unique_ptr<TToolbarPager> FPager;
   std::wstring FCommandLineFile;
-  std::vector<std::wstring> FPluginFolders;
+  std::unique_ptr<TPSPluginList> FPluginList;
+  std::unique_ptr<TPSFilterHost> FPSFilterHost;
+  std::unique_ptr<TProgressForm> FProgressForm;
+  // Catalogue index of each generated item pair, by module number.
+  std::vector<int> FGeneratedItemTags;
+  int FLastFilterIndex = -1;  // none until a filter has run
   bool FActivatedOnce = false;
 };

@@ -1,6 +1,7 @@
 #include "QVAboutBox.h"
 
 #include "Application.h"
+#include "Fonts.h"
 #include "WindowClass.h"
 
 namespace app {
@@ -28,10 +29,8 @@ void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text
                        .procedure = AboutProc,
                        .cursor = LoadCursorW(nullptr, IDC_ARROW),
                        .background = GetSysColorBrush(COLOR_BTNFACE)});
+  HFONT font = MakeFont(L"Arial", 8);
   HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
   HGDIOBJ oldFont = SelectObject(screen, font);
   RECT textRect = {0, 0, 0, 0};
   DrawTextW(screen, text.c_str(), -1, &textRect, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "Fonts.h"
 #include "OffScreenPaint.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
@@ -46,14 +47,6 @@ void Blend(HDC dc, HBITMAP picture, int srcX, int w, int h, int x, int y, BYTE a
   DeleteDC(mem);
 }
 
-HFONT MakeFont(int points, int weight) {
-  HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
-  return CreateFontW(height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                     CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
-}
-
 const COLORREF kText = RGB(21, 66, 139);
 const COLORREF kGroupPen = RGB(160, 186, 218);
 }  // namespace
@@ -63,8 +56,8 @@ TToolbarPager::TToolbarPager(HWND parent, std::vector<Group> groups) : FGroups(s
                             .procedure = &TToolbarPager::WindowProc,
                             .style = CS_DBLCLKS,
                             .cursor = LoadCursorW(nullptr, IDC_ARROW)});
-  FFont = MakeFont(8, FW_NORMAL);
-  FBoldFont = MakeFont(8, FW_BOLD);
+  FFont = app::MakeFont(L"Tahoma", 8);
+  FBoldFont = app::MakeFont(L"Tahoma", 8, FW_BOLD);
   FPictures = static_cast<HBITMAP>(
       LoadImageW(app::Instance(), L"TOOLBARPICTURES", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   FAppButton = static_cast<HBITMAP>(

@@ -14,7 +14,7 @@ int Run() {
   form.QuitOnDestroy = true;
   app::SetOverrideCursor(LoadCursorW(nullptr, IDC_WAIT));
   app::DisableDEP();
-  form.SetPluginFolders(app::CollectPluginFolders(app::ProgramFolder()));
+  form.BuildFiltersMenu(app::CollectPluginFolders(app::ProgramFolder()), false);
   app::SetOverrideCursor(nullptr);
   ShowWindow(form.Handle(), SW_SHOWNORMAL);
   MSG msg;

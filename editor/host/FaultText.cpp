@@ -25,6 +25,7 @@ constexpr TFaultName Faults[] = {
     {0xC0000091u, "a floating-point overflow"},
     {0xC0000092u, "a floating-point stack check"},
     {0xC0000093u, "a floating-point underflow"},
+    {0xC00000FDu, "a stack overflow"},
 };
 
 }  // namespace

@@ -71,20 +71,19 @@ void TExchangeBuffer::Release() {
   FCapacity = 0;
 }
 
-TBufferLayout TExchangeBuffer::Prepare(const Rect& r, std::int16_t loPlane, std::int16_t hiPlane,
-                                       std::int32_t step, const TImageView32& source,
-                                       const TExchangeBuffer* twin) {
-  const Rect clipped = ClipForStep(r, source.Width, source.Height, step);
-  const std::int32_t planes = std::max(0, hiPlane - loPlane + 1);
+bool TExchangeBuffer::Keeps(const Rect& clipped, std::int16_t loPlane, std::int32_t planes,
+                            std::int32_t step) const {
+  return step == FStep && planes == FPlanes && loPlane == FLoPlane && Inside(clipped, FRect);
+}
 
-  if (step == FStep && planes == FPlanes && loPlane == FLoPlane && Inside(clipped, FRect)) {
-    FJustFilled = false;
-    const std::size_t offset =
-        (std::size_t(clipped.top - FRect.top) * std::size_t(RectWidth(FRect)) +
-         std::size_t(clipped.left - FRect.left)) * std::size_t(planes);
-    return {FData + offset, planes, planes * RectWidth(FRect), 1};
-  }
+TBufferLayout TExchangeBuffer::Layout(const Rect& clipped) const {
+  const std::size_t offset = (std::size_t(clipped.top - FRect.top) * std::size_t(RectWidth(FRect)) +
+                              std::size_t(clipped.left - FRect.left)) * std::size_t(FPlanes);
+  return {FData + offset, FPlanes, FPlanes * RectWidth(FRect), 1};
+}
 
+void TExchangeBuffer::Take(const Rect& clipped, std::int16_t loPlane, std::int32_t planes,
+                           std::int32_t step) {
   const std::size_t size =
       std::size_t(RectWidth(clipped)) * std::size_t(RectHeight(clipped)) * std::size_t(planes);
   if (size > FCapacity) {
@@ -100,31 +99,70 @@ TBufferLayout TExchangeBuffer::Prepare(const Rect& r, std::int16_t loPlane, std:
   FLoPlane = loPlane;
   FPlanes = planes;
   FJustFilled = true;
+}
+
+TBufferLayout TExchangeBuffer::Prepare(const Rect& r, std::int16_t loPlane, std::int16_t hiPlane,
+                                       std::int32_t step, const TImageView32& source,
+                                       const TExchangeBuffer* twin) {
+  const Rect clipped = ClipForStep(r, source.Width, source.Height, step);
+  const std::int32_t planes = std::max(0, hiPlane - loPlane + 1);
+  if (Keeps(clipped, loPlane, planes, step)) {
+    FJustFilled = false;
+    return Layout(clipped);
+  }
+  Take(clipped, loPlane, planes, step);
   const bool sameAsTwin = twin && twin->FJustFilled && twin->FStep == step && twin->FPlanes == planes &&
                           twin->FLoPlane == loPlane && SameRect(twin->FRect, clipped);
   if (sameAsTwin) {
-    if (size != 0) std::memcpy(FData, twin->FData, size);
+    if (FSize != 0) std::memcpy(FData, twin->FData, FSize);
   } else {
     Fill(source);
   }
-  return {FData, planes, planes * RectWidth(clipped), 1};
+  return Layout(clipped);
 }
 
-void TExchangeBuffer::Fill(const TImageView32& source) {
+void TExchangeBuffer::PrepareInputAndOutput(TExchangeBuffer& input, const Rect& inRect,
+                                            std::int16_t inLo, std::int16_t inHi,
+                                            std::int32_t inStep, TBufferLayout& inLayout,
+                                            TExchangeBuffer& output, const Rect& outRect,
+                                            std::int16_t outLo, std::int16_t outHi,
+                                            TBufferLayout& outLayout, const TImageView32& source) {
+  const Rect inClipped = ClipForStep(inRect, source.Width, source.Height, inStep);
+  const Rect outClipped = ClipForStep(outRect, source.Width, source.Height, 1);
+  const std::int32_t planes = std::max(0, inHi - inLo + 1);
+  const bool twins = inStep == 1 && inLo == outLo && inHi == outHi && SameRect(inClipped, outClipped) &&
+                     !input.Keeps(inClipped, inLo, planes, 1) && !output.Keeps(outClipped, outLo, planes, 1);
+  if (!twins) {
+    inLayout = input.Prepare(inRect, inLo, inHi, inStep, source);
+    outLayout = output.Prepare(outRect, outLo, outHi, 1, source, &input);
+    return;
+  }
+  input.Take(inClipped, inLo, planes, 1);
+  output.Take(outClipped, outLo, planes, 1);
+  input.Fill(source, &output);
+  inLayout = input.Layout(inClipped);
+  outLayout = output.Layout(outClipped);
+}
+
+void TExchangeBuffer::Fill(const TImageView32& source, TExchangeBuffer* copy) {
   const int width = RectWidth(FRect);
   const int height = RectHeight(FRect);
-  std::uint8_t* out = FData;
+  const std::size_t rowBytes = std::size_t(width) * std::size_t(FPlanes);
   for (int row = 0; row < height; ++row) {
     const std::uint32_t* line =
         source.Bits + std::size_t(FRect.top + row) * std::size_t(FStep) * std::size_t(source.Width);
+    std::uint8_t* out = FData + std::size_t(row) * rowBytes;
     if (FStep == 1 && FLoPlane == 0 && FPlanes == 3) {
       PackRgb(line + FRect.left, out, width);
-      out += std::size_t(width) * 3;
-      continue;
+    } else {
+      for (int i = 0; i < width; ++i) {
+        const std::uint32_t p = line[std::size_t(FRect.left + i) * std::size_t(FStep)];
+        for (int k = 0; k < FPlanes; ++k) *out++ = PlaneByte(p, FLoPlane + k);
+      }
     }
-    for (int i = 0; i < width; ++i) {
-      const std::uint32_t p = line[std::size_t(FRect.left + i) * std::size_t(FStep)];
-      for (int k = 0; k < FPlanes; ++k) *out++ = PlaneByte(p, FLoPlane + k);
+    if (copy && rowBytes != 0) {
+      const std::size_t at = std::size_t(row) * rowBytes;
+      std::memcpy(copy->FData + at, FData + at, rowBytes);
     }
   }
 }

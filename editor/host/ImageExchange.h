@@ -67,11 +67,27 @@ class TExchangeBuffer {
                         std::int32_t step, const TImageView32& source,
                         const TExchangeBuffer* twin = nullptr);
 
+  // The input and the output buffer of one request (the output at step 1).
+  // When both are filled afresh with the same pixels, each row is packed once
+  // into the input and copied into the output while it is still in the
+  // cache; otherwise as input.Prepare and then output.Prepare with the input
+  // as twin. Throws std::bad_alloc.
+  static void PrepareInputAndOutput(TExchangeBuffer& input, const Rect& inRect, std::int16_t inLo,
+                                    std::int16_t inHi, std::int32_t inStep, TBufferLayout& inLayout,
+                                    TExchangeBuffer& output, const Rect& outRect, std::int16_t outLo,
+                                    std::int16_t outHi, TBufferLayout& outLayout,
+                                    const TImageView32& source);
+
   const std::uint8_t* Start() const { return FData; }
   std::size_t Size() const { return FSize; }
 
  private:
-  void Fill(const TImageView32& source);
+  bool Keeps(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step) const;
+  TBufferLayout Layout(const Rect& clipped) const;
+  void Take(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step);
+  // Fills every row from `source`; `copy`, taken for the same pixels, gets
+  // each row as soon as it is packed.
+  void Fill(const TImageView32& source, TExchangeBuffer* copy = nullptr);
   void Release();
 
   std::uint8_t* FData = nullptr;

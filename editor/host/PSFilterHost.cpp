@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -237,7 +238,12 @@ bool TPSFilterHost::Execute() {
         // The run is being cancelled already.
       }
     }
-    Bitmap->Assign(*FSourceBitmap);
+    // Copied in place while the sizes still agree: Assign would take fresh
+    // memory for the whole image.
+    if (Bitmap->Width() == FSourceBitmap->Width() && Bitmap->Height() == FSourceBitmap->Height())
+      std::memcpy(Bitmap->Bits(), FSourceBitmap->Bits(), FSourceBitmap->ByteSize());
+    else
+      Bitmap->Assign(*FSourceBitmap);
     Bitmap->Changed();
   }
   FSavedParameters = FRecord.parameters;
@@ -247,19 +253,32 @@ bool TPSFilterHost::Execute() {
 void TPSFilterHost::AdvanceState() {
   if (OnAdvanceState) OnAdvanceState(this);
   const TImageView32 source = SourceView();
-  if (!IsEmptyRect(FRecord.inRect)) {
-    const TBufferLayout in = FInput.Prepare(FRecord.inRect, FRecord.inLoPlane, FRecord.inHiPlane,
-                                            StepFromRate(FRecord.inputRate), source);
+  const bool wantIn = !IsEmptyRect(FRecord.inRect);
+  const bool wantOut = !IsEmptyRect(FRecord.outRect);
+  // The pending output lives in the output buffer: written back before that
+  // is prepared again.
+  if (wantOut) {
+    WritePendingOutput();
+    FPending = TPendingOutput{};
+  }
+  TBufferLayout in{}, out{};
+  if (wantIn && wantOut) {
+    TExchangeBuffer::PrepareInputAndOutput(FInput, FRecord.inRect, FRecord.inLoPlane, FRecord.inHiPlane,
+                                           StepFromRate(FRecord.inputRate), in, FOutput, FRecord.outRect,
+                                           FRecord.outLoPlane, FRecord.outHiPlane, out, source);
+  } else if (wantIn) {
+    in = FInput.Prepare(FRecord.inRect, FRecord.inLoPlane, FRecord.inHiPlane,
+                        StepFromRate(FRecord.inputRate), source);
+  } else if (wantOut) {
+    out = FOutput.Prepare(FRecord.outRect, FRecord.outLoPlane, FRecord.outHiPlane, 1, source, &FInput);
+  }
+  if (wantIn) {
     FRecord.inData = in.Data;
     FRecord.inColumnBytes = in.ColumnBytes;
     FRecord.inRowBytes = in.RowBytes;
     FRecord.inPlaneBytes = in.PlaneBytes;
   }
-  if (!IsEmptyRect(FRecord.outRect)) {
-    WritePendingOutput();
-    FPending = TPendingOutput{};
-    const TBufferLayout out =
-        FOutput.Prepare(FRecord.outRect, FRecord.outLoPlane, FRecord.outHiPlane, 1, source, &FInput);
+  if (wantOut) {
     FRecord.outData = out.Data;
     FRecord.outColumnBytes = out.ColumnBytes;
     FRecord.outRowBytes = out.RowBytes;

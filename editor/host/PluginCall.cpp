@@ -1,6 +1,7 @@
 #include "PluginCall.h"
 
 #include <windows.h>
+#include <malloc.h>
 
 #include "FaultText.h"
 
@@ -85,6 +86,9 @@ __attribute__((noinline)) TPluginCallOutcome CallPluginGuarded(PluginEntryProc e
   SetExceptionListHead(guard.ExceptionList);
 #endif
   tActiveGuard = guard.Outer;
+  // The overflow used up the stack's guard page; without a new one the next
+  // overflow would end the process.
+  if (guard.Code == EXCEPTION_STACK_OVERFLOW) _resetstkoflw();
   TPluginCallOutcome outcome;
   outcome.Faulted = true;
   outcome.FaultCode = guard.Code;

@@ -44,8 +44,14 @@ void TBitmap32::SetSize(int width, int height) {
 
 void TBitmap32::Assign(const TBitmap32& other) {
   if (this == &other) return;
-  std::vector<TColor32> bits(other.FBits);
-  FBits.swap(bits);
+  if (FBits.size() == other.FBits.size()) {
+    // The same number of pixels: copied in place, which cannot fail and
+    // spares the first touch of newly allocated memory.
+    std::copy(other.FBits.begin(), other.FBits.end(), FBits.begin());
+  } else {
+    std::vector<TColor32> bits(other.FBits);
+    FBits.swap(bits);
+  }
   FWidth = other.FWidth;
   FHeight = other.FHeight;
   Changed();

@@ -41,6 +41,10 @@ struct FilterContext {
     std::int32_t inRowBytes, outRowBytes;
     std::int32_t inColumnStep;  // requested input planes
     std::int32_t outColumnStep; // planes
+    // The output rectangle still waits for its copy of the input: the first
+    // access through the table makes it, or an effect writes every row
+    // itself straight from the input (TakeOverOutputCopy).
+    bool outputCopyPending;
 
     bool previewActive;
     std::int32_t filterRectDepth;   // re-entry guard of the per-rectangle routine

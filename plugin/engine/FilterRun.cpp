@@ -139,9 +139,10 @@ void DoFilterRect() {
     }
     const DeliveredTile tile = TileFromHost();
     SetPassFields(tile);
-    if (CopyInputToOutput(tile, PollAbort)) {
+    if (PollRowsAndDeferCopy(tile, PollAbort)) {
         SetPassEnds(tile);
         DispatchProductEvent(OnFilterTileEvent);
+        CompleteOutputCopy();  // for an effect that left the output alone
     }
     if (gContext.previewActive) DispatchProductEvent(OnAfterPassEvent);
     --gContext.filterRectDepth;

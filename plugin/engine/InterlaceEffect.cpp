@@ -1,13 +1,10 @@
 #include "InterlaceEffect.h"
 
-#include "FilterContext.h"
+#include <cstring>
 
-std::int32_t DarkenedSample(std::int32_t strength, std::int32_t sample) {
-    // Wrapping 32-bit product, as the effect has always computed it.
-    const std::uint32_t factor = std::uint32_t(100) - std::uint32_t(strength);
-    const std::int32_t product = std::int32_t(factor * std::uint32_t(sample));
-    return product / 100;
-}
+#include "FilterContext.h"
+#include "RowDarkening.h"
+#include "TileCopy.h"
 
 namespace {
 
@@ -30,7 +27,37 @@ void ShowMarks(const EffectServices& services, std::int32_t y, std::int32_t yEnd
     }
 }
 
+// A row written whole, straight from its source row.
+void DarkenOrCopyRow(const PassRows& rows, std::int32_t r, bool darken, const RowDarkening& d) {
+    const std::uint8_t* in = rows.SourceRow(r);
+    std::uint8_t* out = rows.TargetRow(r);
+    if (darken) {
+        if (rows.sampleBytes == 1)
+            DarkenRow8(d, in, out, rows.pixels);
+        else
+            DarkenRow16(d, in, out, rows.pixels);
+    } else if (in != out) {
+        std::memcpy(out, in, rows.RowBytes());
+    }
+}
+
 }  // namespace
+
+bool IsDarkenedRow(std::int32_t y, std::int32_t thickness) { return (y / thickness) % 2 == 1; }
+
+void DarkenRowThroughTable(std::int32_t y, std::int32_t strength) {
+    const FilterContext& c = gContext;
+    const ReadPixelFn read = c.readOutputPixel;
+    const WritePixelFn write = c.writeOutputPixel;
+    for (std::int32_t x = c.xStart; x < c.xEnd; ++x) {
+        const std::int32_t c0 = read(x, y, 0);
+        const std::int32_t c1 = read(x, y, 1);
+        const std::int32_t c2 = read(x, y, 2);
+        write(x, y, 0, DarkenedSample(strength, c0));
+        write(x, y, 1, DarkenedSample(strength, c1));
+        write(x, y, 2, DarkenedSample(strength, c2));
+    }
+}
 
 std::int32_t OnFilterTile(const EffectServices& services) {
     const FilterContext& c = gContext;
@@ -39,20 +66,15 @@ std::int32_t OnFilterTile(const EffectServices& services) {
     if (thickness < 1) thickness = 1;
 
     if (strength > 0) {
-        const ReadPixelFn read = c.readOutputPixel;
-        const WritePixelFn write = c.writeOutputPixel;
+        PassRows rows;
+        const bool whole = TakeOverOutputCopy(3, rows);
+        const RowDarkening d = {strength, whole ? rows.maximum : 0, whole ? rows.planes : 0};
         for (std::int32_t y = c.yStart; y < c.yEnd; ++y) {
-            // Reads have no effect of their own, so rows that keep their
-            // copy are not visited.
-            const bool darken = (y / thickness) % 2 == 1;
-            for (std::int32_t x = c.xStart; darken && x < c.xEnd; ++x) {
-                const std::int32_t c0 = read(x, y, 0);
-                const std::int32_t c1 = read(x, y, 1);
-                const std::int32_t c2 = read(x, y, 2);
-                write(x, y, 0, DarkenedSample(strength, c0));
-                write(x, y, 1, DarkenedSample(strength, c1));
-                write(x, y, 2, DarkenedSample(strength, c2));
-            }
+            const bool darken = IsDarkenedRow(y, thickness);
+            if (whole)
+                DarkenOrCopyRow(rows, y - c.yStart, darken, d);
+            else if (darken)  // rows that keep their copy need no reads
+                DarkenRowThroughTable(y, strength);
             services.updateProgress(y, c.Y);  // rows of a rectangle are always finished
             ShowMarks(services, y, c.yEnd);
         }

@@ -14,12 +14,27 @@ struct EffectServices {
 constexpr int kStrengthControl = 2;
 constexpr int kThicknessControl = 3;
 
-// Product event 4: rewrites the output rectangle of the pass in place.
+// Product event 4: rewrites the output rectangle of the pass in place. Rows
+// go whole from the input to the output where their layout allows
+// (TakeOverOutputCopy), else sample by sample through the table.
 std::int32_t OnFilterTile(const EffectServices& services);
 
 // Product event 5: resets the progress display after a pass.
 std::int32_t OnAfterPass(const EffectServices& services);
 
+// Row y lies in an odd band of `thickness` rows (division truncating toward
+// zero, so rows above the rectangle's origin never do).
+bool IsDarkenedRow(std::int32_t y, std::int32_t thickness);
+
+// Row y of the pass darkened sample by sample through the pixel-access
+// table: what the whole-row path must equal, and its stand-in.
+void DarkenRowThroughTable(std::int32_t y, std::int32_t strength);
+
 // Darkened value of one sample: (100 - strength) * sample / 100 in 32-bit
 // signed arithmetic, truncating toward zero.
-std::int32_t DarkenedSample(std::int32_t strength, std::int32_t sample);
+inline std::int32_t DarkenedSample(std::int32_t strength, std::int32_t sample) {
+    // Wrapping 32-bit product, as the effect has always computed it.
+    const std::uint32_t factor = std::uint32_t(100) - std::uint32_t(strength);
+    const std::int32_t product = std::int32_t(factor * std::uint32_t(sample));
+    return product / 100;
+}

@@ -1,6 +1,7 @@
 #include "PixelAccess.h"
 
 #include "FilterContext.h"
+#include "TileCopy.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ template <int SampleBytes>
 std::int32_t ReadOutput(std::int32_t x, std::int32_t y, std::int32_t z) {
     const FilterContext& c = gContext;
     if (z < 0 || z >= c.Z) return 0;
+    if (c.outputCopyPending) CompleteOutputCopy();
     x = ClampInto(x, c.xStart, c.xEnd);
     y = ClampInto(y, c.yStart, c.yEnd);
     const std::uint8_t* p = SampleAddress(x, y, z, SampleBytes);
@@ -38,9 +40,10 @@ template <int SampleBytes>
 std::int32_t WriteOutput(std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t value) {
     const FilterContext& c = gContext;
     const std::int32_t maximum = SampleBytes == 1 ? 255 : SixteenBitMaximum(c.hostSig);
-    if (value < 0 || value > maximum) value = value <= 0 ? 0 : maximum;
+    value = ClampToSampleRange(value, maximum);
     if (x < c.xStart || x >= c.xEnd || y < c.yStart || y >= c.yEnd || z < 0) return value;
     if (z < c.Z) {
+        if (c.outputCopyPending) CompleteOutputCopy();
         std::uint8_t* p = SampleAddress(x, y, z, SampleBytes);
         if constexpr (SampleBytes == 1) {
             *p = std::uint8_t(value);

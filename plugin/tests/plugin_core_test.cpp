@@ -42,6 +42,7 @@ struct Surface {
         c.scaleFactor = 1;
         c.outRowBytes = rowBytes;
         c.outCursor = bytes.data();
+        c.outputCopyPending = false;
     }
 };
 
@@ -188,8 +189,10 @@ TEST(TileCopy, CopiesSixteenBitSamplesWithRowSteps) {
     EXPECT_EQ(gContext.yStart, 0);
     EXPECT_EQ(gContext.X, 2);
     EXPECT_EQ(gContext.Y, 2);
-    ASSERT_TRUE(CopyInputToOutput(t, NeverAbort));
+    ASSERT_TRUE(PollRowsAndDeferCopy(t, NeverAbort));
+    EXPECT_EQ(out[0], 0xEE);  // nothing copied before the output is used
     SetPassEnds(t);
+    CompleteOutputCopy();
     EXPECT_EQ(gContext.xEnd, 2);
     EXPECT_EQ(gContext.yEnd, 2);
     for (int row = 0; row < 2; ++row) {
@@ -198,8 +201,11 @@ TEST(TileCopy, CopiesSixteenBitSamplesWithRowSteps) {
     }
     gPolls = 0;
     std::fill(out.begin(), out.end(), 0xEE);
-    EXPECT_FALSE(CopyInputToOutput(t, AbortOnSecondRow));
-    EXPECT_EQ(out[std::size_t(outRow)], 0xEE);  // the second row was not copied
+    SetPassFields(t);
+    EXPECT_FALSE(PollRowsAndDeferCopy(t, AbortOnSecondRow));
+    EXPECT_EQ(0, std::memcmp(&out[0], &in[0], 12));  // the row before the stop is copied
+    EXPECT_EQ(out[std::size_t(outRow)], 0xEE);       // the second row is not
+    EXPECT_FALSE(gContext.outputCopyPending);
 }
 
 TEST(TileCopy, PreviewRectangleLiesInTheScaledFilterRectangle) {

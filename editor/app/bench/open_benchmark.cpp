@@ -1,6 +1,7 @@
-// Times opening image files into image windows of the real main window, and
-// one undo push against memcpy of the same bytes. Prints one line per
-// measurement: "name milliseconds".
+// Times opening image files into image windows of the real main window, one
+// undo push against memcpy of the same bytes, and the editor's own share of a
+// filter run on the last image. Prints one line per measurement: "name
+// milliseconds".
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,7 +91,25 @@ int main(int argc, char** argv) {
     undo.Push(last);
     return Milliseconds(start);
   });
-  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.2f\n", copy, freshCopy, push);
+  // The editor's share of a filter run: RunFilter on an entry whose module
+  // does not load, so that the host calls no plug-in and what is timed is the
+  // copy into SourceBitmap, the undo push and the redraw.
+  form.LoadImageFile(app::Widen(argv[argc - 1]));
+  Pump();
+  TChildForm* child = form.ActiveChild();
+  auto nothing = std::make_unique<TPSPluginInfo>();
+  form.PluginList().Add(std::move(nothing))->FileName = "Z:\\no-such-folder\\none.8bf";
+  const int index = form.PluginList().Count() - 1;
+  const double run = Best(5, [&] {
+    const auto start = Clock::now();
+    form.RunFilter(index, false);
+    Pump();  // until the view has painted
+    const double t = Milliseconds(start);
+    child->UndoStep();  // the next push reuses the slot, as after an undo
+    Pump();
+    return t;
+  });
+  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.2f\nfilter_run_share %.2f\n", copy, freshCopy, push, run);
   std::printf("bytes %zu\n", last.ByteSize());
   CoUninitialize();
   return 0;

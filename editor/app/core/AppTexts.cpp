@@ -15,6 +15,12 @@ std::wstring StatusText(bool hasImage, int width, int height, float scale) {
          std::to_wstring(percent) + L"% zoom";
 }
 
+std::wstring ProgressLabel(const std::wstring& filterName) {
+  const std::wstring ellipsis = L"...";
+  const bool hasEllipsis = filterName.size() >= ellipsis.size() && filterName.ends_with(ellipsis);
+  return L"Applying Filter " + filterName + (hasEllipsis ? L"" : ellipsis);
+}
+
 std::wstring ReplaceQuestion(const std::wstring& path) {
   return path + L" already exists.\r\nDo you want to replace it?";
 }

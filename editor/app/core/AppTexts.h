@@ -17,6 +17,9 @@ std::wstring AboutText();
 std::wstring HomePageAddress();
 std::wstring SupportPagesAddress();
 std::wstring MorePluginsAddress();
+// The progress window's label for a running filter: "Applying Filter " and
+// the filter's name, ending in one "...".
+std::wstring ProgressLabel(const std::wstring& filterName);
 // The caption of an image window: the file name without its folder.
 std::wstring FileNameOnly(const std::wstring& path);
 }  // namespace texts

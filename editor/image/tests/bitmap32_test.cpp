@@ -114,3 +114,30 @@ TEST(Bitmap32, DeleteFreesEverything) {
   EXPECT_TRUE(a.Empty());
   EXPECT_EQ(a.ByteSize(), 0u);
 }
+
+struct AssignCase {
+  const char* name;
+  int fromW, fromH, toW, toH;
+};
+class Bitmap32Assign : public ::testing::TestWithParam<AssignCase> {};
+TEST_P(Bitmap32Assign, CopiesSizeAndPixelsAndNotifies) {
+  const AssignCase& c = GetParam();
+  TBitmap32 from(c.fromW, c.fromH);
+  for (int y = 0; y < c.fromH; ++y)
+    for (int x = 0; x < c.fromW; ++x) from.SetPixel(x, y, Color32(std::uint8_t(x), std::uint8_t(y), 7, 200));
+  TBitmap32 to(c.toW, c.toH);
+  to.Clear(Color32(1, 2, 3));
+  int changes = 0;
+  to.OnChange = [&] { ++changes; };
+  to.Assign(from);
+  EXPECT_EQ(to.Width(), c.fromW);
+  EXPECT_EQ(to.Height(), c.fromH);
+  EXPECT_TRUE(to.SamePixels(from));
+  EXPECT_EQ(changes, 1);
+}
+INSTANTIATE_TEST_SUITE_P(All, Bitmap32Assign,
+                         ::testing::Values(AssignCase{"SameSize", 5, 3, 5, 3},
+                                           AssignCase{"SamePixelCountOtherShape", 5, 3, 3, 5},
+                                           AssignCase{"Larger", 6, 4, 2, 2}, AssignCase{"Smaller", 2, 2, 6, 4},
+                                           AssignCase{"FromEmpty", 0, 0, 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });

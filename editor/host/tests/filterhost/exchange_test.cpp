@@ -306,6 +306,30 @@ TEST(ByteMapTest, SizeClearAndValues) {
   EXPECT_EQ(map.Bits()[14], 200);
 }
 
+namespace {
+
+// The buffer behind `layout` holds, for every pixel of `clipped`, the planes
+// lo.. of the image pixel sampled at step, as the plain per-pixel loop has it.
+void ExpectSampledPixels(const TBufferLayout& layout, const Rect& clipped, int lo, int planes, int step,
+                         const TBitmap32& image) {
+  ASSERT_EQ(layout.ColumnBytes, planes);
+  for (int y = clipped.top; y < clipped.bottom; ++y)
+    for (int x = clipped.left; x < clipped.right; ++x) {
+      const TColor32 source = image.Pixel(x * step, y * step);
+      const std::uint8_t* p = layout.Data + (y - clipped.top) * layout.RowBytes + (x - clipped.left) * planes;
+      for (int k = 0; k < planes; ++k) {
+        const int plane = lo + k;
+        const int expect = plane == 0   ? RedComponent(source)
+                           : plane == 1 ? GreenComponent(source)
+                           : plane == 2 ? BlueComponent(source)
+                                        : 0;
+        ASSERT_EQ(p[k], expect) << x << "," << y << " plane " << plane;
+      }
+    }
+}
+
+}  // namespace
+
 // Many requests of every shape against a plain model of the exchange: the
 // sanitizers check that no access leaves the image or the buffers.
 TEST(ExchangeModel, RandomRequestsMatchTheModel) {
@@ -326,21 +350,8 @@ TEST(ExchangeModel, RandomRequestsMatchTheModel) {
     const TBufferLayout layout = buffer.Prepare(r, lo, hi, step, View(image));
     const Rect clipped = ClipForStep(r, image.Width(), image.Height(), step);
     const int planes = std::max(0, hi - lo + 1);
-    ASSERT_EQ(layout.ColumnBytes, planes);
-    for (int y = clipped.top; y < clipped.bottom; ++y)
-      for (int x = clipped.left; x < clipped.right; ++x) {
-        const TColor32 source = image.Pixel(x * step, y * step);
-        const std::uint8_t* p =
-            layout.Data + (y - clipped.top) * layout.RowBytes + (x - clipped.left) * planes;
-        for (int k = 0; k < planes; ++k) {
-          const int plane = lo + k;
-          const int expect = plane == 0 ? RedComponent(source)
-                             : plane == 1 ? GreenComponent(source)
-                             : plane == 2 ? BlueComponent(source)
-                                          : 0;
-          ASSERT_EQ(p[k], expect) << round;
-        }
-      }
+    SCOPED_TRACE(round);
+    ExpectSampledPixels(layout, clipped, lo, planes, step, image);
     if (step != 1) continue;
     // Write the buffer back over a blank image: the clipped area takes the
     // buffer's planes, everything else and every alpha byte stays.
@@ -361,5 +372,59 @@ TEST(ExchangeModel, RandomRequestsMatchTheModel) {
         }
         ASSERT_EQ(target.Pixel(x, y), expect) << round << " " << x << "," << y;
       }
+  }
+}
+
+// The input and the output of one request prepared together: each buffer
+// holds what the plain loops give, whether the two are filled in one pass
+// (same pixels, both fresh) or apart; a reused output keeps what the plug-in
+// wrote into it.
+TEST(ExchangeModel, InputAndOutputOfOneRequestMatchTheModel) {
+  TBitmap32 image = Gradient(37, 23);
+  struct Case {
+    Rect in;
+    std::int16_t inLo, inHi;
+    std::int32_t inStep;
+    Rect out;
+    std::int16_t outLo, outHi;
+  };
+  const Case cases[] = {
+      {{0, 0, 23, 37}, 0, 2, 1, {0, 0, 23, 37}, 0, 2},      // one pass for both
+      {{-3, 5, 30, 36}, 0, 2, 1, {-3, 5, 30, 36}, 0, 2},    // clipped alike
+      {{1, 3, 22, 8}, 0, 2, 1, {1, 3, 22, 8}, 0, 2},        // narrower than a vector step
+      {{0, 0, 23, 37}, 0, 3, 1, {0, 0, 23, 37}, 0, 3},      // four planes
+      {{2, 1, 9, 30}, 1, 2, 1, {2, 1, 9, 30}, 1, 2},        // planes from 1
+      {{0, 0, 23, 37}, 0, 2, 2, {0, 0, 23, 37}, 0, 2},      // input sampled every second pixel
+      {{0, 0, 10, 10}, 0, 2, 1, {5, 5, 20, 30}, 0, 2},      // other rectangles
+      {{0, 0, 23, 37}, 0, 2, 1, {0, 0, 23, 37}, 0, 1},      // other planes
+      {{40, 40, 50, 50}, 0, 2, 1, {40, 40, 50, 50}, 0, 2},  // outside the image
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const Case& c = cases[i];
+    TExchangeBuffer input, output;
+    TBufferLayout in{}, out{};
+    TExchangeBuffer::PrepareInputAndOutput(input, c.in, c.inLo, c.inHi, c.inStep, in, output, c.out,
+                                           c.outLo, c.outHi, out, View(image));
+    const Rect inClipped = ClipForStep(c.in, image.Width(), image.Height(), c.inStep);
+    const Rect outClipped = ClipForStep(c.out, image.Width(), image.Height(), 1);
+    ExpectSampledPixels(in, inClipped, c.inLo, c.inHi - c.inLo + 1, c.inStep, image);
+    ExpectSampledPixels(out, outClipped, c.outLo, c.outHi - c.outLo + 1, 1, image);
+    EXPECT_EQ(in.Data, input.Start());
+    EXPECT_EQ(out.Data, output.Start());
+    if (IsEmptyRect(outClipped)) continue;
+
+    // A second request inside the first reuses both; the output keeps the
+    // plug-in's bytes.
+    out.Data[0] = std::uint8_t(~out.Data[0]);
+    const std::uint8_t written = out.Data[0];
+    const Rect inner{std::int16_t(outClipped.top), std::int16_t(outClipped.left),
+                     std::int16_t(outClipped.bottom), std::int16_t(outClipped.right)};
+    TBufferLayout in2{}, out2{};
+    TExchangeBuffer::PrepareInputAndOutput(input, c.in, c.inLo, c.inHi, c.inStep, in2, output, inner,
+                                           c.outLo, c.outHi, out2, View(image));
+    EXPECT_EQ(in2.Data, in.Data);
+    EXPECT_EQ(out2.Data, out.Data);
+    EXPECT_EQ(out2.Data[0], written);
   }
 }

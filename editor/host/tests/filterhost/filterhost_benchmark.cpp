@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "PSFilterHost.h"
+#include "precise_clock.h"
 #include "program_folder.h"
 #include "test_filter_script.h"
 
 namespace {
-
-double Seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return double(now.QuadPart) / double(frequency.QuadPart);
-}
 
 template <typename Work>
 double Best(int rounds, Work work) {

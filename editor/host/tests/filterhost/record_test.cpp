@@ -220,7 +220,8 @@ TEST(FaultTextTest, NamesTheFault) {
   };
   const Case cases[] = {{0xC0000005u, true, "an access violation"},
                         {0xC0000094u, true, "an integer division by zero"},
-                        {0xC00000FDu, false, "an unexpected processor exception"},
+                        {0xC00000FDu, true, "a stack overflow"},
+                        {0xC0000409u, false, "an unexpected processor exception"},
                         {0x20474343u, false, "an unexpected processor exception"}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsTrappedFault(c.code), c.trapped);

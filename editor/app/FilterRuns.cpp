@@ -1,0 +1,120 @@
+// Filter runs on the active image through the host component: progress,
+// Escape, colour requests, Last Filter and the plug-ins' about boxes.
+#include <windows.h>
+#include <commdlg.h>
+
+#include "AppTexts.h"
+#include "Application.h"
+#include "ChildUnit.h"
+#include "CommandTable.h"
+#include "MainUnit.h"
+
+namespace {
+// How long the finished progress window stays up, so that it is seen.
+constexpr DWORD kProgressLinger = 200;
+}  // namespace
+
+void TMainForm::SetUpFilterHost() {
+  FPluginList = std::make_unique<TPSPluginList>();
+  FPSFilterHost = std::make_unique<TPSFilterHost>();
+  FProgressForm = std::make_unique<TProgressForm>(FHandle);
+  TPSFilterHost& host = *FPSFilterHost;
+  host.DisplayOutput = false;
+  host.ForeColor = 0;
+  host.BackColor = 0;
+  host.ExecuteLastFilter = false;
+  host.FilterCase = 3;
+  // The host's events arrive from inside plug-in calls, whose frames no
+  // exception may cross: the host catches at its callback boundary.
+  host.OnProgress = [this](TPSFilterHost*, std::int32_t done, std::int32_t total) { FilterHostProgress(done, total); };
+  host.OnTestAbort = [this](TPSFilterHost*, bool& abort) { FilterHostTestAbort(abort); };
+  host.OnColorServices = [this](TPSFilterHost*, TColorServicesInfo& info) { FilterHostColorServices(info); };
+  // Plug-in dialogs are owned by the main window.
+  host.SetParentWindow(FHandle);
+}
+
+void TMainForm::RunFilter(int index, bool repeat) {
+  TChildForm* child = ActiveChild();
+  if (!child) {
+    NeedImageNotice();
+    return;
+  }
+  TImageView& view = child->ImgView();
+  TPSFilterHost& host = *FPSFilterHost;
+  host.SourceBitmap().Assign(view.Bitmap());
+  host.Bitmap = &view.Bitmap();
+  host.Mask = nullptr;
+  UpdateWindow(view.Handle());
+  host.LoadPlugin(FPluginList->Items(index));
+  host.ExecuteLastFilter = repeat;
+  try {
+    host.Execute();
+    host.UnloadPlugin();
+    child->PushUndo();
+  } catch (...) {
+    host.UnloadPlugin();
+    // A run that fails part-way may have written some of its output, and a
+    // result the history has no room for must not stay on show either: the
+    // image goes back to how the run found it, so that nothing is lost.
+    view.Bitmap().Assign(host.SourceBitmap());
+    FProgressForm->Hide();
+    throw;
+  }
+  ModifyMenuW(
+      FFiltersMenu, cmd::LastFilter, MF_BYCOMMAND | MF_STRING, cmd::LastFilter,
+      (std::wstring(L"Execute last filter\t") + cmd::ShortcutText(cmd::Find(cmd::LastFilter)->shortcut)).c_str());
+  FLastFilterIndex = index;
+  UpdateCommandStates();
+  view.Bitmap().Changed();
+  if (FProgressForm->Visible()) {
+    Sleep(kProgressLinger);
+    FProgressForm->Hide();
+  }
+}
+
+void TMainForm::ClickLastFilter() { RunFilter(FLastFilterIndex, true); }
+
+void TMainForm::PluginAboutClick(int tag) {
+  TPSFilterHost& host = *FPSFilterHost;
+  host.LoadPlugin(FPluginList->Items(tag));
+  try {
+    host.AboutPlugin();
+  } catch (...) {
+    host.UnloadPlugin();
+    throw;
+  }
+  host.UnloadPlugin();
+}
+
+void TMainForm::FilterHostProgress(int done, int total) {
+  if (!FProgressForm->Visible()) {
+    const TPSPluginInfo* running = FPSFilterHost->PluginInfo();
+    const std::wstring name = running ? app::Widen(running->Name, CP_ACP) : std::wstring();
+    FProgressForm->ShowWithLabel(texts::ProgressLabel(name));
+  }
+  FProgressForm->SetProgress(done, total);
+}
+
+void TMainForm::FilterHostTestAbort(bool& abort) {
+  // Every waiting key-down is taken: keys other than Escape pressed during a
+  // run are dropped rather than acted on afterwards.
+  abort = false;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+    if (msg.wParam == VK_ESCAPE) abort = true;
+  if (abort) FProgressForm->Hide();
+}
+
+void TMainForm::FilterHostColorServices(TColorServicesInfo& info) {
+  constexpr std::int16_t kChooseColor = 0;
+  if (info.selector != kChooseColor) return;
+  static COLORREF customColors[16] = {};
+  CHOOSECOLORW dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = FHandle;
+  dialog.lpCustColors = customColors;
+  if (!ChooseColorW(&dialog)) return;
+  info.colorComponents[0] = std::int16_t(GetRValue(dialog.rgbResult));
+  info.colorComponents[1] = std::int16_t(GetGValue(dialog.rgbResult));
+  info.colorComponents[2] = std::int16_t(GetBValue(dialog.rgbResult));
+}

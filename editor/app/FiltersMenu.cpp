@@ -1,0 +1,77 @@
+// The Filters and Help drop-downs' plug-in items, made once at start-up from
+// the plug-in folders.
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "FilterMenuChoice.h"
+#include "MainUnit.h"
+
+namespace {
+constexpr WORD kFirstFilterItem = 1000;
+constexpr WORD kFirstAboutItem = 25000;
+constexpr std::size_t kMaxGeneratedItems = kFirstAboutItem - kFirstFilterItem;
+
+// The system's locale-aware comparison with no flags: case-sensitive, so the
+// same file reached through differently cased paths counts twice.
+bool SameModulePath(std::string_view a, std::string_view b) {
+  return CompareStringA(LOCALE_SYSTEM_DEFAULT, 0, a.data(), int(a.size()), b.data(), int(b.size())) == CSTR_EQUAL;
+}
+
+// Critical-error boxes (a drive that is not ready) are off for a scope.
+class NoCriticalErrorBoxes {
+ public:
+  NoCriticalErrorBoxes() : FPrevious(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+  ~NoCriticalErrorBoxes() { SetErrorMode(FPrevious); }
+  NoCriticalErrorBoxes(const NoCriticalErrorBoxes&) = delete;
+  NoCriticalErrorBoxes& operator=(const NoCriticalErrorBoxes&) = delete;
+
+ private:
+  UINT FPrevious;
+};
+}  // namespace
+
+void TMainForm::BuildFiltersMenu(const std::vector<std::wstring>& folders, bool recurse) {
+  // Ctrl held while the editor starts lists the plug-ins of every category.
+  const bool showAll = GetKeyState(VK_CONTROL) < 0 || GetAsyncKeyState(VK_CONTROL) < 0;
+  std::vector<std::string> chosen;
+  for (const std::wstring& folder : folders) {
+    FPluginList->Clear();
+    {
+      NoCriticalErrorBoxes quiet;
+      FPluginList->ScanFolder(app::Narrow(folder, CP_ACP), recurse);
+    }
+    std::vector<TModuleEntry> entries;
+    for (int i = 0; i < FPluginList->Count(); ++i)
+      entries.push_back({FPluginList->Items(i)->FileName, FPluginList->Items(i)->Category});
+    ChooseModules(entries, showAll, SameModulePath, chosen);
+  }
+  FPluginList->Clear();
+  FGeneratedItemTags.clear();
+  for (const std::string& module : chosen) {
+    if (FGeneratedItemTags.size() == kMaxGeneratedItems) break;
+    const int before = FPluginList->Count();
+    FPluginList->AddModule(module);
+    // A module that no longer loads adds nothing and gets no item.
+    if (FPluginList->Count() == before) continue;
+    const int tag = FPluginList->Count() - 1;
+    const WORD n = WORD(FGeneratedItemTags.size());
+    const std::wstring name = app::Widen(FPluginList->Last()->Name, CP_ACP);
+    AppendMenuW(FFiltersMenu, MF_STRING, kFirstFilterItem + n, name.c_str());
+    AppendMenuW(FHelpMenu, MF_STRING, kFirstAboutItem + n, (L"About " + name).c_str());
+    FGeneratedItemTags.push_back(tag);
+  }
+}
+
+bool TMainForm::ExecuteGeneratedItem(WORD id) {
+  const std::size_t count = FGeneratedItemTags.size();
+  if (id >= kFirstFilterItem && std::size_t(id - kFirstFilterItem) < count) {
+    FilterItemClick(FGeneratedItemTags[id - kFirstFilterItem]);
+    return true;
+  }
+  if (id >= kFirstAboutItem && std::size_t(id - kFirstAboutItem) < count) {
+    PluginAboutClick(FGeneratedItemTags[id - kFirstAboutItem]);
+    return true;
+  }
+  return false;
+}

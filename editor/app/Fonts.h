@@ -1,0 +1,9 @@
+// Fonts of the editor's windows, sized in points for the screen.
+#pragma once
+
+#include <windows.h>
+
+namespace app {
+// A font of `points` size for the screen; the caller deletes it.
+HFONT MakeFont(const wchar_t* face, int points, int weight = FW_NORMAL);
+}  // namespace app

@@ -1,0 +1,78 @@
+#include "ProgressUnit.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "Application.h"
+#include "Fonts.h"
+#include "PSFilterHost.h"
+#include "WindowClass.h"
+
+namespace {
+constexpr int kGap = 4;
+}
+
+TProgressForm::TProgressForm(HWND owner) {
+  app::RegisterWindowClass({.name = ClassName(),
+                            .procedure = &TProgressForm::WindowProc,
+                            .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                            .background = GetSysColorBrush(COLOR_BTNFACE)});
+  // A pop-up with a dialog border and no caption bar.
+  const DWORD style = WS_POPUP | WS_DLGFRAME;
+  RECT r = {0, 0, kContentWidth + 2 * kBorderWidth, kLabelHeight + kGap + kBarHeight + 2 * kBorderWidth};
+  AdjustWindowRectEx(&r, style, FALSE, 0);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+  FHandle = CreateWindowExW(0, ClassName(), L"", style, x, y, w, h, owner, nullptr, app::Instance(), nullptr);
+  if (!FHandle) throw std::runtime_error("Cannot create the progress window.");
+  FLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, kBorderWidth,
+                           kBorderWidth, kContentWidth, kLabelHeight, FHandle, nullptr, app::Instance(), nullptr);
+  FBar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, kBorderWidth,
+                         kBorderWidth + kLabelHeight + kGap, kContentWidth, kBarHeight, FHandle, nullptr,
+                         app::Instance(), nullptr);
+  FFont = app::MakeFont(L"Tahoma", 8);
+  if (!FLabel || !FBar) {
+    DestroyWindow(FHandle);
+    DeleteObject(FFont);
+    throw std::runtime_error("Cannot create the progress window.");
+  }
+  SendMessageW(FLabel, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+}
+
+TProgressForm::~TProgressForm() {
+  if (IsWindow(FHandle)) DestroyWindow(FHandle);
+  DeleteObject(FFont);
+}
+
+LRESULT CALLBACK TProgressForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_CTLCOLORSTATIC) {
+    SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void TProgressForm::ShowWithLabel(const std::wstring& text) {
+  SetWindowTextW(FLabel, text.c_str());
+  SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  UpdateWindow(FHandle);
+  SetFocus(FHandle);
+}
+
+void TProgressForm::Hide() { ShowWindow(FHandle, SW_HIDE); }
+
+std::wstring TProgressForm::Label() const {
+  wchar_t text[256] = L"";
+  GetWindowTextW(FLabel, text, 256);
+  return text;
+}
+
+void TProgressForm::SetProgress(int done, int total) {
+  SendMessageW(FBar, PBM_SETRANGE32, 0, total);
+  SendMessageW(FBar, PBM_SETPOS, WPARAM(done), 0);
+  ProcessPaintMessages();
+}
+
+int TProgressForm::Position() const { return int(SendMessageW(FBar, PBM_GETPOS, 0, 0)); }
+int TProgressForm::Maximum() const { return int(SendMessageW(FBar, PBM_GETRANGE, FALSE, 0)); }

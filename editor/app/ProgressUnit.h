@@ -1,0 +1,42 @@
+// The small window that shows a filter run's progress: no caption bar, a
+// label on top and a smooth progress bar below, centred on the screen.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class TProgressForm {
+ public:
+  // Created hidden, owned by `owner` so that it stays in front of it.
+  explicit TProgressForm(HWND owner);
+  ~TProgressForm();
+  TProgressForm(const TProgressForm&) = delete;
+  TProgressForm& operator=(const TProgressForm&) = delete;
+
+  HWND Handle() const { return FHandle; }
+  bool Visible() const { return IsWindowVisible(FHandle) != 0; }
+  // Sets the label, shows the window in front, paints the label at once and
+  // takes the focus.
+  void ShowWithLabel(const std::wstring& text);
+  void Hide();
+  std::wstring Label() const;
+  // Moves the bar, then lets waiting paint messages through and nothing else.
+  void SetProgress(int done, int total);
+  int Position() const;
+  int Maximum() const;
+
+  static constexpr int kBorderWidth = 4;
+  static constexpr int kContentWidth = 246;
+  static constexpr int kLabelHeight = 13;
+  static constexpr int kBarHeight = 12;
+  static const wchar_t* ClassName() { return L"QVProgressForm"; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+
+  HWND FHandle = nullptr;
+  HWND FLabel = nullptr;
+  HWND FBar = nullptr;
+  HFONT FFont = nullptr;
+};

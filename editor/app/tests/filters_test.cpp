@@ -1,0 +1,397 @@
+// Filter runs from the editor's menus: the menus built from a folder tree of
+// real modules (the shipped one and the test modules), runs through the real
+// menu items, progress and Escape, Last Filter, the plug-ins' about boxes,
+// and plug-ins that fail or crash.
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AllocationLimit.h"
+#include "Application.h"
+#include "CommandTable.h"
+#include "EditorFixture.h"
+#include "ImageView.h"
+#include "program_folder.h"
+
+namespace {
+
+std::wstring MenuText(HMENU menu, int position) {
+  wchar_t text[128] = L"";
+  GetMenuStringW(menu, UINT(position), text, 128, MF_BYPOSITION);
+  return text;
+}
+
+std::vector<std::wstring> MenuTexts(HMENU menu, int from) {
+  std::vector<std::wstring> texts;
+  for (int i = from; i < GetMenuItemCount(menu); ++i) texts.push_back(MenuText(menu, i));
+  return texts;
+}
+
+// The command number of the first item with this caption, or 0.
+WORD ItemId(HMENU menu, const std::wstring& caption) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i)
+    if (MenuText(menu, i) == caption) return WORD(GetMenuItemID(menu, i));
+  return 0;
+}
+
+// Holds Ctrl down in this thread's keyboard state for a scope.
+class CtrlHeld {
+ public:
+  CtrlHeld() { Set(0x80); }
+  ~CtrlHeld() { Set(0); }
+
+ private:
+  static void Set(BYTE state) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = state;
+    SetKeyboardState(keys);
+  }
+};
+
+// The image with every colour sample inverted or red and blue swapped.
+TBitmap32 Inverted(const TBitmap32& image) {
+  TBitmap32 out = image;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const TColor32 c = image.Pixel(x, y);
+      out.SetPixel(x, y,
+                   Color32(255 - RedComponent(c), 255 - GreenComponent(c), 255 - BlueComponent(c), AlphaComponent(c)));
+    }
+  return out;
+}
+
+TBitmap32 Swapped(const TBitmap32& image) {
+  TBitmap32 out = image;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const TColor32 c = image.Pixel(x, y);
+      out.SetPixel(x, y, Color32(BlueComponent(c), GreenComponent(c), RedComponent(c), AlphaComponent(c)));
+    }
+  return out;
+}
+
+bool SameColours(const TBitmap32& a, const TBitmap32& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if ((a.Pixel(x, y) & 0xFFFFFF) != (b.Pixel(x, y) & 0xFFFFFF)) return false;
+  return true;
+}
+
+class FilterMenuTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    for (const wchar_t* sub : {L"Install", L"Sub", L"Crash", L"Sub\\Deeper"})
+      CreateDirectoryW(PathOf(sub).c_str(), nullptr);
+    Copy("qv-rivelstrandfree.8bf", L"Install");
+    Copy("qvtest-slow.8bf", L"Install");
+    Copy("qvtest-other.8bf", L"Sub");
+    Copy("qvtest-twins.8bf", L"Sub");
+    Copy("qvtest-slow.8bf", L"Sub\\Deeper");  // two levels down: never found
+    for (const char* module : {"qvtest-fail.8bf", "qvtest-crash-access.8bf", "qvtest-crash-divide.8bf",
+                               "qvtest-crash-stack.8bf", "qvtest-twins.8bf"})
+      Copy(module, L"Crash");
+  }
+  void TearDown() override {
+    CloseEditor();
+    for (const std::wstring& file : FCopied) DeleteFileW(file.c_str());
+    for (const wchar_t* sub : {L"Sub\\Deeper", L"Install", L"Sub", L"Crash"}) RemoveDirectoryW(PathOf(sub).c_str());
+    EditorTest::TearDown();
+  }
+  void Copy(const char* module, const std::wstring& folder) {
+    const std::wstring from = app::Widen(ProgramFolder() + module, CP_ACP);
+    const std::wstring to = PathOf(folder + L"\\" + app::Widen(module, CP_ACP));
+    ASSERT_TRUE(CopyFileW(from.c_str(), to.c_str(), FALSE)) << module;
+    FCopied.push_back(to);
+  }
+  void StartWith(const std::vector<std::wstring>& folders) {
+    StartEditor();
+    std::vector<std::wstring> paths;
+    for (const std::wstring& f : folders) paths.push_back(PathOf(f));
+    FMain->BuildFiltersMenu(paths, false);
+  }
+  // Clicks a generated item the way the drop-down reports it.
+  void Click(HMENU menu, const std::wstring& caption) {
+    const WORD id = ItemId(menu, caption);
+    ASSERT_NE(id, 0) << "no item " << app::Narrow(caption);
+    SendMessageW(FMain->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  }
+  TChildForm* OpenPattern(const std::wstring& name) { return Open(MakeImage(name, 41, 27)); }
+
+  std::vector<std::wstring> FCopied;
+};
+
+}  // namespace
+
+TEST_F(FilterMenuTest, MenusListTheMakersModulesOncePerPathInFolderOrder) {
+  // The install folder twice and once more differently cased, as the
+  // registry and the program folder can name it.
+  StartWith({L"Install", L"Sub", L"Install", L"INSTALL"});
+  const std::vector<std::wstring> filters = MenuTexts(FMain->FiltersMenu(), 3);
+  const std::vector<std::wstring> expected = {L"Rivelstrand Free...", L"Slow Invert...", L"Twin Swap",
+                                              L"Rivelstrand Free...", L"Slow Invert..."};
+  EXPECT_EQ(filters, expected);
+  std::vector<std::wstring> abouts = MenuTexts(FMain->HelpMenu(), 5);
+  ASSERT_EQ(abouts.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(abouts[i], L"About " + expected[i]);
+  // The catalogue holds the chosen modules' entries, module by module: the
+  // twins' module adds both of its filters.
+  ASSERT_EQ(FMain->PluginList().Count(), 6);
+  EXPECT_EQ(FMain->PluginList().Items(2)->Name, "Twin Invert");
+  EXPECT_EQ(FMain->PluginList().Items(3)->Name, "Twin Swap");
+  // The fixed items stay in front.
+  EXPECT_EQ(MenuText(FMain->FiltersMenu(), 0), L"Last Filter\tCtrl+F");
+  EXPECT_EQ(MenuText(FMain->HelpMenu(), 3), L"About Photo Editor...");
+}
+
+TEST_F(FilterMenuTest, CtrlHeldAtStartListsEveryCategory) {
+  CtrlHeld ctrl;
+  StartWith({L"Install", L"Sub", L"Install"});
+  const std::vector<std::wstring> expected = {L"Rivelstrand Free...", L"Slow Invert...", L"Invert Colours",
+                                              L"Twin Swap"};
+  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 3), expected);
+}
+
+TEST_F(FilterMenuTest, FoldersWithoutTheMakersModulesAddNoItems) {
+  StartWith({L"Sub\\Deeper\\Missing", L"", L"Sub\\Deeper\\.."});
+  // Only "Sub" itself is scanned, through the path that climbs back to it.
+  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 3), std::vector<std::wstring>{L"Twin Swap"});
+  StartWith({L"Sub\\Deeper\\Missing", L""});
+  EXPECT_EQ(GetMenuItemCount(FMain->FiltersMenu()), 3);
+  EXPECT_EQ(GetMenuItemCount(FMain->HelpMenu()), 5);
+}
+
+TEST_F(FilterMenuTest, ShippedFilterRunsThroughItsMenuItemAndRepeatsWithCtrlF) {
+  StartWith({L"Install"});
+  TChildForm* child = OpenPattern(L"run.png");
+  ASSERT_TRUE(child);
+  const TBitmap32 before = child->ImgView().Bitmap();
+  {
+    ModalScript script({}, ModalScript::Key(VK_RETURN));  // the module's dialog, answered OK
+    Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
+    ASSERT_GE(script.Seen().size(), 1u);
+    EXPECT_EQ(script.Seen()[0].owner, FMain->Handle());
+  }
+  const TBitmap32 once = child->ImgView().Bitmap();
+  EXPECT_FALSE(once.SamePixels(before));
+  EXPECT_TRUE(child->Undo().CanUndo());
+  EXPECT_FALSE(FMain->ProgressForm().Visible());
+  EXPECT_EQ(MenuText(FMain->FiltersMenu(), 0), L"Execute last filter\tCtrl+F");
+  EXPECT_FALSE(GetMenuState(FMain->FiltersMenu(), 0, MF_BYPOSITION) & MF_GRAYED);
+
+  // Ctrl+F repeats it without the dialog.
+  {
+    ModalScript script({}, ModalScript::Key(VK_ESCAPE));
+    CtrlHeld ctrl;
+    MSG key{child->ImgView().Handle(), WM_KEYDOWN, 'F', 0, 0, {0, 0}};
+    ASSERT_TRUE(FMain->TranslateShortcut(key));
+    EXPECT_TRUE(script.Seen().empty());
+  }
+  EXPECT_FALSE(child->ImgView().Bitmap().SamePixels(once));
+  // Each run is one history step.
+  FMain->ClickUndo();
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(once));
+  FMain->ClickUndo();
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  EXPECT_FALSE(child->Undo().CanUndo());
+}
+
+TEST_F(FilterMenuTest, CtrlFBeforeAnyRunDoesNothing) {
+  StartWith({L"Install", L"Sub"});
+  TChildForm* child = OpenPattern(L"none.png");
+  ASSERT_TRUE(child);
+  const TBitmap32 before = child->ImgView().Bitmap();
+  ModalScript script({}, ModalScript::Key(VK_ESCAPE));
+  CtrlHeld ctrl;
+  MSG key{child->ImgView().Handle(), WM_KEYDOWN, 'F', 0, 0, {0, 0}};
+  FMain->TranslateShortcut(key);
+  FMain->Execute(cmd::LastFilter);
+  Pump(50);
+  EXPECT_TRUE(script.Seen().empty());
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  EXPECT_FALSE(child->Undo().CanUndo());
+  EXPECT_TRUE(GetMenuState(FMain->FiltersMenu(), 0, MF_BYPOSITION) & MF_GRAYED);
+}
+
+TEST_F(FilterMenuTest, TheMenuItemOfATwoFilterModuleRunsItsLastFilter) {
+  StartWith({L"Sub"});
+  TChildForm* child = OpenPattern(L"twins.png");
+  ASSERT_TRUE(child);
+  const TBitmap32 before = child->ImgView().Bitmap();
+  Click(FMain->FiltersMenu(), L"Twin Swap");
+  EXPECT_TRUE(SameColours(child->ImgView().Bitmap(), Swapped(before)));
+}
+
+TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
+  StartWith({L"Install"});
+  // Long enough (about five seconds) to be still running under load.
+  TChildForm* child = Open(MakeImage(L"slow.png", 30, 1400));
+  ASSERT_TRUE(child);
+  const TBitmap32 before = child->ImgView().Bitmap();
+  const HWND progress = FMain->ProgressForm().Handle();
+  const HWND view = child->ImgView().Handle();
+  std::atomic<bool> pressed{false};
+  // The user presses Escape once the progress window shows.
+  std::thread user([&] {
+    for (int i = 0; i < 500 && !IsWindowVisible(progress); ++i) Sleep(5);
+    Sleep(60);
+    pressed = IsWindowVisible(progress) != 0;
+    PostMessageW(view, WM_KEYDOWN, 'A', 0);  // other keys are dropped
+    PostMessageW(view, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  const DWORD start = GetTickCount();
+  Click(FMain->FiltersMenu(), L"Slow Invert...");
+  const DWORD took = GetTickCount() - start;
+  user.join();
+  EXPECT_TRUE(pressed);
+  EXPECT_LT(took, 4000u) << "the run went on after Escape";
+  EXPECT_EQ(FMain->ProgressForm().Label(), L"Applying Filter Slow Invert...");
+  EXPECT_FALSE(FMain->ProgressForm().Visible());
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  EXPECT_TRUE(child->Undo().CanUndo());
+  FMain->ClickUndo();
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  // Last Filter refers to the cancelled filter.
+  EXPECT_TRUE(FMain->LastFilterEnabled());
+  MSG left;
+  EXPECT_FALSE(PeekMessageW(&left, view, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+}
+
+TEST_F(FilterMenuTest, ProgressWindowShowsTheRunAndItsEnd) {
+  StartWith({L"Install"});
+  TChildForm* child = Open(MakeImage(L"progress.png", 30, 40));
+  ASSERT_TRUE(child);
+  const TBitmap32 before = child->ImgView().Bitmap();
+  Click(FMain->FiltersMenu(), L"Slow Invert...");
+  EXPECT_TRUE(SameColours(child->ImgView().Bitmap(), Inverted(before)));
+  TProgressForm& progress = FMain->ProgressForm();
+  EXPECT_FALSE(progress.Visible());
+  EXPECT_EQ(progress.Position(), progress.Maximum());
+  // Caption-less, centred on the screen.
+  EXPECT_FALSE(GetWindowLongPtrW(progress.Handle(), GWL_STYLE) & WS_CAPTION & ~WS_DLGFRAME & ~WS_BORDER);
+  RECT r;
+  GetWindowRect(progress.Handle(), &r);
+  EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+  EXPECT_NEAR((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+}
+
+TEST_F(FilterMenuTest, AboutItemShowsTheModulesOwnBox) {
+  StartWith({L"Install"});
+  ModalScript script({}, ModalScript::Key(VK_RETURN));
+  Click(FMain->HelpMenu(), L"About Rivelstrand Free...");
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_EQ(script.Seen()[0].owner, FMain->Handle());
+  EXPECT_FALSE(script.Seen()[0].forcedClosed);
+}
+
+TEST_F(FilterMenuTest, NoImageOpenMeansANotice) {
+  StartWith({L"Install"});
+  ModalScript script({ModalScript::Press(IDOK)});
+  Click(FMain->FiltersMenu(), L"Slow Invert...");
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_EQ(script.Seen()[0].text, L"You must have an image open first.");
+  EXPECT_EQ(script.Seen()[0].caption, L"Sorry");
+}
+
+struct FailureCase {
+  const char* name;
+  const wchar_t* item;
+  const wchar_t* message;  // part of the error box's text
+};
+class FilterFailure : public FilterMenuTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FilterFailure, CostsNothingButAnErrorBox) {
+  const FailureCase& c = GetParam();
+  StartWith({L"Crash"});
+  TChildForm* other = OpenPattern(L"other.png");
+  ASSERT_TRUE(other);
+  Click(FMain->FiltersMenu(), L"Twin Swap");
+  const TBitmap32 otherImage = other->ImgView().Bitmap();
+  TChildForm* child = OpenPattern(L"victim.png");
+  ASSERT_TRUE(child);
+  const TBitmap32 before = child->ImgView().Bitmap();
+  // Twice: the first failure leaves the editor able to survive the next.
+  for (int run = 0; run < 2; ++run) {
+    ModalScript script({ModalScript::Press(IDOK)});
+    Click(FMain->FiltersMenu(), c.item);
+    ASSERT_EQ(script.Seen().size(), 1u);
+    EXPECT_NE(script.Seen()[0].text.find(c.message), std::wstring::npos) << app::Narrow(script.Seen()[0].text);
+    // The half the plug-in wrote before failing is gone again, and the
+    // history has no step for the run.
+    EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+    EXPECT_FALSE(child->Undo().CanUndo());
+  }
+  EXPECT_FALSE(FMain->ProgressForm().Visible());
+  EXPECT_TRUE(other->ImgView().Bitmap().SamePixels(otherImage));
+  EXPECT_TRUE(other->Undo().CanUndo());
+  // Last Filter still refers to the run before.
+  EXPECT_EQ(FMain->PluginList().Items(FMain->PluginList().Count() - 1)->Name, "Twin Swap");
+  // Other filters still run.
+  Click(FMain->FiltersMenu(), L"Twin Swap");
+  EXPECT_TRUE(SameColours(child->ImgView().Bitmap(), Swapped(before)));
+  FMain->ClickLastFilter();
+  EXPECT_TRUE(SameColours(child->ImgView().Bitmap(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FilterFailure,
+                         ::testing::Values(FailureCase{"ErrorCode", L"Fail Halfway",
+                                                       L"The plug-in received an erroneous parameter block."},
+                                           FailureCase{"AccessViolation", L"Crash Access", L"access violation"},
+                                           FailureCase{"DivisionByZero", L"Crash Divide", L"division by zero"},
+                                           FailureCase{"StackOverflow", L"Crash Stack", L"stack overflow"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilterMenuTest, AResultTheHistoryHasNoRoomForIsNotKept) {
+  StartWith({L"Sub"});
+  TChildForm* child = OpenPattern(L"memory.png");
+  ASSERT_TRUE(child);
+  Click(FMain->FiltersMenu(), L"Twin Swap");
+  const TBitmap32 before = child->ImgView().Bitmap();
+  {
+    // The new history state's pixels.
+    RefuseAllocations refuse(before.ByteSize());
+    ModalScript script({ModalScript::Press(IDOK)});
+    Click(FMain->FiltersMenu(), L"Twin Swap");
+    ASSERT_EQ(script.Seen().size(), 1u);
+    EXPECT_EQ(script.Seen()[0].text, L"There is not enough memory for this operation.");
+  }
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  FMain->ClickUndo();
+  EXPECT_FALSE(child->Undo().CanUndo());
+}
+
+TEST_F(FilterMenuTest, ColourRequestsUseTheSystemColourDialog) {
+  StartWith({});
+  TColorServicesInfo info{};
+  info.selector = 0;
+  info.colorComponents[0] = info.colorComponents[1] = info.colorComponents[2] = 99;
+  info.colorComponents[3] = 7;
+  {
+    ModalScript script({ModalScript::Press(IDCANCEL)});
+    FMain->FilterHostColorServices(info);
+    ASSERT_EQ(script.Seen().size(), 1u);
+    EXPECT_EQ(script.Seen()[0].owner, FMain->Handle());
+  }
+  EXPECT_EQ(info.colorComponents[0], 99);
+  {
+    ModalScript script({ModalScript::Press(IDOK)});
+    FMain->FilterHostColorServices(info);
+    ASSERT_EQ(script.Seen().size(), 1u);
+  }
+  // The dialog starts at black, not at the requested colour.
+  EXPECT_EQ(info.colorComponents[0], 0);
+  EXPECT_EQ(info.colorComponents[1], 0);
+  EXPECT_EQ(info.colorComponents[2], 0);
+  EXPECT_EQ(info.colorComponents[3], 7);
+  // Other requests are left alone.
+  info.selector = 1;
+  info.colorComponents[0] = 55;
+  ModalScript none({});
+  FMain->FilterHostColorServices(info);
+  EXPECT_TRUE(none.Seen().empty());
+  EXPECT_EQ(info.colorComponents[0], 55);
+}

@@ -1,0 +1,163 @@
+// The shipped filter module run through the host's Execute on a 6000 x 4000
+// image, as ratios to memcpy of the image's bytes measured side by side. The
+// module's progress pauses are taken out: its imported Sleep is pointed at a
+// routine that only adds up the time asked for. The first run of a fresh
+// host (through the module's dialog, answered at once) is timed from the
+// module's request for the image to the end of Execute, and so are the
+// repeat runs next to it; the repeat runs are timed whole as well.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ModalScript.h"
+#include "PSFilterHost.h"
+#include "precise_clock.h"
+#include "program_folder.h"
+
+namespace {
+
+constexpr int kWidth = 6000, kHeight = 4000, kRepeats = 5;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+DWORD gPausedMilliseconds = 0;
+void WINAPI CountedPause(DWORD milliseconds) { gPausedMilliseconds += milliseconds; }
+
+// Points the module's import of kernel32's Sleep at CountedPause.
+bool TakeOutPauses(HMODULE module) {
+  auto* base = reinterpret_cast<std::uint8_t*>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* imp = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; ++imp) {
+    if (lstrcmpiA(reinterpret_cast<const char*>(base + imp->Name), "kernel32.dll") != 0) continue;
+    auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + imp->OriginalFirstThunk);
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
+    for (; names->u1.AddressOfData; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "Sleep") != 0) continue;
+      DWORD old;
+      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
+      slots->u1.Function = reinterpret_cast<ULONG_PTR>(&CountedPause);
+      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
+      return true;
+    }
+  }
+  return false;
+}
+
+struct TRunTimes {
+  double Whole = 0;         // Execute
+  double FromRequest = 0;   // the module's first request for the image to the end of Execute
+};
+
+std::size_t PeakWorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
+
+std::size_t WorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.WorkingSetSize;
+}
+
+}  // namespace
+
+int main() {
+  TPSPluginInfo entry;
+  entry.FileName = ProgramFolder() + "qv-rivelstrandfree.8bf";
+  entry.EntryPoint = "ENTRYPOINT";
+
+  TBitmap32 original(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      original.ScanLine(y)[x] = Color32(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), 200);
+  TBitmap32 image = original;
+  std::vector<std::uint8_t> copy(image.ByteSize());
+  std::memcpy(copy.data(), image.Bits(), image.ByteSize());
+  const std::size_t before = WorkingSet();
+
+  const HWND parent = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                      nullptr, GetModuleHandleA(nullptr), nullptr);
+  TPSFilterHost host;
+  host.SetParentWindow(parent);
+  double requested = 0;
+  host.OnAdvanceState = [&](TPSFilterHost*) {
+    if (requested == 0) requested = Seconds();
+  };
+
+  // One run as the editor makes it; false when the module could not be run.
+  const auto run = [&](bool repeat, TRunTimes& times) {
+    image.Assign(original);
+    host.SourceBitmap().Assign(image);
+    host.Bitmap = &image;
+    if (!host.LoadPlugin(&entry) || !TakeOutPauses(static_cast<HMODULE>(GetModuleHandleA(entry.FileName.c_str()))))
+      return false;
+    host.ExecuteLastFilter = repeat;
+    requested = 0;
+    const double start = Seconds();
+    const bool completed = host.Execute();
+    const double end = Seconds();
+    host.UnloadPlugin();
+    times.Whole = end - start;
+    times.FromRequest = end - requested;
+    return completed && requested != 0;
+  };
+  const auto copyTime = [&] {
+    const double start = Seconds();
+    std::memcpy(copy.data(), image.Bits(), image.ByteSize());
+    return Seconds() - start;
+  };
+
+  TRunTimes first;
+  bool ran;
+  {
+    ModalScript answers({}, ModalScript::Key(VK_RETURN));
+    ran = run(false, first);
+  }
+  const std::size_t peak = PeakWorkingSet();
+  if (!ran) {
+    std::printf("the module did not run\n");
+    return 1;
+  }
+  const double firstCopy = copyTime();
+  std::vector<double> copies, whole, fromRequest;
+  for (int i = 0; i < kRepeats; ++i) {
+    copies.push_back(copyTime());
+    TRunTimes t;
+    if (!run(true, t)) {
+      std::printf("a repeat run did not complete\n");
+      return 1;
+    }
+    whole.push_back(t.Whole);
+    fromRequest.push_back(t.FromRequest);
+  }
+  const double memcpyTime = Median(copies);
+  const double bytes = double(image.ByteSize());
+  std::printf("image %d x %d, %.0f bytes; pauses taken out: %lu ms per run\n", kWidth, kHeight, bytes,
+              gPausedMilliseconds / (kRepeats + 1));
+  std::printf("memcpy of the image: %.1f ms (median of %d)\n", memcpyTime * 1e3, kRepeats);
+  std::printf("repeat runs, Execute: %.1f ms, ratio to memcpy %.2f\n", Median(whole) * 1e3,
+              Median(whole) / memcpyTime);
+  std::printf("repeat runs from the request: %.1f ms, ratio to memcpy %.2f\n", Median(fromRequest) * 1e3,
+              Median(fromRequest) / memcpyTime);
+  std::printf("first run from the request: %.1f ms (memcpy next to it %.1f ms), ratio to a repeat run %.2f\n",
+              first.FromRequest * 1e3, firstCopy * 1e3, first.FromRequest / Median(fromRequest));
+  std::printf("peak working set over the first run, above the image and its copies: %.2f x the image's bytes\n",
+              double(peak - before) / bytes);
+  DestroyWindow(parent);
+  return 0;
+}
