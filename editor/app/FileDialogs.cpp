@@ -1,19 +1,24 @@
 #include "FileDialogs.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <vector>
 
 #include "Application.h"
 #include "Bitmap32Draw.h"
+#include "DialogPlacement.h"
 #include "ImageFiles.h"
 #include "OffScreenPaint.h"
+#include "UserSettings.h"
 #include "WindowClass.h"
 
 namespace app {
 namespace {
 constexpr int kPreviewWidth = 200;
 constexpr int kPreviewMargin = 8;
+constexpr int kQualityRowHeight = 22;
+constexpr int kQualityLabelId = 0x5F04;
 const wchar_t* const kPreviewClass = L"QVPreviewPane";
 
 // What a preview pane shows: a picture and a line of text under it.
@@ -21,6 +26,8 @@ struct PreviewState {
   TBitmap32 picture;
   std::wstring caption;
   const TBitmap32* fallback = nullptr;  // shown when no file is selected
+  bool offersJpegQuality = false;         // the save dialog's quality row
+  int jpegQuality = kDefaultJpegQuality;
 };
 
 LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -72,7 +79,47 @@ void ShowSelection(HWND hookDialog, PreviewState& state) {
     state.caption = std::to_wstring(state.fallback->Width()) + L" x " + std::to_wstring(state.fallback->Height()) +
                     L" pixels";
   }
-  InvalidateRect(GetDlgItem(dialog, kPreviewPaneId), nullptr, FALSE);
+  // Also the pane's text, for screen readers.
+  HWND pane = GetDlgItem(dialog, kPreviewPaneId);
+  SetWindowTextW(pane, state.caption.c_str());
+  InvalidateRect(pane, nullptr, FALSE);
+}
+
+// "JPEG quality:" and a number from 1 to 100 with arrows, under the preview.
+void AddJpegQualityRow(HWND dialog, int left, int top, int quality) {
+  const auto font = WPARAM(SendMessageW(dialog, WM_GETFONT, 0, 0));
+  constexpr int kLabelWidth = 80, kEditWidth = 60;
+  HWND label = CreateWindowExW(0, L"STATIC", L"&JPEG quality:", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, left, top,
+                               kLabelWidth, kQualityRowHeight, dialog,
+                               reinterpret_cast<HMENU>(INT_PTR(kQualityLabelId)), Instance(), nullptr);
+  HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER,
+                              left + kLabelWidth, top, kEditWidth, kQualityRowHeight, dialog,
+                              reinterpret_cast<HMENU>(INT_PTR(kJpegQualityEditId)), Instance(), nullptr);
+  HWND arrows = CreateWindowExW(0, UPDOWN_CLASSW, L"",
+                                WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+                                0, 0, 0, 0, dialog, reinterpret_cast<HMENU>(INT_PTR(kJpegQualityArrowsId)), Instance(),
+                                nullptr);
+  for (HWND control : {label, edit}) SendMessageW(control, WM_SETFONT, font, FALSE);
+  SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+  SendMessageW(arrows, UDM_SETRANGE32, kLowestJpegQuality, kHighestJpegQuality);
+  SendMessageW(arrows, UDM_SETPOS32, 0, quality);
+}
+
+// The quality row applies to JPEG files: enabled while that type is chosen.
+void EnableJpegQuality(HWND dialog, DWORD filterIndex) {
+  const auto& types = WritableTypes();
+  const bool jpeg = filterIndex >= 1 && filterIndex <= types.size() &&
+                    std::wstring(types[filterIndex - 1].extension) == L"jpg";
+  for (int id : {kQualityLabelId, kJpegQualityEditId, kJpegQualityArrowsId})
+    EnableWindow(GetDlgItem(dialog, id), jpeg);
+}
+
+// What the user typed, held within 1 to 100; `fallback` when nothing was.
+int ChosenJpegQuality(HWND dialog, int fallback) {
+  BOOL typed = FALSE;
+  const UINT value = GetDlgItemInt(dialog, kJpegQualityEditId, &typed, FALSE);
+  if (!typed) return fallback;
+  return int(std::clamp<UINT>(value, kLowestJpegQuality, kHighestJpegQuality));
 }
 
 // Widens the dialog and puts the preview pane to the right of its controls.
@@ -86,10 +133,13 @@ void AddPreviewPane(HWND hookDialog, PreviewState& state) {
   const int extra = kPreviewWidth + 2 * kPreviewMargin;
   SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left + extra, window.bottom - window.top,
                SWP_NOMOVE | SWP_NOZORDER);
-  HWND pane = CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, client.right + kPreviewMargin / 2,
-                              kPreviewMargin, kPreviewWidth, std::min<int>(kPreviewWidth + 20, client.bottom - 2 * kPreviewMargin),
-                              dialog, reinterpret_cast<HMENU>(INT_PTR(kPreviewPaneId)), Instance(), nullptr);
+  const int left = client.right + kPreviewMargin / 2;
+  const int quality = state.offersJpegQuality ? kQualityRowHeight + kPreviewMargin : 0;
+  const int paneHeight = std::min<int>(kPreviewWidth + 20, client.bottom - 2 * kPreviewMargin - quality);
+  HWND pane = CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, left, kPreviewMargin, kPreviewWidth,
+                              paneHeight, dialog, reinterpret_cast<HMENU>(INT_PTR(kPreviewPaneId)), Instance(), nullptr);
   SetWindowLongPtrW(pane, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+  if (state.offersJpegQuality) AddJpegQualityRow(dialog, left, kPreviewMargin * 2 + paneHeight, state.jpegQuality);
   ShowSelection(hookDialog, state);
 }
 
@@ -105,8 +155,25 @@ UINT_PTR CALLBACK PreviewHook(HWND hookDialog, UINT msg, WPARAM, LPARAM lp) {
     auto* state = reinterpret_cast<PreviewState*>(GetWindowLongPtrW(hookDialog, GWLP_USERDATA));
     const auto* header = reinterpret_cast<NMHDR*>(lp);
     if (!state) return;
-    if (header->code == CDN_INITDONE) AddPreviewPane(hookDialog, *state);
-    else if (header->code == CDN_SELCHANGE || header->code == CDN_FOLDERCHANGE) ShowSelection(hookDialog, *state);
+    HWND dialog = GetParent(hookDialog);
+    const OPENFILENAMEW* ofn = reinterpret_cast<const OFNOTIFYW*>(lp)->lpOFN;
+    switch (header->code) {
+      case CDN_INITDONE:
+        AddPreviewPane(hookDialog, *state);
+        if (state->offersJpegQuality) EnableJpegQuality(dialog, ofn->nFilterIndex);
+        CentreOverOwner(dialog, ofn->hwndOwner);
+        break;
+      case CDN_SELCHANGE:
+      case CDN_FOLDERCHANGE:
+        ShowSelection(hookDialog, *state);
+        break;
+      case CDN_TYPECHANGE:
+        if (state->offersJpegQuality) EnableJpegQuality(dialog, ofn->nFilterIndex);
+        break;
+      case CDN_FILEOK:
+        if (state->offersJpegQuality) state->jpegQuality = ChosenJpegQuality(dialog, state->jpegQuality);
+        break;
+    }
   });
   return result;
 }
@@ -166,9 +233,12 @@ std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image)
   std::vector<wchar_t> name(MAX_PATH * 4, L'\0');
   PreviewState state;
   state.fallback = &image;
+  state.offersJpegQuality = true;
+  state.jpegQuality = JpegQuality();
   OPENFILENAMEW ofn = BaseDialog(owner, name, filter, state);
   ofn.nFilterIndex = 3;
   if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  SetJpegQuality(state.jpegQuality);
   std::wstring path(name.data());
   const std::size_t nameStart = path.find_last_of(L"\\/") + 1;
   const bool hasExtension = path.find(L'.', nameStart) != std::wstring::npos;

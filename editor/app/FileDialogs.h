@@ -15,10 +15,14 @@ namespace app {
 std::optional<std::wstring> AskOpenImageFile(HWND owner);
 
 // The save dialog listing the writable types, the third preselected; the
-// preview shows `image` until a file is selected. A name without an extension
-// gets the chosen type's. nullopt when cancelled.
+// preview shows `image` until a file is selected, and a JPEG quality row
+// under it offers the user's last quality (JpegQuality), remembered again on
+// OK. A name without an extension gets the chosen type's. nullopt when
+// cancelled. Both dialogs open centred over the editor.
 std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image);
 
-// Control ids of the preview, for finding it in the dialog.
+// Control ids of the preview and the quality row, for finding them in the dialog.
 constexpr int kPreviewPaneId = 0x5F01;
+constexpr int kJpegQualityEditId = 0x5F02;
+constexpr int kJpegQualityArrowsId = 0x5F03;
 }  // namespace app

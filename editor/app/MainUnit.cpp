@@ -14,6 +14,7 @@
 #include "ImageFiles.h"
 #include "Notices.h"
 #include "QVAboutBox.h"
+#include "UserSettings.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 #include "ZoomSteps.h"
@@ -205,14 +206,9 @@ Size2 TMainForm::MainSize() const {
 void TMainForm::LoadImageFile(const std::wstring& path) {
   if (!FileExists(path)) return;
   const FrameMetrics metrics = ReadMetrics();
-  TBitmap32 image;
-  try {
-    image = app::ReadImageFile(path);
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception&) {
-    // A file the codecs cannot read opens as an empty image.
-  }
+  // A file refused or unreadable throws with its name and the reason before
+  // any window exists.
+  TBitmap32 image = app::ReadImageFile(path);
   FrozenDrawing frozen(FMdiClient);
   TChildForm* child = CreateImageWindow(texts::FileNameOnly(path));
   TImageView& view = child->ImgView();
@@ -256,7 +252,7 @@ void TMainForm::SaveImageOf(TChildForm* child) {
   if (path) {
     const bool replaceRefused =
         FileExists(*path) && app::AskQuestion(FHandle, texts::ReplaceQuestion(*path), L"Save As", MB_YESNO) != IDYES;
-    if (!replaceRefused) app::WriteImageFile(*path, image);
+    if (!replaceRefused) app::WriteImageFile(*path, image, app::JpegQuality());
   }
   UpdateStatusBar();
 }
@@ -346,6 +342,8 @@ void TMainForm::LayoutChildren() {
   int statusHeight = 0;
   if (IsWindowVisible(FStatusBar)) {
     SendMessageW(FStatusBar, WM_SIZE, 0, 0);
+    // The bar keeps what it drew; its size grip moves with the right edge.
+    InvalidateRect(FStatusBar, nullptr, TRUE);
     RECT status;
     GetWindowRect(FStatusBar, &status);
     statusHeight = status.bottom - status.top;
@@ -364,7 +362,8 @@ void TMainForm::WMDropFiles(HDROP drop) {
     std::wstring path(length + 1, L'\0');
     DragQueryFileW(drop, i, path.data(), length + 1);
     path.resize(length);
-    LoadImageFile(path);
+    // One file's message does not keep the others from opening.
+    app::Guarded([&] { LoadImageFile(path); });
   }
   // The new windows' sizes are known only now.
   UpdateStatusBar();

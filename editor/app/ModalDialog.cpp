@@ -1,9 +1,9 @@
 #include "ModalDialog.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "Application.h"
+#include "DialogPlacement.h"
 
 namespace app {
 namespace {
@@ -36,16 +36,7 @@ void PlaceDialog(HWND dialog, HWND owner, SIZE size, bool clientSize) {
                        DWORD(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
     size = {r.right - r.left, r.bottom - r.top};
   }
-  RECT around;
-  if (!owner || !GetWindowRect(owner, &around)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  GetMonitorInfoW(MonitorFromRect(&around, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT& work = monitor.rcWork;
-  const int x = std::clamp<LONG>((around.left + around.right - size.cx) / 2, work.left,
-                                 std::max<LONG>(work.left, work.right - size.cx));
-  const int y = std::clamp<LONG>((around.top + around.bottom - size.cy) / 2, work.top,
-                                 std::max<LONG>(work.top, work.bottom - size.cy));
-  SetWindowPos(dialog, nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(dialog, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreOverOwner(dialog, owner);
 }
 }  // namespace app

@@ -25,6 +25,6 @@ struct ControlPlace {
 void PlaceControls(HWND dialog, std::initializer_list<ControlPlace> places);
 
 // Gives `dialog` its size in pixels (of the client area, or of the whole
-// window) and centres it on `owner`, inside the owner's monitor.
+// window) and centres it over `owner`.
 void PlaceDialog(HWND dialog, HWND owner, SIZE size, bool clientSize);
 }  // namespace app

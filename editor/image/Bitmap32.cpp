@@ -5,11 +5,6 @@
 #include <stdexcept>
 #include <utility>
 
-namespace {
-// Largest pixel count whose byte size still fits a 32-bit size_t and a DIB.
-constexpr std::size_t kMaxPixels = (std::size_t(1) << 29) - 1;
-}  // namespace
-
 TBitmap32::TBitmap32(TBitmap32&& other) noexcept
     : FWidth(std::exchange(other.FWidth, 0)),
       FHeight(std::exchange(other.FHeight, 0)),
@@ -32,7 +27,7 @@ void TBitmap32::SetSize(int width, int height) {
   if (width < 0 || height < 0) throw std::invalid_argument("Bitmap size is negative.");
   if (width == 0 || height == 0) {
     width = height = 0;
-  } else if (std::size_t(width) > kMaxPixels / std::size_t(height)) {
+  } else if (width > kMaxSide || height > kMaxSide || std::size_t(width) > kMaxPixels / std::size_t(height)) {
     throw std::invalid_argument("Bitmap size is too large.");
   }
   std::vector<TColor32> bits(std::size_t(width) * std::size_t(height));

@@ -20,6 +20,11 @@ constexpr std::uint8_t AlphaComponent(TColor32 c) { return std::uint8_t(c >> 24)
 
 class TBitmap32 {
  public:
+  // Largest pixel count: its byte size still fits a 32-bit size_t and a DIB.
+  static constexpr std::size_t kMaxPixels = (std::size_t(1) << 29) - 1;
+  // Longest side: shown at the largest zoom (32x) it still fits an int coordinate.
+  static constexpr int kMaxSide = 0x7FFFFFFF / 32;
+
   TBitmap32() = default;
   TBitmap32(int width, int height) { SetSize(width, height); }
   // Copies pixels and size; the change handler stays with its own bitmap.
@@ -37,7 +42,7 @@ class TBitmap32 {
   std::size_t ByteSize() const { return FBits.size() * sizeof(TColor32); }
 
   // New size, every pixel cleared to 0; throws std::invalid_argument for a
-  // negative or too large size and std::bad_alloc when memory runs out, in
+  // negative size or one beyond the limits above and std::bad_alloc when memory runs out, in
   // both cases leaving the bitmap as it was.
   void SetSize(int width, int height);
   // Copy of another bitmap's pixels and size; strong guarantee as SetSize.

@@ -2,9 +2,13 @@
 // undo push against memcpy of the same bytes, and the editor's own share of a
 // filter run on the last image. Prints one line per measurement: "name
 // milliseconds".
+// With --peak SMALL BIG it opens a small file of BIG's format first (so the
+// codec's code is loaded), then BIG once, and prints how far the peak working
+// set rose above the working set before BIG was opened, next to BIG's bytes.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +21,7 @@
 #include "AppTexts.h"
 #include "Application.h"
 #include "ChildUnit.h"
+#include "ImageFiles.h"
 #include "MainUnit.h"
 #include "UndoUnit.h"
 
@@ -42,6 +47,27 @@ double Best(int runs, F&& f) {
   for (int i = 0; i < runs; ++i) best = std::min(best, f());
   return best;
 }
+
+PROCESS_MEMORY_COUNTERS Memory() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+  return counters;
+}
+
+int PeakOfOpening(TMainForm& form, const std::wstring& small, const std::wstring& big) {
+  form.LoadImageFile(small);
+  Pump();
+  DestroyWindow(form.ActiveChild()->Handle());
+  Pump();
+  const SIZE_T before = Memory().WorkingSetSize;
+  form.LoadImageFile(big);
+  Pump();
+  const SIZE_T peak = Memory().PeakWorkingSetSize;
+  std::printf("peak_growth %zu\nimage_bytes %zu\n", std::size_t(peak - before),
+              form.ActiveChild()->ImgView().Bitmap().ByteSize());
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +79,7 @@ int main(int argc, char** argv) {
   TMainForm form;
   ShowWindow(form.Handle(), SW_SHOWMAXIMIZED);
   Pump();
+  if (argc == 4 && std::string(argv[1]) == "--peak") return PeakOfOpening(form, app::Widen(argv[2]), app::Widen(argv[3]));
   TBitmap32 last;
   for (int i = 1; i < argc; ++i) {
     const std::wstring path = app::Widen(argv[i]);
@@ -68,6 +95,12 @@ int main(int argc, char** argv) {
       return t;
     });
     std::printf("open %s %.1f\n", argv[i], ms);
+    const double decode = Best(runs, [&] {
+      const auto start = Clock::now();
+      const TBitmap32 image = app::ReadImageFile(path);
+      return Milliseconds(start);
+    });
+    std::printf("decode %s %.1f\n", argv[i], decode);
   }
   if (last.Empty()) return 1;
 

@@ -1,11 +1,13 @@
 #include "EditorFixture.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "ImageFiles.h"
+#include "UserSettings.h"
 
 TBitmap32 TestPattern(int w, int h) {
   TBitmap32 b(w, h);
@@ -29,6 +31,22 @@ std::wstring WindowCaption(HWND window) {
 std::string FileBytes(const std::wstring& path) {
   std::ifstream in(path.c_str(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+HGLOBAL DropOf(const std::vector<std::wstring>& paths) {
+  std::wstring list;
+  for (const auto& p : paths) {
+    list += p;
+    list.push_back(L'\0');
+  }
+  list.push_back(L'\0');
+  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+  GlobalUnlock(drop);
+  return drop;
 }
 
 void EditorTest::SetUp() {
@@ -56,7 +74,7 @@ void EditorTest::TearDown() {
 
 std::wstring EditorTest::MakeImage(const std::wstring& name, int w, int h) {
   const std::wstring path = PathOf(name);
-  app::WriteImageFile(path, TestPattern(w, h));
+  app::WriteImageFile(path, TestPattern(w, h), app::kDefaultJpegQuality);
   return path;
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Bitmap32.h"
 #include "ChildUnit.h"
@@ -18,6 +19,8 @@ TBitmap32 TestPattern(int w, int h);
 std::wstring StatusBarText(HWND statusBar);
 std::wstring WindowCaption(HWND window);
 std::string FileBytes(const std::wstring& path);
+// A drop of these paths, as the shell hands it to the main window.
+HGLOBAL DropOf(const std::vector<std::wstring>& paths);
 
 class EditorTest : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include "EditorFixture.h"
 #include "FileDialogs.h"
 #include "ImageFiles.h"
+#include "UserSettings.h"
 
 namespace {
 GUID SavedPixelFormat(const std::wstring& path) {
@@ -57,7 +58,7 @@ class WicRoundTrip : public EditorTest, public ::testing::WithParamInterface<Rou
 TEST_P(WicRoundTrip, WritesTwentyFourBitsAndReadsBack) {
   const TBitmap32 picture = SmoothPicture(97, 61);  // odd width: padded rows
   const std::wstring path = PathOf(GetParam().file);
-  app::WriteImageFile(path, picture);
+  app::WriteImageFile(path, picture, app::kDefaultJpegQuality);
   EXPECT_TRUE(Is24Bit(SavedPixelFormat(path)));
   const TBitmap32 back = app::ReadImageFile(path);
   ASSERT_EQ(back.Width(), 97);
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(All, WicRoundTrip,
 
 TEST_F(EditorTest, UnknownExtensionIsRefusedWithAMessage) {
   try {
-    app::WriteImageFile(PathOf(L"x.xyz"), SmoothPicture(4, 4));
+    app::WriteImageFile(PathOf(L"x.xyz"), SmoothPicture(4, 4), app::kDefaultJpegQuality);
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("x.xyz"), std::string::npos);
@@ -88,7 +89,7 @@ TEST_F(EditorTest, FailedWriteLeavesTheExistingFileAndNoTemporaryFile) {
   // Another program holds the file open and allows no replacing.
   HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_THROW(app::WriteImageFile(path, SmoothPicture(30, 30)), std::runtime_error);
+  EXPECT_THROW(app::WriteImageFile(path, SmoothPicture(30, 30), app::kDefaultJpegQuality), std::runtime_error);
   CloseHandle(held);
   EXPECT_EQ(FileBytes(path), before);
   int files = 0;
@@ -196,4 +197,110 @@ TEST_F(EditorTest, OpenDialogOpensTheChosenFile) {
   EXPECT_EQ(filterIndex, 0);
   EXPECT_EQ(WindowCaption(FMain->ActiveChild()->Handle()), L"pick.bmp");
   EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"12 x 34 pixels - 100% zoom");
+}
+
+TEST_F(EditorTest, SavingOverAReadOnlyFileIsDeniedAndLeavesItAsItWas) {
+  StartEditor();
+  ASSERT_TRUE(Open(MakeImage(L"new.png", 50, 40)));
+  const std::wstring target = MakeImage(L"readonly.png", 10, 10);
+  ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::string before = FileBytes(target);
+  ModalScript script({ModalScript::ChooseFile(target), ModalScript::Press(IDYES), ModalScript::Press(IDOK)});
+  SendMessageW(FMain->Handle(), WM_COMMAND, MAKEWPARAM(cmd::FileSaveAs, 0), 0);
+  ASSERT_EQ(script.Seen().size(), 3u);  // dialog, replace question, error
+  wchar_t* denied = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 ERROR_ACCESS_DENIED, 0, reinterpret_cast<wchar_t*>(&denied), 0, nullptr);
+  std::wstring deniedText = denied ? denied : L"?";
+  LocalFree(denied);
+  while (!deniedText.empty() && (deniedText.back() == L'\n' || deniedText.back() == L'\r')) deniedText.pop_back();
+  EXPECT_EQ(script.Seen()[2].text, L"Cannot write \"" + target + L"\".\r\n" + deniedText);
+  EXPECT_EQ(FileBytes(target), before);
+  EXPECT_TRUE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY);
+}
+
+namespace {
+// The user's remembered quality, put back as it was after each test.
+class RememberedQuality {
+ public:
+  RememberedQuality() : FHad(Read(FValue)) {}
+  ~RememberedQuality() {
+    if (FHad) Set(int(FValue));
+    else RegDeleteKeyValueW(HKEY_CURRENT_USER, app::kSettingsKey, app::kJpegQualityValue);
+  }
+  static bool Read(DWORD& value) {
+    DWORD size = sizeof(value);
+    return RegGetValueW(HKEY_CURRENT_USER, app::kSettingsKey, app::kJpegQualityValue, RRF_RT_REG_DWORD, nullptr,
+                        &value, &size) == ERROR_SUCCESS;
+  }
+  static void Set(int quality) { app::SetJpegQuality(quality); }
+  static void Forget() { RegDeleteKeyValueW(HKEY_CURRENT_USER, app::kSettingsKey, app::kJpegQualityValue); }
+
+ private:
+  DWORD FValue = 0;
+  bool FHad;
+};
+
+struct QualityRow {
+  std::wstring shown;
+  bool enabled = false;
+  RECT dialog{};
+};
+}  // namespace
+
+TEST_F(EditorTest, JpegQualityStartsAtNinetyAndIsRememberedFromTheSaveDialog) {
+  RememberedQuality keep;
+  RememberedQuality::Forget();
+  EXPECT_EQ(app::JpegQuality(), app::kDefaultJpegQuality);
+  StartEditor();
+  ASSERT_TRUE(Open(MakeImage(L"photo.png", 120, 90)));
+  auto SaveAt = [&](const std::wstring& target, const wchar_t* typed) {
+    QualityRow row;
+    ModalScript script({[&, typed, target](HWND dialog) {
+      HWND edit = GetDlgItem(dialog, app::kJpegQualityEditId);
+      row.shown = WindowCaption(edit);
+      row.enabled = IsWindowEnabled(edit) != 0;
+      GetWindowRect(dialog, &row.dialog);
+      if (typed) SetWindowTextW(edit, typed);
+      ModalScript::ChooseFile(target)(dialog);
+    }});
+    FMain->ClickSaveImageFile();
+    return row;
+  };
+  const QualityRow first = SaveAt(PathOf(L"low.jpg"), L"10");
+  EXPECT_EQ(first.shown, L"90");
+  EXPECT_TRUE(first.enabled);  // JPEG is the type chosen at first
+  EXPECT_EQ(app::JpegQuality(), 10);
+  const QualityRow second = SaveAt(PathOf(L"high.jpg"), L"98");
+  EXPECT_EQ(second.shown, L"10");
+  EXPECT_EQ(app::JpegQuality(), 98);
+  // Both were written as JPEG. (Wine's encoder takes the quality option but
+  // writes every quality alike, so the sizes tell nothing here.)
+  EXPECT_EQ(app::ReadImageFile(PathOf(L"low.jpg")).Width(), 120);
+  EXPECT_EQ(app::ReadImageFile(PathOf(L"high.jpg")).Width(), 120);
+  // Beyond the range, the quality is held to 100.
+  SaveAt(PathOf(L"max.jpg"), L"250");
+  EXPECT_EQ(app::JpegQuality(), 100);
+}
+
+TEST_F(EditorTest, FileDialogsOpenCentredOverTheEditor) {
+  StartEditor();
+  ASSERT_TRUE(Open(MakeImage(L"photo.png", 40, 30)));
+  ShowWindow(FMain->Handle(), SW_RESTORE);
+  SetWindowPos(FMain->Handle(), nullptr, 300, 200, 900, 700, SWP_NOZORDER);
+  Pump(100);
+  RECT main;
+  GetWindowRect(FMain->Handle(), &main);
+  for (const bool save : {false, true}) {
+    RECT box{};
+    ModalScript script({[&](HWND dialog) {
+      GetWindowRect(dialog, &box);
+      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDCANCEL)));
+    }});
+    if (save) FMain->ClickSaveImageFile();
+    else FMain->ClickOpenImageFile();
+    ASSERT_EQ(script.Seen().size(), 1u);
+    EXPECT_NEAR((box.left + box.right) / 2, (main.left + main.right) / 2, 2) << (save ? "save" : "open");
+    EXPECT_NEAR((box.top + box.bottom) / 2, (main.top + main.bottom) / 2, 2) << (save ? "save" : "open");
+  }
 }

@@ -24,6 +24,47 @@ SIZE WindowSize(HWND w) {
   GetWindowRect(w, &r);
   return {r.right - r.left, r.bottom - r.top};
 }
+
+// What the screen shows of a window's client area, once pending paints are done.
+TBitmap32 ScreenShotOf(HWND window) {
+  Pump(300);
+  RECT client;
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  TBitmap32 shot(client.right, client.bottom);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
+  GdiFlush();
+  memcpy(shot.Bits(), bits, shot.ByteSize());
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return shot;
+}
+
+// Pixels of `shot` inside `area` and outside `except` that are not `color`.
+int PixelsNotOf(const TBitmap32& shot, COLORREF color, const RECT& area, const RECT& except = {}) {
+  const TColor32 want = Color32(GetRValue(color), GetGValue(color), GetBValue(color)) & 0xFFFFFF;
+  int wrong = 0;
+  for (int y = std::max<LONG>(area.top, 0); y < std::min<LONG>(area.bottom, shot.Height()); ++y)
+    for (int x = std::max<LONG>(area.left, 0); x < std::min<LONG>(area.right, shot.Width()); ++x) {
+      const POINT p{x, y};
+      if (!PtInRect(&except, p) && (shot.Pixel(x, y) & 0xFFFFFF) != want) ++wrong;
+    }
+  return wrong;
+}
 }  // namespace
 
 TEST_F(EditorTest, StartsWithTitleAndNoImageStatus) {
@@ -88,20 +129,10 @@ INSTANTIATE_TEST_SUITE_P(All, CommandLine,
 
 TEST_F(EditorTest, DroppedFilesOpenEachAtTheTopLeft) {
   StartEditor();
-  std::wstring list;
-  for (const wchar_t* name : {L"one.png", L"two.bmp", L"three.png"}) {
-    list += MakeImage(name, 40, 30);
-    list.push_back(L'\0');
-  }
-  list += PathOf(L"missing.png");  // skipped silently
-  list.push_back(L'\0');
-  list.push_back(L'\0');
-  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
-  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
-  files->pFiles = sizeof(DROPFILES);
-  files->fWide = TRUE;
-  memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
-  GlobalUnlock(drop);
+  std::vector<std::wstring> paths;
+  for (const wchar_t* name : {L"one.png", L"two.bmp", L"three.png"}) paths.push_back(MakeImage(name, 40, 30));
+  paths.push_back(PathOf(L"missing.png"));  // skipped silently
+  HGLOBAL drop = DropOf(paths);
   ModalScript script({});
   EXPECT_EQ(SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0), 0);
   Pump(50);
@@ -145,21 +176,6 @@ TEST_F(EditorTest, WideImageOpensScaledDown) {
   ASSERT_TRUE(child);
   EXPECT_FLOAT_EQ(child->ImgView().Scale(), 1.0f / 3);
   EXPECT_EQ(StatusBarText(FMain->StatusBar()), std::to_wstring(availW * 3 - 5) + L" x 50 pixels - 33% zoom");
-}
-
-TEST_F(EditorTest, UnreadableFileOpensAnEmptyImageWindow) {
-  StartEditor();
-  const std::wstring path = PathOf(L"broken.png");
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written;
-  WriteFile(f, "not a picture", 13, &written, nullptr);
-  CloseHandle(f);
-  ModalScript script({});
-  TChildForm* child = Open(path);
-  ASSERT_TRUE(child);
-  EXPECT_TRUE(child->ImgView().Bitmap().Empty());
-  EXPECT_EQ(WindowCaption(child->Handle()), L"broken.png");
-  EXPECT_TRUE(script.Seen().empty());
 }
 
 TEST_F(EditorTest, ZoomStepsLimitsAndWindowGrowth) {
@@ -502,4 +518,38 @@ TEST_F(EditorTest, CornerBetweenTheScrollBarsIsASizeGrip) {
   POINT inside{client.right / 2, client.bottom / 2};
   ClientToScreen(view, &inside);
   EXPECT_EQ(SendMessageW(view, WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCLIENT);
+}
+
+TEST_F(EditorTest, ZoomingOutLeavesNoStaleImageOnTheWorkspace) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"bright.png", 160, 120));
+  ASSERT_TRUE(child);
+  for (int i = 0; i < 3; ++i) FMain->ClickZoomIn();
+  RECT large;
+  GetWindowRect(child->Handle(), &large);
+  MapWindowPoints(nullptr, FMain->MdiClient(), reinterpret_cast<POINT*>(&large), 2);
+  ASSERT_GT(large.right - large.left, 600);
+  ScreenShotOf(FMain->MdiClient());  // the large window is on the screen
+  for (int i = 0; i < 3; ++i) FMain->ClickZoomOut();
+  RECT small;
+  GetWindowRect(child->Handle(), &small);
+  MapWindowPoints(nullptr, FMain->MdiClient(), reinterpret_cast<POINT*>(&small), 2);
+  ASSERT_LT(small.right - small.left, 300);
+  const TBitmap32 shot = ScreenShotOf(FMain->MdiClient());
+  // Where the large window was and the small one is not, only the workspace shows.
+  EXPECT_EQ(PixelsNotOf(shot, GetSysColor(COLOR_APPWORKSPACE), large, small), 0);
+}
+
+TEST_F(EditorTest, StatusBarShowsOneSizeGripAfterTheEditorGrows) {
+  StartEditor();
+  ShowWindow(FMain->Handle(), SW_RESTORE);
+  SetWindowPos(FMain->Handle(), nullptr, 50, 50, 800, 600, SWP_NOZORDER);
+  ScreenShotOf(FMain->StatusBar());
+  SetWindowPos(FMain->Handle(), nullptr, 50, 50, 1150, 600, SWP_NOZORDER);
+  const TBitmap32 shot = ScreenShotOf(FMain->StatusBar());
+  // Between the text and the grip at the right edge the bar is plain: no
+  // grip is left where the right edge was before.
+  const int grip = GetSystemMetrics(SM_CXVSCROLL);
+  const RECT middle = {shot.Width() / 3, 4, shot.Width() - 2 * grip, shot.Height() - 4};
+  EXPECT_EQ(PixelsNotOf(shot, GetSysColor(COLOR_BTNFACE), middle), 0);
 }

@@ -67,6 +67,8 @@ TEST(Bitmap32, BadSizesThrowAndKeepTheBitmap) {
   bmp.SetPixel(1, 0, 3);
   EXPECT_THROW(bmp.SetSize(-1, 5), std::invalid_argument);
   EXPECT_THROW(bmp.SetSize(100000, 100000), std::invalid_argument);
+  // Few pixels, but a side too long for the view's coordinates.
+  EXPECT_THROW(bmp.SetSize(TBitmap32::kMaxSide + 1, 1), std::invalid_argument);
   EXPECT_EQ(bmp.Width(), 2);
   EXPECT_EQ(bmp.Pixel(1, 0), 3u);
 }

@@ -166,8 +166,12 @@ TEST_P(Step, RingsNoMoreThanTheKernelAndIsFlatAwayFromTheEdge) {
     EXPECT_GE(v, low - ring) << "x " << x;
     EXPECT_LE(v, high + ring) << "x " << x;
     const double centre = (x + 0.5) / factor;
-    if (centre + 3 * stretch < edge) EXPECT_EQ(v, low) << "x " << x;
-    if (centre - 3 * stretch > edge) EXPECT_EQ(v, high) << "x " << x;
+    if (centre + 3 * stretch < edge) {
+      EXPECT_EQ(v, low) << "x " << x;
+    }
+    if (centre - 3 * stretch > edge) {
+      EXPECT_EQ(v, high) << "x " << x;
+    }
   }
   // It does ring: a kernel that never went negative would blur instead.
   int lowest = 255;
