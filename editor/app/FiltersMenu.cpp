@@ -1,5 +1,8 @@
 // The Filters and Help drop-downs' plug-in items, made once at start-up from
 // the plug-in folders.
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,35 @@ constexpr std::size_t kMaxGeneratedItems = kFirstAboutItem - kFirstFilterItem;
 // same file reached through differently cased paths counts twice.
 bool SameModulePath(std::string_view a, std::string_view b) {
   return CompareStringA(LOCALE_SYSTEM_DEFAULT, 0, a.data(), int(a.size()), b.data(), int(b.size())) == CSTR_EQUAL;
+}
+
+std::string_view FolderOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+std::string_view FileNameOf(std::string_view path) { return path.substr(FolderOf(path).size()); }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, a.data(), int(a.size()), b.data(), int(b.size())) ==
+         CSTR_EQUAL;
+}
+
+std::optional<std::vector<char>> FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The editor's setup puts a copy of the maker's filter into its Plugins
+// folder, and the filter's own setup another into its install folder: a
+// byte-identical file of the same name in another folder is that module
+// again. Paths of one folder still count as the system compares them.
+bool SameModule(std::string_view a, std::string_view b) {
+  if (SameModulePath(a, b)) return true;
+  if (SameIgnoringCase(FolderOf(a), FolderOf(b)) || !SameIgnoringCase(FileNameOf(a), FileNameOf(b))) return false;
+  const auto first = FileBytes(std::string(a));
+  return first && first == FileBytes(std::string(b));
 }
 
 // Critical-error boxes (a drive that is not ready) are off for a scope.
@@ -44,7 +76,7 @@ void TMainForm::BuildFiltersMenu(const std::vector<std::wstring>& folders, bool 
     std::vector<TModuleEntry> entries;
     for (int i = 0; i < FPluginList->Count(); ++i)
       entries.push_back({FPluginList->Items(i)->FileName, FPluginList->Items(i)->Category});
-    ChooseModules(entries, showAll, SameModulePath, chosen);
+    ChooseModules(entries, showAll, SameModule, chosen);
   }
   FPluginList->Clear();
   FGeneratedItemTags.clear();

@@ -15,6 +15,7 @@
 #include "ToolbarPager.h"
 #include "WindowSizing.h"
 
+class TBitmap32;
 class TChildForm;
 class TImageView;
 
@@ -57,6 +58,10 @@ class TMainForm {
   void ClickRedo();
   void ClickZoomIn();
   void ClickZoomOut();
+  void ClickResizeImage();
+  void ClickRotateImage();
+  void ClickToolButtonCopy();
+  void ClickToolButtonPaste();
   void ClickqvWebsite();
   void ClickSupportPages();
   void ClickGetMorePluginFilters();
@@ -115,6 +120,10 @@ class TMainForm {
   void ShowDropDown(int command, HMENU menu);
   void OpenWebPage(const std::wstring& address);
   void NeedImageNotice();
+  void PasteNewImage();
+  // Shows a changed image in the window, records it in the window's history
+  // and fits the window to it.
+  void ReplaceImage(TChildForm* child, TBitmap32 image);
 
   HWND FHandle = nullptr;
   HWND FMdiClient = nullptr;

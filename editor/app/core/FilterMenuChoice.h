@@ -1,6 +1,6 @@
 // Which filter plug-in modules the Filters menu lists: by default only the
 // maker's own category, every category while Ctrl is held at start, and each
-// module file once, at its first place in folder order.
+// module once, at its first place in folder order.
 #pragma once
 
 #include <functional>
@@ -17,7 +17,7 @@ struct TModuleEntry {
   std::string_view Category;
 };
 
-// Whether two module paths name the same file, as the system compares them.
+// Whether two module paths name the same module.
 using TSamePath = std::function<bool(std::string_view, std::string_view)>;
 
 // Appends to `chosen` the module files of one folder's catalogue entries that

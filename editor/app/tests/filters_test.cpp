@@ -4,6 +4,8 @@
 // and plug-ins that fail or crash.
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,7 +87,7 @@ class FilterMenuTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    for (const wchar_t* sub : {L"Install", L"Sub", L"Crash", L"Sub\\Deeper"})
+    for (const wchar_t* sub : {L"Install", L"Sub", L"Crash", L"Sub\\Deeper", L"Second", L"Changed"})
       CreateDirectoryW(PathOf(sub).c_str(), nullptr);
     Copy("qv-rivelstrandfree.8bf", L"Install");
     Copy("qvtest-slow.8bf", L"Install");
@@ -99,7 +101,8 @@ class FilterMenuTest : public EditorTest {
   void TearDown() override {
     CloseEditor();
     for (const std::wstring& file : FCopied) DeleteFileW(file.c_str());
-    for (const wchar_t* sub : {L"Sub\\Deeper", L"Install", L"Sub", L"Crash"}) RemoveDirectoryW(PathOf(sub).c_str());
+    for (const wchar_t* sub : {L"Sub\\Deeper", L"Install", L"Sub", L"Crash", L"Second", L"Changed"})
+      RemoveDirectoryW(PathOf(sub).c_str());
     EditorTest::TearDown();
   }
   void Copy(const char* module, const std::wstring& folder) {
@@ -146,6 +149,23 @@ TEST_F(FilterMenuTest, MenusListTheMakersModulesOncePerPathInFolderOrder) {
   // The fixed items stay in front.
   EXPECT_EQ(MenuText(FMain->FiltersMenu(), 0), L"Last Filter\tCtrl+F");
   EXPECT_EQ(MenuText(FMain->HelpMenu(), 3), L"About Photo Editor...");
+}
+
+// Both setups installed: the editor's Plugins folder and the filter's own
+// folder hold the same module file. A changed file of the same name is
+// another module.
+TEST_F(FilterMenuTest, AnIdenticalCopyInAnotherFolderIsListedOnce) {
+  Copy("qv-rivelstrandfree.8bf", L"Second");
+  const std::wstring changed = PathOf(L"Changed\\qvtest-slow.8bf");
+  ASSERT_TRUE(CopyFileW(app::Widen(ProgramFolder() + "qvtest-slow.8bf", CP_ACP).c_str(), changed.c_str(), FALSE));
+  FCopied.push_back(changed);
+  {
+    std::ofstream append(std::filesystem::path(changed), std::ios::binary | std::ios::app);
+    append.put('\0');  // data after the image: the module still loads
+  }
+  StartWith({L"Install", L"Second", L"Changed"});
+  const std::vector<std::wstring> expected = {L"Rivelstrand Free...", L"Slow Invert...", L"Slow Invert..."};
+  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 3), expected);
 }
 
 TEST_F(FilterMenuTest, CtrlHeldAtStartListsEveryCategory) {

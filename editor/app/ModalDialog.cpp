@@ -1,0 +1,42 @@
+#include "ModalDialog.h"
+
+#include <stdexcept>
+
+#include "Application.h"
+#include "DialogPlacement.h"
+
+namespace app {
+namespace {
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lp);
+  auto* handler = reinterpret_cast<DialogHandler*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  if (!handler) return FALSE;
+  // WM_INITDIALOG's default result, TRUE, lets the system focus the first
+  // control in the tab order.
+  return GuardedResult([&] { return (*handler)(dialog, msg, wp, lp); }, INT_PTR(msg == WM_INITDIALOG));
+}
+}  // namespace
+
+void ShowModalDialog(HWND owner, const wchar_t* name, DialogHandler handler) {
+  if (DialogBoxParamW(Instance(), name, owner, DialogProc, reinterpret_cast<LPARAM>(&handler)) == -1)
+    throw std::runtime_error("Cannot show a dialog of the editor.");
+}
+
+void PlaceControls(HWND dialog, std::initializer_list<ControlPlace> places) {
+  for (const ControlPlace& place : places) {
+    const RECT& r = place.bounds;
+    MoveWindow(GetDlgItem(dialog, place.id), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+  }
+}
+
+void PlaceDialog(HWND dialog, HWND owner, SIZE size, bool clientSize) {
+  if (clientSize) {
+    RECT r{0, 0, size.cx, size.cy};
+    AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
+    size = {r.right - r.left, r.bottom - r.top};
+  }
+  SetWindowPos(dialog, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreOverOwner(dialog, owner);
+}
+}  // namespace app

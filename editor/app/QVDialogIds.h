@@ -1,0 +1,17 @@
+// Control numbers of the resize and rotate dialogs, shared by the resource
+// script and the code.
+#pragma once
+
+#define IDC_LABEL1 1001
+#define IDC_RESIZEWIDTHEDIT 1002
+#define IDC_WIDTHUPDOWN 1003
+#define IDC_LABEL2 1004
+#define IDC_RESIZEHEIGHTEDIT 1005
+#define IDC_HEIGHTUPDOWN 1006
+#define IDC_RADIOGROUP 1007
+#define IDC_KEEPPROPORTIONSBUTTON 1008
+#define IDC_SQUAREIMAGEBUTTON 1009
+#define IDC_FREERESIZEBUTTON 1010
+#define IDC_ROTATELEFT90BUTTON 1011
+#define IDC_ROTATERIGHT90BUTTON 1012
+#define IDC_ROTATE180BUTTON 1013
