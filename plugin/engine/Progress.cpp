@@ -14,10 +14,13 @@ namespace {
 bool HostReportsAbort() { return gStuff->abortProc && gStuff->abortProc(); }
 
 // A key pressed in the dialog during a preview: Esc stops the pass, Pause
-// asks whether to go on.
+// asks whether to go on. Other keys stay queued for the dialog (Enter, the
+// value boxes' typing), which handles them after the pass.
 std::int32_t PollPreviewKeys() {
     MSG msg;
-    if (!PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) return gFrame->result;
+    if (!PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) return gFrame->result;
+    if (msg.wParam != VK_ESCAPE && msg.wParam != VK_PAUSE) return 0;
+    PeekMessageA(&msg, msg.hwnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
     if (msg.wParam == VK_ESCAPE) return userCanceledErr;
     if (msg.wParam == VK_PAUSE) {
         const int answer = MessageBoxA(gDialogWindow, "Continue?", "Pause", MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL);

@@ -123,6 +123,15 @@ protected:
         (*script)(gDialogWindow);
     }
 
+    // A 900 x 600 RGB image behind a host that records its requests.
+    void UseRecordingHost() {
+        record_.advanceState = RecordingAdvance;
+        record_.filterRect = {0, 0, 600, 900};
+        record_.imageSize = {600, 900};
+        record_.planes = 3;
+        record_.imageMode = plugInModeRGBColor;
+    }
+
     FilterRecord record_{};
     CallFrame frame_{};
     HWND owner_ = nullptr;
@@ -446,11 +455,7 @@ TEST_F(Framework, StretchedBackgroundBitmapFillsTheClient) {
 }
 
 TEST_F(Framework, ZoomRequestsAskTheHostForTheScaledPicture) {
-    record_.advanceState = RecordingAdvance;
-    record_.filterRect = {0, 0, 600, 900};
-    record_.imageSize = {600, 900};
-    record_.planes = 3;
-    record_.imageMode = plugInModeRGBColor;
+    UseRecordingHost();
     Open([&](HWND dialog) {
         // The opening's request fits the whole picture into the preview area.
         ASSERT_FALSE(gRequests.empty());
@@ -534,11 +539,7 @@ TEST_F(Framework, CaptionDragModesDecideWhereTheDialogIsHeld) {
 }
 
 TEST_F(Framework, DraggingThePreviewPansWithInputOnlyAndOnePassAtTheEnd) {
-    record_.advanceState = RecordingAdvance;
-    record_.filterRect = {0, 0, 600, 900};
-    record_.imageSize = {600, 900};
-    record_.planes = 3;
-    record_.imageMode = plugInModeRGBColor;
+    UseRecordingHost();
     gSetup = [] { AddControlProperties(kSlotPreviewArea, PROP_PREVIEW_DRAG); };
     Open([&](HWND dialog) {
         RequestPreviewZoom(1, 1);  // the picture is larger than the area
