@@ -327,6 +327,7 @@ void TestHost::DeliverBuffers() {
 // would answer it.
 void TestHost::Answer(HWND window) {
     ShownWindow shownWindow{ShownWindow::MessageBox, WindowText(window), "", GetWindow(window, GW_OWNER)};
+    WaitForPlacement(window);
     GetWindowRect(window, &shownWindow.bounds);
     if (shownWindow.owner) {
         GetClientRect(shownWindow.owner, &shownWindow.ownerClient);
