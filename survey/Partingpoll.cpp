@@ -44,19 +44,17 @@ Text LoadText(UINT id) {
   return buffer;
 }
 
-void SetItemText(HWND dialog, int id, const Text& text) {
-  SetDlgItemText(dialog, id, text.c_str());
-}
+void SetItemText(HWND dialog, int id, const Text& text) { SetDlgItemText(dialog, id, text.c_str()); }
 
 void TakeSurvey(HWND dialog) {
   const Text address = BuildSurveyAddress(gBaseAddress, gApplication, gVersion, gReferrer);
   SetItemText(dialog, IDC_NETNOTE, LoadText(IDS_STARTINGBROWSER));
   UpdateWindow(GetDlgItem(dialog, IDC_NETNOTE));
-  const auto started = reinterpret_cast<INT_PTR>(
-      ShellExecute(dialog, TEXT("open"), address.c_str(), nullptr, nullptr, SW_HIDE));
+  const auto started =
+      reinterpret_cast<INT_PTR>(ShellExecute(dialog, TEXT("open"), address.c_str(), nullptr, nullptr, SW_HIDE));
   if (started <= 32) {
-    MessageBox(dialog, LoadText(IDS_NOCONNECTION).c_str(),
-                LoadText(IDS_NOCONNECTION_CAPTION).c_str(), MB_ICONWARNING | MB_OK);
+    MessageBox(dialog, LoadText(IDS_NOCONNECTION).c_str(), LoadText(IDS_NOCONNECTION_CAPTION).c_str(),
+               MB_ICONWARNING | MB_OK);
   }
   EndDialog(dialog, 0);
 }
@@ -90,28 +88,25 @@ INT_PTR CALLBACK SurveyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
   }
 }
 
-void RunSurvey(HWND parent) {
-  DialogBoxParam(gInstance, MAKEINTRESOURCE(IDD_SURVEY), parent, SurveyDialogProc, 0);
-}
+void RunSurvey(HWND parent) { DialogBoxParam(gInstance, MAKEINTRESOURCE(IDD_SURVEY), parent, SurveyDialogProc, 0); }
 
 }  // namespace
 
 extern "C" {
 
-__declspec(dllexport) void __cdecl NSISSetTitle(HWND, int stringSize, TCHAR* variables,
-                                                StackItem** stackTop, void*) {
+__declspec(dllexport) void __cdecl NSISSetTitle(HWND, int stringSize, TCHAR* variables, StackItem** stackTop, void*) {
   TakeInterface(stringSize, variables, stackTop);
   gTitle = Pop();
 }
 
-__declspec(dllexport) void __cdecl NSISSetMainText(HWND, int stringSize, TCHAR* variables,
-                                                   StackItem** stackTop, void*) {
+__declspec(dllexport) void __cdecl NSISSetMainText(HWND, int stringSize, TCHAR* variables, StackItem** stackTop,
+                                                   void*) {
   TakeInterface(stringSize, variables, stackTop);
   gMainText = Pop();
 }
 
-__declspec(dllexport) void __cdecl NSISRunSurvey(HWND parent, int stringSize, TCHAR* variables,
-                                                 StackItem** stackTop, void*) {
+__declspec(dllexport) void __cdecl NSISRunSurvey(HWND parent, int stringSize, TCHAR* variables, StackItem** stackTop,
+                                                 void*) {
   TakeInterface(stringSize, variables, stackTop);
   gBaseAddress = Pop();
   gApplication = Pop();
@@ -120,8 +115,8 @@ __declspec(dllexport) void __cdecl NSISRunSurvey(HWND parent, int stringSize, TC
   RunSurvey(parent);
 }
 
-__declspec(dllexport) void __cdecl NSISRunSurveyAff(HWND parent, int stringSize, TCHAR* variables,
-                                                    StackItem** stackTop, void*) {
+__declspec(dllexport) void __cdecl NSISRunSurveyAff(HWND parent, int stringSize, TCHAR* variables, StackItem** stackTop,
+                                                    void*) {
   TakeInterface(stringSize, variables, stackTop);
   gBaseAddress = Pop();
   gApplication = Pop();

@@ -26,8 +26,7 @@ std::wstring ClassOf(HWND w) {
 
 BOOL CALLBACK CollectChild(HWND child, LPARAM seen) {
   auto &box = *reinterpret_cast<SeenBox *>(seen);
-  if (GetParent(child) == box.window)
-    box.childTexts[GetDlgCtrlID(child)] = TextOf(child);
+  if (GetParent(child) == box.window) box.childTexts[GetDlgCtrlID(child)] = TextOf(child);
   return TRUE;
 }
 
@@ -54,18 +53,15 @@ struct Search {
 
 BOOL CALLBACK CollectBox(HWND w, LPARAM lp) {
   auto *search = reinterpret_cast<Search *>(lp);
-  if (IsWindowVisible(w) && IsWindowEnabled(w) &&
-      search->classes->count(ClassOf(w)))
-    search->found.push_back(w);
+  if (IsWindowVisible(w) && IsWindowEnabled(w) && search->classes->count(ClassOf(w))) search->found.push_back(w);
   return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 std::set<int> SeenBox::ChildIds() const {
   std::set<int> ids;
-  for (const auto &child : childTexts)
-    ids.insert(child.first);
+  for (const auto &child : childTexts) ids.insert(child.first);
   return ids;
 }
 
@@ -77,14 +73,12 @@ ModalScript::ModalScript(std::vector<Action> actions, Action otherwise)
 
 ModalScript::~ModalScript() {
   KillTimer(nullptr, FTimer);
-  if (tActive == this)
-    tActive = nullptr;
+  if (tActive == this) tActive = nullptr;
 }
 
 void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
   try {
-    if (tActive)
-      tActive->Poll();
+    if (tActive) tActive->Poll();
   } catch (...) {
     // A failing answer shows up as a missing or wrong record in the test.
   }
@@ -94,29 +88,20 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
 // newer waits.
 HWND ModalScript::FindCandidate() {
   Search search{&FClasses, {}};
-  EnumThreadWindows(GetCurrentThreadId(), CollectBox,
-                    reinterpret_cast<LPARAM>(&search));
+  EnumThreadWindows(GetCurrentThreadId(), CollectBox, reinterpret_cast<LPARAM>(&search));
   for (HWND w : search.found)
-    if (!FAnswered.count(w))
-      return w;
-  if (FNext >= FActions.size())
-    return nullptr;
+    if (!FAnswered.count(w)) return w;
+  if (FNext >= FActions.size()) return nullptr;
   for (HWND w : search.found)
-    if (GetTickCount() - FAnswered[w] >= kStillOpenAfter)
-      return w;
+    if (GetTickCount() - FAnswered[w] >= kStillOpenAfter) return w;
   return nullptr;
 }
 
 void ModalScript::CloseLeftovers() {
   for (auto &[window, answeredAt] : FAnswered) {
-    if (!IsWindow(window) || !IsWindowEnabled(window) ||
-        GetTickCount() - answeredAt < kStillOpenAfter)
-      continue;
-    auto seen =
-        std::find_if(FSeen.rbegin(), FSeen.rend(),
-                     [&](const SeenBox &s) { return s.window == window; });
-    if (seen == FSeen.rend() || seen->forcedClosed)
-      continue;
+    if (!IsWindow(window) || !IsWindowEnabled(window) || GetTickCount() - answeredAt < kStillOpenAfter) continue;
+    auto seen = std::find_if(FSeen.rbegin(), FSeen.rend(), [&](const SeenBox &s) { return s.window == window; });
+    if (seen == FSeen.rend() || seen->forcedClosed) continue;
     seen->forcedClosed = true;
     PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
   }
@@ -125,27 +110,19 @@ void ModalScript::CloseLeftovers() {
 void ModalScript::Poll() {
   HWND box = FindCandidate();
   if (!box) {
-    if (FNext >= FActions.size())
-      CloseLeftovers();
+    if (FNext >= FActions.size()) CloseLeftovers();
     return;
   }
-  const Action *answer = FNext < FActions.size()
-                             ? &FActions[FNext]
-                             : (FOtherwise ? &FOtherwise : nullptr);
+  const Action *answer = FNext < FActions.size() ? &FActions[FNext] : (FOtherwise ? &FOtherwise : nullptr);
   FSeen.push_back(Record(box));
   FAnswered[box] = GetTickCount();
-  if (FNext < FActions.size())
-    ++FNext;
+  if (FNext < FActions.size()) ++FNext;
   // An unexpected window is recorded and, left unanswered, later cancelled.
-  if (answer)
-    (*answer)(box);
+  if (answer) (*answer)(box);
 }
 
 ModalScript::Action ModalScript::Press(int id) {
-  return [id](HWND box) {
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                 LPARAM(GetDlgItem(box, id)));
-  };
+  return [id](HWND box) { PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(box, id))); };
 }
 
 ModalScript::Action ModalScript::Command(int id) {
@@ -154,12 +131,9 @@ ModalScript::Action ModalScript::Command(int id) {
 
 ModalScript::Action ModalScript::ChooseFile(const std::wstring &path) {
   return [path](HWND box) {
-    SendMessageW(box, CDM_SETCONTROLTEXT, cmb13,
-                 reinterpret_cast<LPARAM>(path.c_str()));
-    SendMessageW(box, CDM_SETCONTROLTEXT, edt1,
-                 reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 LPARAM(GetDlgItem(box, IDOK)));
+    SendMessageW(box, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(path.c_str()));
+    SendMessageW(box, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(box, IDOK)));
   };
 }
 
@@ -170,8 +144,7 @@ ModalScript::Action ModalScript::KeyPress(WPARAM key) {
 ModalScript::Action ModalScript::Key(WPARAM key) {
   return [key](HWND box) {
     const HWND focus = GetFocus();
-    const HWND target =
-        focus && (focus == box || IsChild(box, focus)) ? focus : box;
+    const HWND target = focus && (focus == box || IsChild(box, focus)) ? focus : box;
     PostMessageW(target, WM_KEYDOWN, key, 1);
     PostMessageW(target, WM_KEYUP, key, LPARAM(0xC0000001));
   };
@@ -185,29 +158,25 @@ ModalScript::Action ModalScript::Click(int x, int y) {
   };
 }
 
-ModalScript::Action ModalScript::Post(UINT message, WPARAM wParam,
-                                      LPARAM lParam) {
+ModalScript::Action ModalScript::Post(UINT message, WPARAM wParam, LPARAM lParam) {
   return [=](HWND box) { PostMessageW(box, message, wParam, lParam); };
 }
 
 bool PumpUntil(const std::function<bool()> &done, DWORD milliseconds) {
   const DWORD start = GetTickCount();
   while (!done()) {
-    if (GetTickCount() - start > milliseconds)
-      return false;
+    if (GetTickCount() - start > milliseconds) return false;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
-    if (!done())
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
   }
   return true;
 }
 
 void Pump(DWORD milliseconds) {
   const DWORD start = GetTickCount();
-  PumpUntil([&] { return GetTickCount() - start >= milliseconds; },
-            milliseconds + 1000);
+  PumpUntil([&] { return GetTickCount() - start >= milliseconds; }, milliseconds + 1000);
 }

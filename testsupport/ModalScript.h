@@ -17,11 +17,11 @@ struct SeenBox {
   HWND window = nullptr;
   std::wstring className;
   std::wstring caption;
-  std::wstring text; // a message box's message, else the first label's text
+  std::wstring text;  // a message box's message, else the first label's text
   LONG_PTR style = 0;
   HWND owner = nullptr;
-  RECT bounds{};                          // screen rectangle when answered
-  std::map<int, std::wstring> childTexts; // direct children, by control id
+  RECT bounds{};                           // screen rectangle when answered
+  std::map<int, std::wstring> childTexts;  // direct children, by control id
   // Still open a while after its answer, and ended with Cancel by the script
   // so that the call could return.
   bool forcedClosed = false;
@@ -30,7 +30,7 @@ struct SeenBox {
 };
 
 class ModalScript {
-public:
+ public:
   using Action = std::function<void(HWND box)>;
   // Each action answers the next modal window that appears, in order; once
   // they are used up, `otherwise` (when given) answers every further one.
@@ -48,19 +48,18 @@ public:
   void AlsoAnswer(const std::wstring &className) { FClasses.insert(className); }
 
   // Common answers.
-  static Action Press(int id); // a click on a button, by its id
-  static Action Command(
-      int id); // WM_COMMAND with that id, as a key's default handling sends it
+  static Action Press(int id);    // a click on a button, by its id
+  static Action Command(int id);  // WM_COMMAND with that id, as a key's default handling sends it
   // Types a path into a file dialog and confirms it.
   static Action ChooseFile(const std::wstring &path);
-  static Action KeyPress(WPARAM key); // a key-down posted to the box itself
+  static Action KeyPress(WPARAM key);  // a key-down posted to the box itself
   // A key pressed and released on the focused control of the box.
   static Action Key(WPARAM key);
   static Action Click(int x,
-                      int y); // left button down and up at client coordinates
+                      int y);  // left button down and up at client coordinates
   static Action Post(UINT message, WPARAM wParam, LPARAM lParam);
 
-private:
+ private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
   void Poll();
   HWND FindCandidate();
@@ -70,7 +69,7 @@ private:
   Action FOtherwise;
   std::size_t FNext = 0;
   std::vector<SeenBox> FSeen;
-  std::map<HWND, DWORD> FAnswered; // window -> tick of its last answer
+  std::map<HWND, DWORD> FAnswered;  // window -> tick of its last answer
   std::set<std::wstring> FClasses{L"#32770"};
   UINT_PTR FTimer = 0;
 };

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr uint32_t kSetFont = 0x40;     // DS_SETFONT
-constexpr uint32_t kShellFont = 0x48;   // DS_SHELLFONT
+constexpr uint32_t kSetFont = 0x40;    // DS_SETFONT
+constexpr uint32_t kShellFont = 0x48;  // DS_SHELLFONT
 
 class Reader {
  public:
@@ -56,8 +56,10 @@ class Reader {
 
   void AlignTo4() { pos_ = (pos_ + 3) & ~std::size_t{3}; }
   void Skip(std::size_t n) {
-    if (pos_ + n > size_) ok_ = false;
-    else pos_ += n;
+    if (pos_ + n > size_)
+      ok_ = false;
+    else
+      pos_ += n;
   }
 
  private:

@@ -4,7 +4,6 @@
 #include <new>
 #include <system_error>
 
-
 namespace app {
 namespace {
 std::wstring gTitle;
@@ -18,9 +17,7 @@ HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 void SetTitle(const std::wstring& title) { gTitle = title; }
 const std::wstring& Title() { return gTitle; }
 
-void RegisterHandCursor() {
-  gHand = LoadCursorW(Instance(), L"DRAGHAND");
-}
+void RegisterHandCursor() { gHand = LoadCursorW(Instance(), L"DRAGHAND"); }
 HCURSOR HandCursor() { return gHand ? gHand : LoadCursorW(nullptr, IDC_HAND); }
 
 void SetOverrideCursor(HCURSOR cursor) {
@@ -65,8 +62,7 @@ void ReportCurrentException() noexcept {
     } catch (...) {
       message = L"An unexpected error occurred.";
     }
-    MessageBoxW(gMainWindow, message.c_str(), gTitle.empty() ? L"Error" : gTitle.c_str(),
-                MB_OK | MB_ICONERROR);
+    MessageBoxW(gMainWindow, message.c_str(), gTitle.empty() ? L"Error" : gTitle.c_str(), MB_OK | MB_ICONERROR);
   } catch (...) {
     // Nothing is left to tell the user with.
   }

@@ -98,11 +98,20 @@ bool TChildForm::FormCloseQuery() {
 void TChildForm::FormKeyDown(WPARAM key) {
   const int step = GetKeyState(VK_CONTROL) < 0 ? kCtrlKeyStep : kKeyStep;
   switch (key) {
-    case VK_UP: FImgView->Scroll(0, -step); break;
-    case VK_DOWN: FImgView->Scroll(0, step); break;
-    case VK_LEFT: FImgView->Scroll(-step, 0); break;
-    case VK_RIGHT: FImgView->Scroll(step, 0); break;
-    default: break;
+    case VK_UP:
+      FImgView->Scroll(0, -step);
+      break;
+    case VK_DOWN:
+      FImgView->Scroll(0, step);
+      break;
+    case VK_LEFT:
+      FImgView->Scroll(-step, 0);
+      break;
+    case VK_RIGHT:
+      FImgView->Scroll(step, 0);
+      break;
+    default:
+      break;
   }
 }
 

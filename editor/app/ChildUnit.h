@@ -16,7 +16,7 @@ class TChildForm;
 // What an image window tells its owner.
 struct TChildFormEvents {
   std::function<void(int delta)> OnMouseWheel;  // positive: forward
-  std::function<void()> OnShown;                 // shown or activated
+  std::function<void()> OnShown;                // shown or activated
   std::function<void()> OnSized;
   std::function<void(TChildForm* form)> OnSave;  // "Yes" to the close question
   std::function<void()> OnClosed;                // the window is gone

@@ -149,10 +149,14 @@ std::wstring ShortcutText(const Shortcut &shortcut) {
   if (shortcut.modifiers & FSHIFT) text += L"Shift+";
   if (shortcut.modifiers & FALT) text += L"Alt+";
   switch (shortcut.key) {
-    case VK_ADD: return text + L"numeric keypad +";
-    case VK_SUBTRACT: return text + L"numeric keypad -";
-    case VK_TAB: return text + L"Tab";
-    default: return text + wchar_t(shortcut.key);
+    case VK_ADD:
+      return text + L"numeric keypad +";
+    case VK_SUBTRACT:
+      return text + L"numeric keypad -";
+    case VK_TAB:
+      return text + L"Tab";
+    default:
+      return text + wchar_t(shortcut.key);
   }
 }
 }  // namespace cmd

@@ -146,8 +146,8 @@ void RaiseLastError() {
   if (error == 0) return;
   wchar_t* text = nullptr;
   const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring message = length ? std::wstring(text, length) : L"System error " + std::to_wstring(error) + L".";
   if (text) LocalFree(text);
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) message.pop_back();
@@ -185,8 +185,7 @@ TBitmap32 ReadClipboardBitmap(HWND owner) {
   if (!image.Empty()) {
     BITMAPINFO info = TopDown32(image.Width(), image.Height());
     const ScreenDC screen;
-    if (!GetDIBits(screen.Handle(), handle, 0, UINT(image.Height()), image.Bits(), &info, DIB_RGB_COLORS))
-      Fail();
+    if (!GetDIBits(screen.Handle(), handle, 0, UINT(image.Height()), image.Bits(), &info, DIB_RGB_COLORS)) Fail();
   }
   clipboard.Close();
   // A standard bitmap has no alpha: every pixel is opaque.

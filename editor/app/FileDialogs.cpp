@@ -26,7 +26,7 @@ struct PreviewState {
   TBitmap32 picture;
   std::wstring caption;
   const TBitmap32* fallback = nullptr;  // shown when no file is selected
-  bool offersJpegQuality = false;         // the save dialog's quality row
+  bool offersJpegQuality = false;       // the save dialog's quality row
   int jpegQuality = kDefaultJpegQuality;
 };
 
@@ -76,8 +76,8 @@ void ShowSelection(HWND hookDialog, PreviewState& state) {
       state.caption = L"No preview";
     }
   } else if (state.fallback && !state.fallback->Empty()) {
-    state.caption = std::to_wstring(state.fallback->Width()) + L" x " + std::to_wstring(state.fallback->Height()) +
-                    L" pixels";
+    state.caption =
+        std::to_wstring(state.fallback->Width()) + L" x " + std::to_wstring(state.fallback->Height()) + L" pixels";
   }
   // Also the pane's text, for screen readers.
   HWND pane = GetDlgItem(dialog, kPreviewPaneId);
@@ -95,10 +95,9 @@ void AddJpegQualityRow(HWND dialog, int left, int top, int quality) {
   HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER,
                               left + kLabelWidth, top, kEditWidth, kQualityRowHeight, dialog,
                               reinterpret_cast<HMENU>(INT_PTR(kJpegQualityEditId)), Instance(), nullptr);
-  HWND arrows = CreateWindowExW(0, UPDOWN_CLASSW, L"",
-                                WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-                                0, 0, 0, 0, dialog, reinterpret_cast<HMENU>(INT_PTR(kJpegQualityArrowsId)), Instance(),
-                                nullptr);
+  HWND arrows = CreateWindowExW(
+      0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+      0, 0, 0, 0, dialog, reinterpret_cast<HMENU>(INT_PTR(kJpegQualityArrowsId)), Instance(), nullptr);
   for (HWND control : {label, edit}) SendMessageW(control, WM_SETFONT, font, FALSE);
   SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
   SendMessageW(arrows, UDM_SETRANGE32, kLowestJpegQuality, kHighestJpegQuality);
@@ -108,10 +107,9 @@ void AddJpegQualityRow(HWND dialog, int left, int top, int quality) {
 // The quality row applies to JPEG files: enabled while that type is chosen.
 void EnableJpegQuality(HWND dialog, DWORD filterIndex) {
   const auto& types = WritableTypes();
-  const bool jpeg = filterIndex >= 1 && filterIndex <= types.size() &&
-                    std::wstring(types[filterIndex - 1].extension) == L"jpg";
-  for (int id : {kQualityLabelId, kJpegQualityEditId, kJpegQualityArrowsId})
-    EnableWindow(GetDlgItem(dialog, id), jpeg);
+  const bool jpeg =
+      filterIndex >= 1 && filterIndex <= types.size() && std::wstring(types[filterIndex - 1].extension) == L"jpg";
+  for (int id : {kQualityLabelId, kJpegQualityEditId, kJpegQualityArrowsId}) EnableWindow(GetDlgItem(dialog, id), jpeg);
 }
 
 // What the user typed, held within 1 to 100; `fallback` when nothing was.
@@ -124,8 +122,7 @@ int ChosenJpegQuality(HWND dialog, int fallback) {
 
 // Widens the dialog and puts the preview pane to the right of its controls.
 void AddPreviewPane(HWND hookDialog, PreviewState& state) {
-  RegisterWindowClass(
-      {.name = kPreviewClass, .procedure = PreviewProc, .cursor = LoadCursorW(nullptr, IDC_ARROW)});
+  RegisterWindowClass({.name = kPreviewClass, .procedure = PreviewProc, .cursor = LoadCursorW(nullptr, IDC_ARROW)});
   HWND dialog = GetParent(hookDialog);
   RECT window, client;
   GetWindowRect(dialog, &window);
@@ -136,8 +133,9 @@ void AddPreviewPane(HWND hookDialog, PreviewState& state) {
   const int left = client.right + kPreviewMargin / 2;
   const int quality = state.offersJpegQuality ? kQualityRowHeight + kPreviewMargin : 0;
   const int paneHeight = std::min<int>(kPreviewWidth + 20, client.bottom - 2 * kPreviewMargin - quality);
-  HWND pane = CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, left, kPreviewMargin, kPreviewWidth,
-                              paneHeight, dialog, reinterpret_cast<HMENU>(INT_PTR(kPreviewPaneId)), Instance(), nullptr);
+  HWND pane =
+      CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, left, kPreviewMargin, kPreviewWidth, paneHeight,
+                      dialog, reinterpret_cast<HMENU>(INT_PTR(kPreviewPaneId)), Instance(), nullptr);
   SetWindowLongPtrW(pane, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   if (state.offersJpegQuality) AddJpegQualityRow(dialog, left, kPreviewMargin * 2 + paneHeight, state.jpegQuality);
   ShowSelection(hookDialog, state);

@@ -37,8 +37,8 @@ class ComPtr {
 
 std::wstring SystemMessage(HRESULT hr) {
   wchar_t* text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, DWORD(hr), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 DWORD(hr), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring out = text ? text : L"";
   if (text) LocalFree(text);
   while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
@@ -173,8 +173,8 @@ void DecodeInto(IWICBitmapSource* source, TBitmap32& out, const std::wstring& pa
   const UINT band = std::max(1u, kBandBytes / stride);
   for (UINT y = 0; y < h; y += band) {
     const WICRect rows = {0, INT(y), INT(w), INT(std::min(band, h - y))};
-    const HRESULT hr = source->CopyPixels(&rows, stride, stride * UINT(rows.Height),
-                                          reinterpret_cast<BYTE*>(out.ScanLine(int(y))));
+    const HRESULT hr =
+        source->CopyPixels(&rows, stride, stride * UINT(rows.Height), reinterpret_cast<BYTE*>(out.ScanLine(int(y))));
     if (hr == E_OUTOFMEMORY) CannotOpen(path, NoMemoryFor(w, h));
     if (FAILED(hr)) CannotOpen(path, DecodeFailure(hr, header));
   }
@@ -323,7 +323,8 @@ void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQu
   const auto slash = path.find_last_of(L"\\/");
   const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash + 1);
   wchar_t temp[MAX_PATH + 16];
-  if (!GetTempFileNameW(folder.c_str(), L"qvs", 0, temp)) Fail(L"Cannot write into the folder of", path, HRESULT_FROM_WIN32(GetLastError()));
+  if (!GetTempFileNameW(folder.c_str(), L"qvs", 0, temp))
+    Fail(L"Cannot write into the folder of", path, HRESULT_FROM_WIN32(GetLastError()));
 
   try {
     ComPtr<IWICImagingFactory> factory;

@@ -24,8 +24,8 @@ TImageView::TImageView(HWND parent) {
   FCursor = app::HandCursor();
   RECT r;
   GetClientRect(parent, &r);
-  FHandle = CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | WS_CLIPSIBLINGS,
-                            0, 0, r.right, r.bottom, parent, nullptr, app::Instance(), this);
+  FHandle = CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | WS_CLIPSIBLINGS, 0,
+                            0, r.right, r.bottom, parent, nullptr, app::Instance(), this);
   if (!FHandle) throw std::runtime_error("Cannot create the image view.");
   FBitmap.OnChange = [this] {
     ClampOffset();
@@ -117,19 +117,36 @@ void TImageView::OnScroll(int bar, WORD request) {
   int pos = si.nPos;
   const int page = int(si.nPage);
   switch (request) {
-    case SB_LINEUP: pos -= kLineStep; break;
-    case SB_LINEDOWN: pos += kLineStep; break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
+    case SB_LINEUP:
+      pos -= kLineStep;
+      break;
+    case SB_LINEDOWN:
+      pos += kLineStep;
+      break;
+    case SB_PAGEUP:
+      pos -= page;
+      break;
+    case SB_PAGEDOWN:
+      pos += page;
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = si.nMax; break;
-    default: return;
+    case SB_THUMBPOSITION:
+      pos = si.nTrackPos;
+      break;
+    case SB_TOP:
+      pos = 0;
+      break;
+    case SB_BOTTOM:
+      pos = si.nMax;
+      break;
+    default:
+      return;
   }
   const POINT origin = Origin();
-  if (bar == SB_HORZ) Scroll(pos - std::max<LONG>(origin.x, 0), 0);
-  else Scroll(0, pos - std::max<LONG>(origin.y, 0));
+  if (bar == SB_HORZ)
+    Scroll(pos - std::max<LONG>(origin.x, 0), 0);
+  else
+    Scroll(0, pos - std::max<LONG>(origin.y, 0));
 }
 
 RECT TImageView::GripRect() const {

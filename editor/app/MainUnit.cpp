@@ -49,8 +49,8 @@ TMainForm::TMainForm(std::wstring commandLineFile) : FCommandLineFile(std::move(
                             .icon = FIcon,
                             .cursor = LoadCursorW(nullptr, IDC_ARROW),
                             .background = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1)});
-  FHandle = CreateWindowExW(0, ClassName(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 100,
-                            kDesignWidth, kDesignHeight, nullptr, nullptr, app::Instance(), this);
+  FHandle = CreateWindowExW(0, ClassName(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 100, kDesignWidth,
+                            kDesignHeight, nullptr, nullptr, app::Instance(), this);
   if (!FHandle) throw std::runtime_error("Cannot create the main window.");
   app::SetMainWindow(FHandle);
   FormCreate();
@@ -78,8 +78,10 @@ void TMainForm::FormCreate() {
 
   FPager = std::make_unique<TToolbarPager>(FHandle, HomePage());
   FPager->OnCommand = [this](int id) {
-    if (id == TToolbarPager::kTabCommand) CollapseToolbarExecute();
-    else Execute(WORD(id));
+    if (id == TToolbarPager::kTabCommand)
+      CollapseToolbarExecute();
+    else
+      Execute(WORD(id));
   };
   for (const cmd::Command& c : cmd::Commands()) {
     if (c.place != cmd::Place::Toolbar) continue;
@@ -89,7 +91,8 @@ void TMainForm::FormCreate() {
   }
   FPager->MaximizedChild = [this]() -> HWND {
     BOOL maximized = FALSE;
-    HWND active = reinterpret_cast<HWND>(SendMessageW(FMdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+    HWND active =
+        reinterpret_cast<HWND>(SendMessageW(FMdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
     return maximized ? active : nullptr;
   };
 
@@ -136,10 +139,17 @@ void TMainForm::UpdateCommandStates() {
     const bool enabled = CommandEnabled(c.id);
     const UINT state = MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED);
     switch (c.place) {
-      case cmd::Place::Toolbar: FPager->SetEnabled(c.id, enabled); break;
-      case cmd::Place::FiltersMenu: EnableMenuItem(FFiltersMenu, c.id, state); break;
-      case cmd::Place::HelpMenu: EnableMenuItem(FHelpMenu, c.id, state); break;
-      case cmd::Place::KeyOnly: break;
+      case cmd::Place::Toolbar:
+        FPager->SetEnabled(c.id, enabled);
+        break;
+      case cmd::Place::FiltersMenu:
+        EnableMenuItem(FFiltersMenu, c.id, state);
+        break;
+      case cmd::Place::HelpMenu:
+        EnableMenuItem(FHelpMenu, c.id, state);
+        break;
+      case cmd::Place::KeyOnly:
+        break;
     }
   }
 }
@@ -225,7 +235,8 @@ void TMainForm::FitActiveWindow() {
   TChildForm* child = ActiveChild();
   if (!child || IsIconic(child->Handle()) || IsZoomed(child->Handle())) return;
   const TBitmap32& image = child->ImgView().Bitmap();
-  const Size2 size = FitWindowToImage({image.Width(), image.Height()}, child->ImgView().Scale(), MainSize(), ReadMetrics());
+  const Size2 size =
+      FitWindowToImage({image.Width(), image.Height()}, child->ImgView().Scale(), MainSize(), ReadMetrics());
   FrozenDrawing frozen(child->Handle());
   SetWindowPos(child->Handle(), nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -348,7 +359,8 @@ void TMainForm::LayoutChildren() {
     GetWindowRect(FStatusBar, &status);
     statusHeight = status.bottom - status.top;
   }
-  MoveWindow(FMdiClient, 0, pagerHeight, client.right, std::max<LONG>(0, client.bottom - pagerHeight - statusHeight), TRUE);
+  MoveWindow(FMdiClient, 0, pagerHeight, client.right, std::max<LONG>(0, client.bottom - pagerHeight - statusHeight),
+             TRUE);
 }
 
 void TMainForm::WMDropFiles(HDROP drop) {
@@ -409,8 +421,10 @@ void TMainForm::FormCloseQueryAndClose() {
 TChildForm* TMainForm::CreateImageWindow(const std::wstring& caption) {
   TChildFormEvents events;
   events.OnMouseWheel = [this](int delta) {
-    if (delta > 0) ClickZoomIn();
-    else if (delta < 0) ClickZoomOut();
+    if (delta > 0)
+      ClickZoomIn();
+    else if (delta < 0)
+      ClickZoomOut();
   };
   events.OnShown = [this] { UpdateStatusBar(); };
   // The pager shows a maximised image window's buttons.

@@ -145,9 +145,9 @@ void TQVResize::ResizeHeightEditChange() {
 }
 
 void TQVResize::ProportionsChanged() {
-  const Proportions mode = IsDlgButtonChecked(FHandle, IDC_SQUAREIMAGEBUTTON) == BST_CHECKED ? Proportions::Square
+  const Proportions mode = IsDlgButtonChecked(FHandle, IDC_SQUAREIMAGEBUTTON) == BST_CHECKED  ? Proportions::Square
                            : IsDlgButtonChecked(FHandle, IDC_FREERESIZEBUTTON) == BST_CHECKED ? Proportions::Free
-                                                                                               : Proportions::Keep;
+                                                                                              : Proportions::Keep;
   FSides.Mode = mode;
   // Choosing free resizing changes nothing at once.
   if (mode == Proportions::Free) return;

@@ -20,12 +20,13 @@ std::vector<std::wstring> GetSubfolders(const std::wstring& folder) {
   std::wstring base = folder;
   if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
   WIN32_FIND_DATAW found;
-  HANDLE find = FindFirstFileExW((base + L"*.*").c_str(), FindExInfoStandard, &found, FindExSearchLimitToDirectories,
-                                 nullptr, 0);
+  HANDLE find =
+      FindFirstFileExW((base + L"*.*").c_str(), FindExInfoStandard, &found, FindExSearchLimitToDirectories, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) return out;
   do {
     const std::wstring name = found.cFileName;
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") out.push_back(base + name);
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
+      out.push_back(base + name);
   } while (FindNextFileW(find, &found));
   FindClose(find);
   return out;

@@ -12,7 +12,7 @@
 #include "WindowObject.h"
 
 namespace {
-constexpr int kAppColumn = 54;     // left column holding the circular button
+constexpr int kAppColumn = 54;  // left column holding the circular button
 constexpr int kGroupTop = 27;
 constexpr int kButtonTop = 30;
 constexpr int kButtonHeight = 66;
@@ -20,10 +20,10 @@ constexpr int kGroupCaptionHeight = 17;
 constexpr int kPicture = 32;
 
 void VerticalGradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) {
-  TRIVERTEX v[2] = {{r.left, r.top, COLOR16(GetRValue(top) << 8), COLOR16(GetGValue(top) << 8),
-                     COLOR16(GetBValue(top) << 8), 0},
-                    {r.right, r.bottom, COLOR16(GetRValue(bottom) << 8), COLOR16(GetGValue(bottom) << 8),
-                     COLOR16(GetBValue(bottom) << 8), 0}};
+  TRIVERTEX v[2] = {
+      {r.left, r.top, COLOR16(GetRValue(top) << 8), COLOR16(GetGValue(top) << 8), COLOR16(GetBValue(top) << 8), 0},
+      {r.right, r.bottom, COLOR16(GetRValue(bottom) << 8), COLOR16(GetGValue(bottom) << 8),
+       COLOR16(GetBValue(bottom) << 8), 0}};
   GRADIENT_RECT g{0, 1};
   GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_V);
 }
@@ -58,17 +58,16 @@ TToolbarPager::TToolbarPager(HWND parent, std::vector<Group> groups) : FGroups(s
                             .cursor = LoadCursorW(nullptr, IDC_ARROW)});
   FFont = app::MakeFont(L"Tahoma", 8);
   FBoldFont = app::MakeFont(L"Tahoma", 8, FW_BOLD);
-  FPictures = static_cast<HBITMAP>(
-      LoadImageW(app::Instance(), L"TOOLBARPICTURES", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  FAppButton = static_cast<HBITMAP>(
-      LoadImageW(app::Instance(), L"APPBUTTON", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  FPictures =
+      static_cast<HBITMAP>(LoadImageW(app::Instance(), L"TOOLBARPICTURES", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  FAppButton = static_cast<HBITMAP>(LoadImageW(app::Instance(), L"APPBUTTON", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   FHandle = CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, kExpandedHeight,
                             parent, nullptr, app::Instance(), this);
   if (!FHandle || !FPictures || !FAppButton) throw std::runtime_error("Cannot create the toolbar.");
   Layout();
-  FTooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr,
-                             app::Instance(), nullptr);
+  FTooltip =
+      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr, app::Instance(), nullptr);
 }
 
 void TToolbarPager::SetHint(int id, const std::wstring& hint) {
@@ -209,7 +208,10 @@ void TToolbarPager::Click(int hit) {
     case kChildClose:
       if (HWND child = MaximizedChild ? MaximizedChild() : nullptr)
         PostMessageW(child, WM_SYSCOMMAND,
-                     hit == kChildMin ? SC_MINIMIZE : hit == kChildRestore ? SC_RESTORE : SC_CLOSE, 0);
+                     hit == kChildMin       ? SC_MINIMIZE
+                     : hit == kChildRestore ? SC_RESTORE
+                                            : SC_CLOSE,
+                     0);
       return;
     default:
       if (OnCommand) OnCommand(hit);
@@ -220,7 +222,8 @@ void TToolbarPager::PaintButton(HDC dc, const Button& b) {
   if (b.enabled && (FHot == b.id || FPressed == b.id)) {
     const bool down = FPressed == b.id && FHot == b.id;
     RECT r = b.rect;
-    VerticalGradient(dc, r, down ? RGB(255, 189, 105) : RGB(255, 244, 204), down ? RGB(255, 151, 52) : RGB(255, 214, 121));
+    VerticalGradient(dc, r, down ? RGB(255, 189, 105) : RGB(255, 244, 204),
+                     down ? RGB(255, 151, 52) : RGB(255, 214, 121));
     RoundFrame(dc, r, down ? RGB(194, 118, 43) : RGB(219, 182, 95), 5);
   }
   const int px = (b.rect.left + b.rect.right - kPicture) / 2;
@@ -244,7 +247,8 @@ void TToolbarPager::PaintButton(HDC dc, const Button& b) {
 void TToolbarPager::PaintChildButton(HDC dc, const RECT& r, int hit) {
   if (FHot == hit) {
     const bool down = FPressed == hit;
-    VerticalGradient(dc, r, down ? RGB(255, 189, 105) : RGB(255, 244, 204), down ? RGB(255, 151, 52) : RGB(255, 214, 121));
+    VerticalGradient(dc, r, down ? RGB(255, 189, 105) : RGB(255, 244, 204),
+                     down ? RGB(255, 151, 52) : RGB(255, 214, 121));
     RoundFrame(dc, r, RGB(219, 182, 95), 3);
   }
   HPEN pen = CreatePen(PS_SOLID, 1, kText);
@@ -336,7 +340,8 @@ void TToolbarPager::Paint(HDC dc, const RECT& client) {
   SelectObject(dc, FFont);
   SetTextColor(dc, RGB(62, 96, 146));
   RECT captionRect = {tab.right + 8, 0, client.right - 70, kTabRowHeight};
-  DrawTextW(dc, FCaption.c_str(), -1, &captionRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  DrawTextW(dc, FCaption.c_str(), -1, &captionRect,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   // Buttons of a maximised image window, whose own caption is hidden.
   if (MaximizedChild && MaximizedChild()) {
     const int hits[3] = {kChildMin, kChildRestore, kChildClose};

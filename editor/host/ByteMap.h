@@ -22,9 +22,7 @@ class TByteMap {
   std::uint8_t* Bits() { return FBits.data(); }
   const std::uint8_t* Bits() const { return FBits.data(); }
   std::uint8_t* ScanLine(int y) { return FBits.data() + std::size_t(y) * std::size_t(FWidth); }
-  const std::uint8_t* ScanLine(int y) const {
-    return FBits.data() + std::size_t(y) * std::size_t(FWidth);
-  }
+  const std::uint8_t* ScanLine(int y) const { return FBits.data() + std::size_t(y) * std::size_t(FWidth); }
   std::uint8_t Value(int x, int y) const { return ScanLine(y)[x]; }
   void SetValue(int x, int y, std::uint8_t value) { ScanLine(y)[x] = value; }
 

@@ -41,7 +41,7 @@ std::string DescribeFault(std::uint32_t code, std::uintptr_t address) {
   for (const TFaultName& fault : Faults)
     if (fault.Code == code) name = fault.Name;
   char text[160];
-  std::snprintf(text, sizeof text, "The plug-in caused %s (code %08X) at address %0*llX.", name,
-                unsigned(code), int(sizeof(void*) * 2), static_cast<unsigned long long>(address));
+  std::snprintf(text, sizeof text, "The plug-in caused %s (code %08X) at address %0*llX.", name, unsigned(code),
+                int(sizeof(void*) * 2), static_cast<unsigned long long>(address));
   return text;
 }

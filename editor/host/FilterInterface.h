@@ -24,134 +24,134 @@ extern "C" {
 
 using OSErr = std::int16_t;
 using PIBoolean = std::uint8_t;
-using Fixed = std::int32_t;   // 16.16 fixed point
-using OSType = std::uint32_t; // four-character code, first char most significant
+using Fixed = std::int32_t;    // 16.16 fixed point
+using OSType = std::uint32_t;  // four-character code, first char most significant
 using PIType = std::uint32_t;
 using Ptr = char*;
-using Handle = void*;         // opaque memory handle (a global memory handle in this host)
-using BufferID = void*;       // opaque buffer identifier
-using Str255 = std::uint8_t[256]; // length byte first
+using Handle = void*;              // opaque memory handle (a global memory handle in this host)
+using BufferID = void*;            // opaque buffer identifier
+using Str255 = std::uint8_t[256];  // length byte first
 
 // Four-character code as a 32-bit number with the first character most significant.
 constexpr std::uint32_t FourCC(char a, char b, char c, char d) {
-    return (std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16) |
-           (std::uint32_t(std::uint8_t(c)) << 8) | std::uint32_t(std::uint8_t(d));
+  return (std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16) |
+         (std::uint32_t(std::uint8_t(c)) << 8) | std::uint32_t(std::uint8_t(d));
 }
 
 // Selectors passed to the module entry.
 enum : std::int16_t {
-    filterSelectorAbout = 0,
-    filterSelectorParameters = 1,
-    filterSelectorPrepare = 2,
-    filterSelectorStart = 3,
-    filterSelectorContinue = 4,
-    filterSelectorFinish = 5,
+  filterSelectorAbout = 0,
+  filterSelectorParameters = 1,
+  filterSelectorPrepare = 2,
+  filterSelectorStart = 3,
+  filterSelectorContinue = 4,
+  filterSelectorFinish = 5,
 };
 
 // Result codes.
 enum : std::int16_t {
-    noErr = 0,
-    readErr = -19,
-    writErr = -20,
-    openErr = -23,
-    dskFulErr = -34,
-    ioErr = -36,
-    eofErr = -39,
-    fnfErr = -43,
-    fLckdErr = -45,
-    vLckdErr = -46,
-    paramErr = -50,
-    memFullErr = -108,
-    nilHandleErr = -109,
-    memWZErr = -111,
-    userCanceledErr = -128,
-    filterBadParameters = -30100,
-    filterBadMode = -30101,
-    errPlugInHostInsufficient = -30900,
-    errPlugInPropertyUndefined = -30901,
+  noErr = 0,
+  readErr = -19,
+  writErr = -20,
+  openErr = -23,
+  dskFulErr = -34,
+  ioErr = -36,
+  eofErr = -39,
+  fnfErr = -43,
+  fLckdErr = -45,
+  vLckdErr = -46,
+  paramErr = -50,
+  memFullErr = -108,
+  nilHandleErr = -109,
+  memWZErr = -111,
+  userCanceledErr = -128,
+  filterBadParameters = -30100,
+  filterBadMode = -30101,
+  errPlugInHostInsufficient = -30900,
+  errPlugInPropertyUndefined = -30901,
 };
 
 // Image modes.
 enum : std::int16_t {
-    plugInModeBitmap = 0,
-    plugInModeGrayScale = 1,
-    plugInModeIndexedColor = 2,
-    plugInModeRGBColor = 3,
-    plugInModeCMYKColor = 4,
-    plugInModeHSLColor = 5,
-    plugInModeHSBColor = 6,
-    plugInModeMultichannel = 7,
-    plugInModeDuotone = 8,
-    plugInModeLabColor = 9,
-    plugInModeGray16 = 10,
-    plugInModeRGB48 = 11,
+  plugInModeBitmap = 0,
+  plugInModeGrayScale = 1,
+  plugInModeIndexedColor = 2,
+  plugInModeRGBColor = 3,
+  plugInModeCMYKColor = 4,
+  plugInModeHSLColor = 5,
+  plugInModeHSBColor = 6,
+  plugInModeMultichannel = 7,
+  plugInModeDuotone = 8,
+  plugInModeLabColor = 9,
+  plugInModeGray16 = 10,
+  plugInModeRGB48 = 11,
 };
 
 // Filter cases.
 enum : std::int16_t {
-    filterCaseUnsupported = -1,
-    filterCaseFlatImageNoSelection = 1,
-    filterCaseFlatImageWithSelection = 2,
-    filterCaseFloatingSelection = 3,
-    filterCaseEditableTransparencyNoSelection = 4,
-    filterCaseEditableTransparencyWithSelection = 5,
-    filterCaseProtectedTransparencyNoSelection = 6,
-    filterCaseProtectedTransparencyWithSelection = 7,
+  filterCaseUnsupported = -1,
+  filterCaseFlatImageNoSelection = 1,
+  filterCaseFlatImageWithSelection = 2,
+  filterCaseFloatingSelection = 3,
+  filterCaseEditableTransparencyNoSelection = 4,
+  filterCaseEditableTransparencyWithSelection = 5,
+  filterCaseProtectedTransparencyNoSelection = 6,
+  filterCaseProtectedTransparencyWithSelection = 7,
 };
 
 // Colour spaces and selectors of the colour services call.
 enum : std::int16_t {
-    plugIncolorServicesChooseColor = 0,
-    plugIncolorServicesConvertColor = 1,
-    plugIncolorServicesSamplePoint = 2,
-    plugIncolorServicesGetSpecialColor = 3,
+  plugIncolorServicesChooseColor = 0,
+  plugIncolorServicesConvertColor = 1,
+  plugIncolorServicesSamplePoint = 2,
+  plugIncolorServicesGetSpecialColor = 3,
 
-    plugIncolorServicesRGBSpace = 0,
-    plugIncolorServicesHSBSpace = 1,
-    plugIncolorServicesCMYKSpace = 2,
-    plugIncolorServicesLabSpace = 3,
-    plugIncolorServicesGraySpace = 4,
-    plugIncolorServicesHSLSpace = 5,
-    plugIncolorServicesXYZSpace = 6,
-    plugIncolorServicesChosenSpace = -1,
+  plugIncolorServicesRGBSpace = 0,
+  plugIncolorServicesHSBSpace = 1,
+  plugIncolorServicesCMYKSpace = 2,
+  plugIncolorServicesLabSpace = 3,
+  plugIncolorServicesGraySpace = 4,
+  plugIncolorServicesHSLSpace = 5,
+  plugIncolorServicesXYZSpace = 6,
+  plugIncolorServicesChosenSpace = -1,
 };
 
 // 16-bit point (v, h) and rectangle; bottom and right are exclusive.
 struct Point {
-    std::int16_t v;
-    std::int16_t h;
+  std::int16_t v;
+  std::int16_t h;
 };
 
 struct Rect {
-    std::int16_t top;
-    std::int16_t left;
-    std::int16_t bottom;
-    std::int16_t right;
+  std::int16_t top;
+  std::int16_t left;
+  std::int16_t bottom;
+  std::int16_t right;
 };
 
 // 32-bit rectangle.
 struct VRect {
-    std::int32_t top;
-    std::int32_t left;
-    std::int32_t bottom;
-    std::int32_t right;
+  std::int32_t top;
+  std::int32_t left;
+  std::int32_t bottom;
+  std::int32_t right;
 };
 
 struct RGBColor {
-    std::uint16_t red;
-    std::uint16_t green;
-    std::uint16_t blue;
+  std::uint16_t red;
+  std::uint16_t green;
+  std::uint16_t blue;
 };
 
 using FilterColor = std::uint8_t[4];
 
 struct PlugInMonitor {
-    Fixed gamma;
-    Fixed redX, redY;
-    Fixed greenX, greenY;
-    Fixed blueX, blueY;
-    Fixed whiteX, whiteY;
-    Fixed ambient;
+  Fixed gamma;
+  Fixed redX, redY;
+  Fixed greenX, greenY;
+  Fixed blueX, blueY;
+  Fixed whiteX, whiteY;
+  Fixed ambient;
 };
 
 // Suites and records the host leaves null; modules that use them declare them.
@@ -188,193 +188,192 @@ using UnlockPIHandleProc = void(PI_CDECL*)(Handle h);
 using RecoverSpaceProc = void(PI_CDECL*)(std::int32_t size);
 
 struct BufferProcs {
-    std::int16_t bufferProcsVersion;
-    std::int16_t numBufferProcs;
-    AllocateBufferProc allocateProc;
-    LockBufferProc lockProc;
-    UnlockBufferProc unlockProc;
-    FreeBufferProc freeProc;
-    BufferSpaceProc spaceProc;
+  std::int16_t bufferProcsVersion;
+  std::int16_t numBufferProcs;
+  AllocateBufferProc allocateProc;
+  LockBufferProc lockProc;
+  UnlockBufferProc unlockProc;
+  FreeBufferProc freeProc;
+  BufferSpaceProc spaceProc;
 };
 
 struct HandleProcs {
-    std::int16_t handleProcsVersion;
-    std::int16_t numHandleProcs;
-    NewPIHandleProc newProc;
-    DisposePIHandleProc disposeProc;
-    GetPIHandleSizeProc getSizeProc;
-    SetPIHandleSizeProc setSizeProc;
-    LockPIHandleProc lockProc;
-    UnlockPIHandleProc unlockProc;
-    RecoverSpaceProc recoverSpaceProc;
+  std::int16_t handleProcsVersion;
+  std::int16_t numHandleProcs;
+  NewPIHandleProc newProc;
+  DisposePIHandleProc disposeProc;
+  GetPIHandleSizeProc getSizeProc;
+  SetPIHandleSizeProc setSizeProc;
+  LockPIHandleProc lockProc;
+  UnlockPIHandleProc unlockProc;
+  RecoverSpaceProc recoverSpaceProc;
 };
 
 struct ColorServicesInfo {
-    std::int32_t infoSize;
-    std::int16_t selector;
-    std::int16_t sourceSpace;
-    std::int16_t resultSpace;
-    PIBoolean resultGamutInfoValid;
-    PIBoolean resultInGamut;
-    void* reservedSourceSpaceInfo;
-    void* reservedResultSpaceInfo;
-    std::int16_t colorComponents[4];
-    void* reserved;
-    union {
-        Str255* pickerPrompt;
-        Point* globalSamplePoint;
-        std::int32_t specialColorID;
-    } selectorParameter;
+  std::int32_t infoSize;
+  std::int16_t selector;
+  std::int16_t sourceSpace;
+  std::int16_t resultSpace;
+  PIBoolean resultGamutInfoValid;
+  PIBoolean resultInGamut;
+  void* reservedSourceSpaceInfo;
+  void* reservedResultSpaceInfo;
+  std::int16_t colorComponents[4];
+  void* reserved;
+  union {
+    Str255* pickerPrompt;
+    Point* globalSamplePoint;
+    std::int32_t specialColorID;
+  } selectorParameter;
 };
 
 using ColorServicesProc = OSErr(PI_CDECL*)(ColorServicesInfo* info);
 
 struct PSPixelMap {
-    std::int32_t version;
-    VRect bounds;
-    std::int32_t imageMode;
-    std::int32_t rowBytes;
-    std::int32_t colBytes;
-    std::int32_t planeBytes;
-    void* baseAddr;
-    PSPixelMask* mat;
-    PSPixelMask* masks;
-    std::int32_t maskPhaseRow;
-    std::int32_t maskPhaseCol;
+  std::int32_t version;
+  VRect bounds;
+  std::int32_t imageMode;
+  std::int32_t rowBytes;
+  std::int32_t colBytes;
+  std::int32_t planeBytes;
+  void* baseAddr;
+  PSPixelMask* mat;
+  PSPixelMask* masks;
+  std::int32_t maskPhaseRow;
+  std::int32_t maskPhaseCol;
 };
 
-using DisplayPixelsProc = OSErr(PI_CDECL*)(const PSPixelMap* source, const VRect* srcRect,
-                                           std::int32_t dstRow, std::int32_t dstCol,
-                                           void* platformContext);
+using DisplayPixelsProc = OSErr(PI_CDECL*)(const PSPixelMap* source, const VRect* srcRect, std::int32_t dstRow,
+                                           std::int32_t dstCol, void* platformContext);
 
 // Platform data block: the window that owns the module's dialogs.
 struct PlatformData {
-    void* hwnd;
+  void* hwnd;
 };
 
 struct AboutRecord {
-    void* platformData;
-    SPBasicSuite* sSPBasic;
-    void* plugInRef;
-    char reserved[244];
+  void* platformData;
+  SPBasicSuite* sSPBasic;
+  void* plugInRef;
+  char reserved[244];
 };
 
 struct FilterRecord {
-    std::int32_t serialNumber;
-    TestAbortProc abortProc;
-    ProgressProc progressProc;
-    Handle parameters;
-    Point imageSize;
-    std::int16_t planes;
-    Rect filterRect;
-    RGBColor background;
-    RGBColor foreground;
-    std::int32_t maxSpace;
-    std::int32_t bufferSpace;
-    Rect inRect;
-    std::int16_t inLoPlane;
-    std::int16_t inHiPlane;
-    Rect outRect;
-    std::int16_t outLoPlane;
-    std::int16_t outHiPlane;
-    void* inData;
-    std::int32_t inRowBytes;
-    void* outData;
-    std::int32_t outRowBytes;
-    PIBoolean isFloating;
-    PIBoolean haveMask;
-    PIBoolean autoMask;
-    Rect maskRect;
-    void* maskData;
-    std::int32_t maskRowBytes;
-    FilterColor backColor;
-    FilterColor foreColor;
-    OSType hostSig;
-    HostProc hostProc;
-    std::int16_t imageMode;
-    Fixed imageHRes;
-    Fixed imageVRes;
-    Point floatCoord;
-    Point wholeSize;
-    PlugInMonitor monitor;
-    void* platformData;
-    BufferProcs* bufferProcs;
-    ResourceProcs* resourceProcs;
-    ProcessEventProc processEvent;
-    DisplayPixelsProc displayPixels;
-    HandleProcs* handleProcs;
-    PIBoolean supportsDummyChannels;
-    PIBoolean supportsAlternateLayouts;
-    std::int16_t wantLayout;
-    std::int16_t filterCase;
-    std::int16_t dummyPlaneValue;
-    void* premiereHook;
-    AdvanceStateProc advanceState;
-    PIBoolean supportsAbsolute;
-    PIBoolean wantsAbsolute;
-    GetPropertyProc getPropertyObsolete;
-    PIBoolean cannotUndo;
-    PIBoolean supportsPadding;
-    std::int16_t inputPadding;
-    std::int16_t outputPadding;
-    std::int16_t maskPadding;
-    char samplingSupport;
-    char reservedByte;
-    Fixed inputRate;
-    Fixed maskRate;
-    ColorServicesProc colorServices;
-    std::int16_t inLayerPlanes;
-    std::int16_t inTransparencyMask;
-    std::int16_t inLayerMasks;
-    std::int16_t inInvertedLayerMasks;
-    std::int16_t inNonLayerPlanes;
-    std::int16_t outLayerPlanes;
-    std::int16_t outTransparencyMask;
-    std::int16_t outLayerMasks;
-    std::int16_t outInvertedLayerMasks;
-    std::int16_t outNonLayerPlanes;
-    std::int16_t absLayerPlanes;
-    std::int16_t absTransparencyMask;
-    std::int16_t absLayerMasks;
-    std::int16_t absInvertedLayerMasks;
-    std::int16_t absNonLayerPlanes;
-    std::int16_t inPreDummyPlanes;
-    std::int16_t inPostDummyPlanes;
-    std::int16_t outPreDummyPlanes;
-    std::int16_t outPostDummyPlanes;
-    std::int32_t inColumnBytes;
-    std::int32_t inPlaneBytes;
-    std::int32_t outColumnBytes;
-    std::int32_t outPlaneBytes;
-    ImageServicesProcs* imageServicesProcs;
-    PropertyProcs* propertyProcs;
-    std::int16_t inTileHeight;
-    std::int16_t inTileWidth;
-    Point inTileOrigin;
-    std::int16_t absTileHeight;
-    std::int16_t absTileWidth;
-    Point absTileOrigin;
-    std::int16_t outTileHeight;
-    std::int16_t outTileWidth;
-    Point outTileOrigin;
-    std::int16_t maskTileHeight;
-    std::int16_t maskTileWidth;
-    Point maskTileOrigin;
-    PIDescriptorParameters* descriptorParameters;
-    Str255* errorString;
-    ChannelPortProcs* channelPortProcs;
-    ReadImageDocumentDesc* documentInfo;
-    SPBasicSuite* sSPBasic;
-    void* plugInRef;
-    std::int32_t depth;
-    char reserved[66];
+  std::int32_t serialNumber;
+  TestAbortProc abortProc;
+  ProgressProc progressProc;
+  Handle parameters;
+  Point imageSize;
+  std::int16_t planes;
+  Rect filterRect;
+  RGBColor background;
+  RGBColor foreground;
+  std::int32_t maxSpace;
+  std::int32_t bufferSpace;
+  Rect inRect;
+  std::int16_t inLoPlane;
+  std::int16_t inHiPlane;
+  Rect outRect;
+  std::int16_t outLoPlane;
+  std::int16_t outHiPlane;
+  void* inData;
+  std::int32_t inRowBytes;
+  void* outData;
+  std::int32_t outRowBytes;
+  PIBoolean isFloating;
+  PIBoolean haveMask;
+  PIBoolean autoMask;
+  Rect maskRect;
+  void* maskData;
+  std::int32_t maskRowBytes;
+  FilterColor backColor;
+  FilterColor foreColor;
+  OSType hostSig;
+  HostProc hostProc;
+  std::int16_t imageMode;
+  Fixed imageHRes;
+  Fixed imageVRes;
+  Point floatCoord;
+  Point wholeSize;
+  PlugInMonitor monitor;
+  void* platformData;
+  BufferProcs* bufferProcs;
+  ResourceProcs* resourceProcs;
+  ProcessEventProc processEvent;
+  DisplayPixelsProc displayPixels;
+  HandleProcs* handleProcs;
+  PIBoolean supportsDummyChannels;
+  PIBoolean supportsAlternateLayouts;
+  std::int16_t wantLayout;
+  std::int16_t filterCase;
+  std::int16_t dummyPlaneValue;
+  void* premiereHook;
+  AdvanceStateProc advanceState;
+  PIBoolean supportsAbsolute;
+  PIBoolean wantsAbsolute;
+  GetPropertyProc getPropertyObsolete;
+  PIBoolean cannotUndo;
+  PIBoolean supportsPadding;
+  std::int16_t inputPadding;
+  std::int16_t outputPadding;
+  std::int16_t maskPadding;
+  char samplingSupport;
+  char reservedByte;
+  Fixed inputRate;
+  Fixed maskRate;
+  ColorServicesProc colorServices;
+  std::int16_t inLayerPlanes;
+  std::int16_t inTransparencyMask;
+  std::int16_t inLayerMasks;
+  std::int16_t inInvertedLayerMasks;
+  std::int16_t inNonLayerPlanes;
+  std::int16_t outLayerPlanes;
+  std::int16_t outTransparencyMask;
+  std::int16_t outLayerMasks;
+  std::int16_t outInvertedLayerMasks;
+  std::int16_t outNonLayerPlanes;
+  std::int16_t absLayerPlanes;
+  std::int16_t absTransparencyMask;
+  std::int16_t absLayerMasks;
+  std::int16_t absInvertedLayerMasks;
+  std::int16_t absNonLayerPlanes;
+  std::int16_t inPreDummyPlanes;
+  std::int16_t inPostDummyPlanes;
+  std::int16_t outPreDummyPlanes;
+  std::int16_t outPostDummyPlanes;
+  std::int32_t inColumnBytes;
+  std::int32_t inPlaneBytes;
+  std::int32_t outColumnBytes;
+  std::int32_t outPlaneBytes;
+  ImageServicesProcs* imageServicesProcs;
+  PropertyProcs* propertyProcs;
+  std::int16_t inTileHeight;
+  std::int16_t inTileWidth;
+  Point inTileOrigin;
+  std::int16_t absTileHeight;
+  std::int16_t absTileWidth;
+  Point absTileOrigin;
+  std::int16_t outTileHeight;
+  std::int16_t outTileWidth;
+  Point outTileOrigin;
+  std::int16_t maskTileHeight;
+  std::int16_t maskTileWidth;
+  Point maskTileOrigin;
+  PIDescriptorParameters* descriptorParameters;
+  Str255* errorString;
+  ChannelPortProcs* channelPortProcs;
+  ReadImageDocumentDesc* documentInfo;
+  SPBasicSuite* sSPBasic;
+  void* plugInRef;
+  std::int32_t depth;
+  char reserved[66];
 };
 
 // The module's exported entry function.
-using PluginEntryProc = void(PI_CDECL*)(std::int16_t selector, void* pluginParamBlock,
-                                        std::intptr_t* data, std::int16_t* result);
+using PluginEntryProc = void(PI_CDECL*)(std::int16_t selector, void* pluginParamBlock, std::intptr_t* data,
+                                        std::int16_t* result);
 
-} // extern "C"
+}  // extern "C"
 
 static_assert(sizeof(Point) == 4 && sizeof(Rect) == 8 && sizeof(VRect) == 16);
 static_assert(sizeof(RGBColor) == 6 && sizeof(PlugInMonitor) == 40);

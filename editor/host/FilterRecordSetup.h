@@ -12,7 +12,7 @@ inline constexpr OSType HostSignature = FourCC('W', 'B', 'H', 'Q');
 struct TFilterRecordSetup {
   int Width = 0;
   int Height = 0;
-  std::uint32_t ForeColor = 0;   // 0xAARRGGBB
+  std::uint32_t ForeColor = 0;  // 0xAARRGGBB
   std::uint32_t BackColor = 0;
   bool HaveMask = false;
   bool AutoMask = false;

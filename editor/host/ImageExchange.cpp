@@ -40,10 +40,14 @@ bool Inside(const Rect& inner, const Rect& outer) {
 // Byte of plane `plane` of a B,G,R,A pixel: 0 red, 1 green, 2 blue.
 inline std::uint8_t PlaneByte(std::uint32_t pixel, int plane) {
   switch (plane) {
-    case 0: return std::uint8_t(pixel >> 16);
-    case 1: return std::uint8_t(pixel >> 8);
-    case 2: return std::uint8_t(pixel);
-    default: return 0;
+    case 0:
+      return std::uint8_t(pixel >> 16);
+    case 1:
+      return std::uint8_t(pixel >> 8);
+    case 2:
+      return std::uint8_t(pixel);
+    default:
+      return 0;
   }
 }
 
@@ -71,21 +75,19 @@ void TExchangeBuffer::Release() {
   FCapacity = 0;
 }
 
-bool TExchangeBuffer::Keeps(const Rect& clipped, std::int16_t loPlane, std::int32_t planes,
-                            std::int32_t step) const {
+bool TExchangeBuffer::Keeps(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step) const {
   return step == FStep && planes == FPlanes && loPlane == FLoPlane && Inside(clipped, FRect);
 }
 
 TBufferLayout TExchangeBuffer::Layout(const Rect& clipped) const {
-  const std::size_t offset = (std::size_t(clipped.top - FRect.top) * std::size_t(RectWidth(FRect)) +
-                              std::size_t(clipped.left - FRect.left)) * std::size_t(FPlanes);
+  const std::size_t offset =
+      (std::size_t(clipped.top - FRect.top) * std::size_t(RectWidth(FRect)) + std::size_t(clipped.left - FRect.left)) *
+      std::size_t(FPlanes);
   return {FData + offset, FPlanes, FPlanes * RectWidth(FRect), 1};
 }
 
-void TExchangeBuffer::Take(const Rect& clipped, std::int16_t loPlane, std::int32_t planes,
-                           std::int32_t step) {
-  const std::size_t size =
-      std::size_t(RectWidth(clipped)) * std::size_t(RectHeight(clipped)) * std::size_t(planes);
+void TExchangeBuffer::Take(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step) {
+  const std::size_t size = std::size_t(RectWidth(clipped)) * std::size_t(RectHeight(clipped)) * std::size_t(planes);
   if (size > FCapacity) {
     // The old contents are not needed: free first so that peak memory stays low.
     Release();
@@ -101,9 +103,8 @@ void TExchangeBuffer::Take(const Rect& clipped, std::int16_t loPlane, std::int32
   FJustFilled = true;
 }
 
-TBufferLayout TExchangeBuffer::Prepare(const Rect& r, std::int16_t loPlane, std::int16_t hiPlane,
-                                       std::int32_t step, const TImageView32& source,
-                                       const TExchangeBuffer* twin) {
+TBufferLayout TExchangeBuffer::Prepare(const Rect& r, std::int16_t loPlane, std::int16_t hiPlane, std::int32_t step,
+                                       const TImageView32& source, const TExchangeBuffer* twin) {
   const Rect clipped = ClipForStep(r, source.Width, source.Height, step);
   const std::int32_t planes = std::max(0, hiPlane - loPlane + 1);
   if (Keeps(clipped, loPlane, planes, step)) {
@@ -121,12 +122,10 @@ TBufferLayout TExchangeBuffer::Prepare(const Rect& r, std::int16_t loPlane, std:
   return Layout(clipped);
 }
 
-void TExchangeBuffer::PrepareInputAndOutput(TExchangeBuffer& input, const Rect& inRect,
-                                            std::int16_t inLo, std::int16_t inHi,
-                                            std::int32_t inStep, TBufferLayout& inLayout,
-                                            TExchangeBuffer& output, const Rect& outRect,
-                                            std::int16_t outLo, std::int16_t outHi,
-                                            TBufferLayout& outLayout, const TImageView32& source) {
+void TExchangeBuffer::PrepareInputAndOutput(TExchangeBuffer& input, const Rect& inRect, std::int16_t inLo,
+                                            std::int16_t inHi, std::int32_t inStep, TBufferLayout& inLayout,
+                                            TExchangeBuffer& output, const Rect& outRect, std::int16_t outLo,
+                                            std::int16_t outHi, TBufferLayout& outLayout, const TImageView32& source) {
   const Rect inClipped = ClipForStep(inRect, source.Width, source.Height, inStep);
   const Rect outClipped = ClipForStep(outRect, source.Width, source.Height, 1);
   const std::int32_t planes = std::max(0, inHi - inLo + 1);
@@ -175,8 +174,7 @@ TMaskBufferLayout BuildMaskBuffer(const Rect& r, std::int32_t step, const TMaskV
   buffer.assign(std::size_t(width) * std::size_t(height), 0);
   std::uint8_t* out = buffer.data();
   for (int row = 0; row < height; ++row) {
-    const std::uint8_t* line =
-        mask.Bits + std::size_t(clipped.top + row) * std::size_t(step) * std::size_t(mask.Width);
+    const std::uint8_t* line = mask.Bits + std::size_t(clipped.top + row) * std::size_t(step) * std::size_t(mask.Width);
     for (int i = 0; i < width; ++i) *out++ = line[std::size_t(clipped.left + i) * std::size_t(step)];
   }
   return {buffer.data(), width};
@@ -197,8 +195,8 @@ Rect WriteBackOutput(const TPendingOutput& pending, const TImageView32& target) 
     }
     if (rgb) {
       for (int i = 0; i < width; ++i, in += pending.ColumnBytes) {
-        pixel[i] = (pixel[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) |
-                   (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
+        pixel[i] = (pixel[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) |
+                   std::uint32_t(in[2]);
       }
       continue;
     }
@@ -216,8 +214,7 @@ Rect WriteBackOutput(const TPendingOutput& pending, const TImageView32& target) 
   return clipped;
 }
 
-void BlendThroughMask(const Rect& area, const TImageView32& target, const TImageView32& source,
-                      const TMaskView& mask) {
+void BlendThroughMask(const Rect& area, const TImageView32& target, const TImageView32& source, const TMaskView& mask) {
   for (int y = area.top; y < area.bottom; ++y) {
     std::uint32_t* filtered = target.Bits + std::size_t(y) * std::size_t(target.Width);
     const std::uint32_t* unfiltered = source.Bits + std::size_t(y) * std::size_t(source.Width);

@@ -63,20 +63,18 @@ class TExchangeBuffer {
   // `twin` when that was just filled for the same pixels (the input buffer of
   // the same request, not yet handed out), else filled from `source`.
   // Throws std::bad_alloc.
-  TBufferLayout Prepare(const Rect& r, std::int16_t loPlane, std::int16_t hiPlane,
-                        std::int32_t step, const TImageView32& source,
-                        const TExchangeBuffer* twin = nullptr);
+  TBufferLayout Prepare(const Rect& r, std::int16_t loPlane, std::int16_t hiPlane, std::int32_t step,
+                        const TImageView32& source, const TExchangeBuffer* twin = nullptr);
 
   // The input and the output buffer of one request (the output at step 1).
   // When both are filled afresh with the same pixels, each row is packed once
   // into the input and copied into the output while it is still in the
   // cache; otherwise as input.Prepare and then output.Prepare with the input
   // as twin. Throws std::bad_alloc.
-  static void PrepareInputAndOutput(TExchangeBuffer& input, const Rect& inRect, std::int16_t inLo,
-                                    std::int16_t inHi, std::int32_t inStep, TBufferLayout& inLayout,
-                                    TExchangeBuffer& output, const Rect& outRect, std::int16_t outLo,
-                                    std::int16_t outHi, TBufferLayout& outLayout,
-                                    const TImageView32& source);
+  static void PrepareInputAndOutput(TExchangeBuffer& input, const Rect& inRect, std::int16_t inLo, std::int16_t inHi,
+                                    std::int32_t inStep, TBufferLayout& inLayout, TExchangeBuffer& output,
+                                    const Rect& outRect, std::int16_t outLo, std::int16_t outHi,
+                                    TBufferLayout& outLayout, const TImageView32& source);
 
   const std::uint8_t* Start() const { return FData; }
   std::size_t Size() const { return FSize; }
@@ -126,5 +124,4 @@ Rect WriteBackOutput(const TPendingOutput& pending, const TImageView32& target);
 // Inside `area`, mixes each `target` pixel with the same `source` pixel by
 // CombineMem weight 255 - mask byte (mask 255 keeps the filtered pixel, mask 0
 // restores the unfiltered one).
-void BlendThroughMask(const Rect& area, const TImageView32& target, const TImageView32& source,
-                      const TMaskView& mask);
+void BlendThroughMask(const Rect& area, const TImageView32& target, const TImageView32& source, const TMaskView& mask);

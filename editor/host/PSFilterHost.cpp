@@ -33,9 +33,7 @@ class TRunningHostScope {
 // Restores the x87 control word however the scope is left.
 class TFpuControlScope {
  public:
-  explicit TFpuControlScope(std::uint16_t word) : FSaved(GetFpuControlWord()) {
-    SetFpuControlWord(word);
-  }
+  explicit TFpuControlScope(std::uint16_t word) : FSaved(GetFpuControlWord()) { SetFpuControlWord(word); }
   ~TFpuControlScope() { SetFpuControlWord(FSaved); }
   TFpuControlScope(const TFpuControlScope&) = delete;
   TFpuControlScope& operator=(const TFpuControlScope&) = delete;
@@ -86,8 +84,8 @@ struct TPSFilterHostCallbacks {
     return noErr;
   }
 
-  static OSErr PI_CDECL Display(const PSPixelMap* source, const VRect* area, std::int32_t row,
-                                std::int32_t column, void* deviceContext) {
+  static OSErr PI_CDECL Display(const PSPixelMap* source, const VRect* area, std::int32_t row, std::int32_t column,
+                                void* deviceContext) {
     if (!source || !area) return paramErr;
     Guard([&](TPSFilterHost& host) { host.DisplayPixels(*source, *area, row, column, deviceContext); });
     return noErr;
@@ -117,8 +115,8 @@ bool TPSFilterHost::LoadPlugin(TPSPluginInfo* Entry) {
     SetErrorMode(oldMode);
   }
   if (FModule)
-    FEntryPoint = reinterpret_cast<PluginEntryProc>(reinterpret_cast<void*>(
-        GetProcAddress(static_cast<HMODULE>(FModule), Entry->EntryPoint.c_str())));
+    FEntryPoint = reinterpret_cast<PluginEntryProc>(
+        reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(FModule), Entry->EntryPoint.c_str())));
   return FEntryPoint != nullptr;
 }
 
@@ -136,8 +134,7 @@ void TPSFilterHost::AboutPlugin() {
 std::int16_t TPSFilterHost::CallPlugin(std::int16_t Selector) {
   std::int16_t result = 0;
   if (!FModule || !FEntryPoint) return result;
-  void* block = Selector == filterSelectorAbout ? static_cast<void*>(&FAboutRecord)
-                                                 : static_cast<void*>(&FRecord);
+  void* block = Selector == filterSelectorAbout ? static_cast<void*>(&FAboutRecord) : static_cast<void*>(&FRecord);
   FCallbackError = nullptr;
   TPluginCallOutcome outcome;
   {
@@ -267,8 +264,7 @@ void TPSFilterHost::AdvanceState() {
                                            StepFromRate(FRecord.inputRate), in, FOutput, FRecord.outRect,
                                            FRecord.outLoPlane, FRecord.outHiPlane, out, source);
   } else if (wantIn) {
-    in = FInput.Prepare(FRecord.inRect, FRecord.inLoPlane, FRecord.inHiPlane,
-                        StepFromRate(FRecord.inputRate), source);
+    in = FInput.Prepare(FRecord.inRect, FRecord.inLoPlane, FRecord.inHiPlane, StepFromRate(FRecord.inputRate), source);
   } else if (wantOut) {
     out = FOutput.Prepare(FRecord.outRect, FRecord.outLoPlane, FRecord.outHiPlane, 1, source, &FInput);
   }
@@ -329,24 +325,20 @@ void TPSFilterHost::ColorServices(ColorServicesInfo& Info) {
   Info.reserved = nullptr;
 }
 
-void TPSFilterHost::DisplayPixels(const PSPixelMap& Source, const VRect& Area, std::int32_t Row,
-                                  std::int32_t Column, void* DeviceContext) {
+void TPSFilterHost::DisplayPixels(const PSPixelMap& Source, const VRect& Area, std::int32_t Row, std::int32_t Column,
+                                  void* DeviceContext) {
   TBitmap32 pixels;
   ConvertPixelMap(Source, Area, pixels);
   if (!pixels.Empty()) DrawBitmap32(static_cast<HDC>(DeviceContext), Column, Row, pixels);
 }
 
-TImageView32 TPSFilterHost::BitmapView() const {
-  return {Bitmap->Bits(), Bitmap->Width(), Bitmap->Height()};
-}
+TImageView32 TPSFilterHost::BitmapView() const { return {Bitmap->Bits(), Bitmap->Width(), Bitmap->Height()}; }
 
 TImageView32 TPSFilterHost::SourceView() const {
   return {FSourceBitmap->Bits(), FSourceBitmap->Width(), FSourceBitmap->Height()};
 }
 
-TMaskView TPSFilterHost::MaskView() const {
-  return {Mask->Bits(), Mask->Width(), Mask->Height()};
-}
+TMaskView TPSFilterHost::MaskView() const { return {Mask->Bits(), Mask->Width(), Mask->Height()}; }
 
 void ProcessPaintMessages() {
   MSG message;

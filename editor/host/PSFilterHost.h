@@ -83,8 +83,8 @@ class TPSFilterHost {
   void FireProgress(std::int32_t Done, std::int32_t Total);
   bool TestAbort();
   void ColorServices(ColorServicesInfo& Info);
-  void DisplayPixels(const PSPixelMap& Source, const VRect& Area, std::int32_t Row,
-                     std::int32_t Column, void* DeviceContext);
+  void DisplayPixels(const PSPixelMap& Source, const VRect& Area, std::int32_t Row, std::int32_t Column,
+                     void* DeviceContext);
   TImageView32 BitmapView() const;
   TImageView32 SourceView() const;
   TMaskView MaskView() const;

@@ -51,9 +51,7 @@ void PI_CDECL DisposeHandle(Handle h) {
 
 std::int32_t PI_CDECL GetHandleSize(Handle h) { return std::int32_t(GlobalSize(h)); }
 
-Ptr PI_CDECL LockHandle(Handle h, PIBoolean) {
-  return h ? static_cast<Ptr>(GlobalLock(h)) : nullptr;
-}
+Ptr PI_CDECL LockHandle(Handle h, PIBoolean) { return h ? static_cast<Ptr>(GlobalLock(h)) : nullptr; }
 
 void PI_CDECL UnlockHandle(Handle h) { GlobalUnlock(h); }
 
@@ -64,9 +62,12 @@ void PI_CDECL RecoverSpace(std::int32_t) {}
 void CheckPluginResult(std::int16_t code) {
   const TResultVerdict verdict = ClassifyPluginResult(code);
   switch (verdict.Action) {
-    case TResultAction::Continue: return;
-    case TResultAction::Cancel: throw EFilterCancel();
-    case TResultAction::Error: throw EPhotoshopError(ResourceText(verdict.StringId, verdict.Text));
+    case TResultAction::Continue:
+      return;
+    case TResultAction::Cancel:
+      throw EFilterCancel();
+    case TResultAction::Error:
+      throw EPhotoshopError(ResourceText(verdict.StringId, verdict.Text));
   }
 }
 

@@ -5,16 +5,14 @@
 #include <algorithm>
 
 const std::array<std::string_view, PluginKindCount> PluginKindNames = {
-    "Filter Module", "Selection Module", "Import Module",
-    "Export Module", "Format Module",    "Color Picker Module"};
+    "Filter Module", "Selection Module", "Import Module", "Export Module", "Format Module", "Color Picker Module"};
 
 const std::array<std::string_view, PluginPropertyCount> PluginPropertyNames = {
-    "Kind",     "Name",    "Category", "Entrypoint", "Filter Case Info",
-    "Required Version", "Supported Modes", "Enabled", "Priority", "Color Picker ID"};
+    "Kind",    "Name",     "Category",       "Entrypoint", "Filter Case Info", "Required Version", "Supported Modes",
+    "Enabled", "Priority", "Color Picker ID"};
 
-const std::array<std::string_view, 10> ImageModeNames = {
-    "Bitmap", "GrayScale", "Indexed",      "RGB",     "CMYK",
-    "HSL",    "HSB",       "MultiChannel", "DuoTone", "LAB"};
+const std::array<std::string_view, 10> ImageModeNames = {"Bitmap", "GrayScale", "Indexed",      "RGB",     "CMYK",
+                                                         "HSL",    "HSB",       "MultiChannel", "DuoTone", "LAB"};
 
 TPSPluginList::TPSPluginList() = default;
 TPSPluginList::~TPSPluginList() = default;
@@ -23,8 +21,7 @@ void TPSPluginList::Sort() {
   // std::string compares bytes as unsigned char: ordinal and case-sensitive,
   // a prefix before the longer text.
   std::sort(FItems.begin(), FItems.end(), [](const auto& a, const auto& b) {
-    if (const int byCategory = a->Category.compare(b->Category); byCategory != 0)
-      return byCategory < 0;
+    if (const int byCategory = a->Category.compare(b->Category); byCategory != 0) return byCategory < 0;
     return a->Name < b->Name;
   });
 }

@@ -50,21 +50,19 @@ static_assert(sizeof(TFilterCaseInfo) == 28, "seven packed four-byte records");
 
 // One catalogue entry. Every field is empty or zero until a property sets it.
 struct TPSPluginInfo {
-  std::uint16_t FoundProperties = 0;   // bit n: property with index n was read
-  std::string FileName;                // module path as handed to the catalogue
-  std::uint8_t Kind = 0;               // index into PluginKindNames, or PluginKindUnknown
-  std::int32_t RequiredVersion = 0;    // major in the high 16 bits, minor in the low
-  std::string Name;                    // menu name
-  std::string Category;                // category (submenu) name
-  std::string EntryPoint;              // exported function the host calls
-  std::string EnableInfo;              // enabling expression, not evaluated
+  std::uint16_t FoundProperties = 0;  // bit n: property with index n was read
+  std::string FileName;               // module path as handed to the catalogue
+  std::uint8_t Kind = 0;              // index into PluginKindNames, or PluginKindUnknown
+  std::int32_t RequiredVersion = 0;   // major in the high 16 bits, minor in the low
+  std::string Name;                   // menu name
+  std::string Category;               // category (submenu) name
+  std::string EntryPoint;             // exported function the host calls
+  std::string EnableInfo;             // enabling expression, not evaluated
   std::string ColorPickerID;
-  std::uint32_t SupportedModes = 0;    // first four data bytes, as stored
-  TFilterCaseInfo FilterCaseInfo{};    // filter cases 1 to 7 in order
+  std::uint32_t SupportedModes = 0;  // first four data bytes, as stored
+  TFilterCaseInfo FilterCaseInfo{};  // filter cases 1 to 7 in order
 
-  bool Has(TPSPluginProperty property) const {
-    return (FoundProperties >> property) & 1u;
-  }
+  bool Has(TPSPluginProperty property) const { return (FoundProperties >> property) & 1u; }
 };
 
 // Display names: by Kind, by property index, by image-mode number (RGB is 3).

@@ -28,9 +28,7 @@ FindHandle FindFirst(const std::string& pattern, WIN32_FIND_DATAA& found) {
   return FindHandle(find == INVALID_HANDLE_VALUE ? nullptr : find);
 }
 
-bool IsFolder(const WIN32_FIND_DATAA& found) {
-  return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
+bool IsFolder(const WIN32_FIND_DATAA& found) { return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
 // The bytes of one resource; empty when it is missing. Resources of a loaded
 // module stay mapped until the module is released, so no unlock is needed.
@@ -70,15 +68,12 @@ void AddOlderPairs(HMODULE module, TPSPluginList& list) {
     const LPCSTR id = MAKEINTRESOURCEA(number);
     if (!FindResourceA(module, id, "PIMI") || !FindResourceA(module, id, "_8BFM")) return;
     auto entry = std::make_unique<TPSPluginInfo>();
-    ReadOlderPluginPair(ResourceBytes(module, id, "PIMI"), ResourceBytes(module, id, "_8BFM"),
-                        number, *entry);
+    ReadOlderPluginPair(ResourceBytes(module, id, "PIMI"), ResourceBytes(module, id, "_8BFM"), number, *entry);
     list.Add(std::move(entry));
   }
 }
 
-bool EndsInSeparator(const std::string& folder) {
-  return folder.back() == '\\' || folder.back() == '/';
-}
+bool EndsInSeparator(const std::string& folder) { return folder.back() == '\\' || folder.back() == '/'; }
 
 void ScanInto(TPSPluginList& list, const std::string& folder, bool recurse) {
   WIN32_FIND_DATAA found;
@@ -91,8 +86,7 @@ void ScanInto(TPSPluginList& list, const std::string& folder, bool recurse) {
   if (FindHandle find = FindFirst(folder + "*.*", found)) {
     do {
       // A leading dot skips "." and ".." and every hidden-by-convention folder.
-      if (IsFolder(found) && found.cFileName[0] != '.')
-        ScanInto(list, folder + found.cFileName + '\\', true);
+      if (IsFolder(found) && found.cFileName[0] != '.') ScanInto(list, folder + found.cFileName + '\\', true);
     } while (FindNextFileA(find.get(), &found));
   }
 }

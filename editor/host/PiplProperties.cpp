@@ -17,8 +17,8 @@ constexpr std::size_t kLengthOffset = 12;
 constexpr std::size_t kOlderTextOffset = 2;
 
 std::uint32_t ReadLE32(Bytes bytes, std::size_t offset) {
-  return std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
-         std::uint32_t(bytes[offset + 2]) << 16 | std::uint32_t(bytes[offset + 3]) << 24;
+  return std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 | std::uint32_t(bytes[offset + 2]) << 16 |
+         std::uint32_t(bytes[offset + 3]) << 24;
 }
 
 // The first four bytes as a little-endian number; missing bytes count as zero.
@@ -48,20 +48,16 @@ std::string LengthPrefixedText(Bytes data) {
 }
 
 std::uint8_t KindIndex(std::uint32_t code) {
-  static constexpr std::uint32_t kKindCodes[PluginKindCount] = {
-      FourCharCode("8BFM"), FourCharCode("8BSM"), FourCharCode("8BAM"),
-      FourCharCode("8BEM"), FourCharCode("8BIF"), FourCharCode("8BCM")};
+  static constexpr std::uint32_t kKindCodes[PluginKindCount] = {FourCharCode("8BFM"), FourCharCode("8BSM"),
+                                                                FourCharCode("8BAM"), FourCharCode("8BEM"),
+                                                                FourCharCode("8BIF"), FourCharCode("8BCM")};
   const auto found = std::find(std::begin(kKindCodes), std::end(kKindCodes), code);
-  return found == std::end(kKindCodes) ? PluginKindUnknown
-                                       : std::uint8_t(found - std::begin(kKindCodes));
+  return found == std::end(kKindCodes) ? PluginKindUnknown : std::uint8_t(found - std::begin(kKindCodes));
 }
 
-void Found(TPSPluginInfo& entry, TPSPluginProperty property) {
-  entry.FoundProperties |= std::uint16_t(1u << property);
-}
+void Found(TPSPluginInfo& entry, TPSPluginProperty property) { entry.FoundProperties |= std::uint16_t(1u << property); }
 
-void StoreProperty(std::uint32_t key, Bytes data, std::uint32_t entryPointKey,
-                   TPSPluginInfo& entry) {
+void StoreProperty(std::uint32_t key, Bytes data, std::uint32_t entryPointKey, TPSPluginInfo& entry) {
   if (key == entryPointKey) {
     entry.EntryPoint = ZeroEndedText(data);
     Found(entry, ppEntryPoint);
@@ -83,8 +79,7 @@ void StoreProperty(std::uint32_t key, Bytes data, std::uint32_t entryPointKey,
     case FourCharCode("fici"):
       // A shorter record list fills its own length; the rest stays zero.
       entry.FilterCaseInfo = {};
-      std::memcpy(entry.FilterCaseInfo.data(), data.data(),
-                  std::min(data.size(), sizeof(entry.FilterCaseInfo)));
+      std::memcpy(entry.FilterCaseInfo.data(), data.data(), std::min(data.size(), sizeof(entry.FilterCaseInfo)));
       Found(entry, ppFilterCaseInfo);
       break;
     case FourCharCode("vers"):
@@ -120,8 +115,7 @@ void ReadPiplProperties(Bytes resource, TPSPluginInfo& entry, std::uint32_t entr
     const auto length = std::int32_t(ReadLE32(resource, position + kLengthOffset));
     if (length < 0 || std::size_t(length) > left - kPropertyHeaderSize) return;
     StoreProperty(ReadLE32(resource, position + kKeyOffset),
-                  resource.subspan(position + kPropertyHeaderSize, std::size_t(length)),
-                  entryPointKey, entry);
+                  resource.subspan(position + kPropertyHeaderSize, std::size_t(length)), entryPointKey, entry);
     const std::size_t step = kPropertyHeaderSize + ((std::size_t(length) + 3) & ~std::size_t(3));
     if (step > left) return;  // the last property's padding may be cut off
     position += step;
@@ -130,9 +124,8 @@ void ReadPiplProperties(Bytes resource, TPSPluginInfo& entry, std::uint32_t entr
 
 void ReadOlderPluginPair(Bytes pimi, Bytes filter, int number, TPSPluginInfo& entry) {
   const auto textOf = [](Bytes resource) {
-    return resource.size() <= kOlderTextOffset
-               ? std::string()
-               : std::string(UpToZero(resource.subspan(kOlderTextOffset)));
+    return resource.size() <= kOlderTextOffset ? std::string()
+                                               : std::string(UpToZero(resource.subspan(kOlderTextOffset)));
   };
   entry.Name = textOf(filter);
   entry.Category = textOf(pimi);

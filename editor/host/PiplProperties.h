@@ -20,8 +20,7 @@ constexpr std::uint32_t FourCharCode(const char (&code)[5]) {
 // 32-bit one looks for 'wx86'. Either way the result lands in EntryPoint.
 inline constexpr std::uint32_t EntryPointKey32 = FourCharCode("wx86");
 inline constexpr std::uint32_t EntryPointKey64 = FourCharCode("8664");
-inline constexpr std::uint32_t NativeEntryPointKey =
-    sizeof(void*) == 8 ? EntryPointKey64 : EntryPointKey32;
+inline constexpr std::uint32_t NativeEntryPointKey = sizeof(void*) == 8 ? EntryPointKey64 : EntryPointKey32;
 
 // Walks one PiPL resource and stores the recognised properties into entry.
 // The walk ends early at the first property that does not fit in resource.
@@ -31,5 +30,5 @@ void ReadPiplProperties(std::span<const std::uint8_t> resource, TPSPluginInfo& e
 // Fills entry from the older resource pair number `number`: the category
 // from the PIMI resource, the name from the _8BFM one, the entry point
 // "ENTRYPOINT<number>".
-void ReadOlderPluginPair(std::span<const std::uint8_t> pimi, std::span<const std::uint8_t> filter,
-                         int number, TPSPluginInfo& entry);
+void ReadOlderPluginPair(std::span<const std::uint8_t> pimi, std::span<const std::uint8_t> filter, int number,
+                         TPSPluginInfo& entry);

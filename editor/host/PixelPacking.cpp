@@ -15,8 +15,8 @@ void PackRgbPortable(const std::uint32_t* pixels, std::uint8_t* out, int count) 
 
 void UnpackRgbPortable(const std::uint8_t* in, std::uint32_t* pixels, int count) {
   for (int i = 0; i < count; ++i, in += 3) {
-    pixels[i] = (pixels[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) |
-                (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
+    pixels[i] =
+        (pixels[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
   }
 }
 
@@ -31,8 +31,7 @@ bool HaveByteShuffle() {
 // Four pixels per step through 16-byte loads and stores, of which 12 bytes
 // of packed data are meant: a step is taken only while at least two more
 // pixels (6 bytes) follow, so the extra 4 bytes stay inside the row.
-__attribute__((target("ssse3"))) void PackRgbShuffle(const std::uint32_t* pixels,
-                                                     std::uint8_t* out, int count) {
+__attribute__((target("ssse3"))) void PackRgbShuffle(const std::uint32_t* pixels, std::uint8_t* out, int count) {
   const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -128, -128, -128, -128);
   int i = 0;
   for (; i + 6 <= count; i += 4, out += 12) {
@@ -42,8 +41,7 @@ __attribute__((target("ssse3"))) void PackRgbShuffle(const std::uint32_t* pixels
   PackRgbPortable(pixels + i, out, count - i);
 }
 
-__attribute__((target("ssse3"))) void UnpackRgbShuffle(const std::uint8_t* in,
-                                                       std::uint32_t* pixels, int count) {
+__attribute__((target("ssse3"))) void UnpackRgbShuffle(const std::uint8_t* in, std::uint32_t* pixels, int count) {
   const __m128i order = _mm_setr_epi8(2, 1, 0, -128, 5, 4, 3, -128, 8, 7, 6, -128, 11, 10, 9, -128);
   const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
   int i = 0;

@@ -63,10 +63,8 @@ void InstallPluginFaultTrap() {
   (void)handler;
 }
 
-__attribute__((noinline)) TPluginCallOutcome CallPluginGuarded(PluginEntryProc entry,
-                                                               std::int16_t selector, void* block,
-                                                               std::intptr_t* data,
-                                                               std::int16_t* result) {
+__attribute__((noinline)) TPluginCallOutcome CallPluginGuarded(PluginEntryProc entry, std::int16_t selector,
+                                                               void* block, std::intptr_t* data, std::int16_t* result) {
   InstallPluginFaultTrap();
   TGuard guard{};
   guard.Outer = tActiveGuard;

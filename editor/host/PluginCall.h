@@ -20,5 +20,5 @@ void InstallPluginFaultTrap();
 // FaultText.h) raised anywhere inside the call abandons the call's frames and
 // is reported in the outcome. Calls may nest (a plug-in calling back into the
 // host which calls a plug-in again).
-TPluginCallOutcome CallPluginGuarded(PluginEntryProc entry, std::int16_t selector, void* block,
-                                     std::intptr_t* data, std::int16_t* result);
+TPluginCallOutcome CallPluginGuarded(PluginEntryProc entry, std::int16_t selector, void* block, std::intptr_t* data,
+                                     std::int16_t* result);

@@ -7,8 +7,8 @@ enum class TResultAction { Continue, Cancel, Error };
 
 struct TResultVerdict {
   TResultAction Action;
-  unsigned StringId;      // string resource of the message (Error only)
-  const char* Text;       // built-in message text (Error only)
+  unsigned StringId;  // string resource of the message (Error only)
+  const char* Text;   // built-in message text (Error only)
 };
 
 TResultVerdict ClassifyPluginResult(std::int16_t code);

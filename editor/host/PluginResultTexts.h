@@ -27,7 +27,9 @@
 #define TXT_PLUGIN_UNKNOWN_ERROR "Unknown plug-in error."
 #define TXT_PLUGIN_READ_ERR "Driver can't respond to Read call"
 #define TXT_PLUGIN_WRITE_ERR "Driver can't respond to Write call"
-#define TXT_PLUGIN_OPEN_ERR "Requested read/write permission doesn't match driver's open permission, or Attempt to open RAM serial Driver failed"
+#define TXT_PLUGIN_OPEN_ERR                                                                                       \
+  "Requested read/write permission doesn't match driver's open permission, or Attempt to open RAM serial Driver " \
+  "failed"
 #define TXT_PLUGIN_DISK_FULL "Disk full"
 #define TXT_PLUGIN_IO_ERR "I/O error"
 #define TXT_PLUGIN_EOF_ERR "End of file; no additional data in the format"
@@ -36,7 +38,10 @@
 #define TXT_PLUGIN_VOLUME_LOCKED "Volume is locked through software"
 #define TXT_PLUGIN_PARAM_ERR "Error in user parameter list"
 #define TXT_PLUGIN_MEM_FULL "Ran out of memory [not enough room in heap zone]"
-#define TXT_PLUGIN_NIL_HANDLE "GetHandleSize fails on baseText or substitutionText; NIL master pointer [handle was NIL in HandleZone or other]"
-#define TXT_PLUGIN_FREE_BLOCK "Attempted to operate on a free block; GetHandleSize failson baseText or substitutionText [WhichZone failed (applied to free block)]"
+#define TXT_PLUGIN_NIL_HANDLE \
+  "GetHandleSize fails on baseText or substitutionText; NIL master pointer [handle was NIL in HandleZone or other]"
+#define TXT_PLUGIN_FREE_BLOCK                                                                                   \
+  "Attempted to operate on a free block; GetHandleSize failson baseText or substitutionText [WhichZone failed " \
+  "(applied to free block)]"
 #define TXT_PLUGIN_HOST_INSUFFICIENT "The plug-in requires services not provided by this host."
 #define TXT_PLUGIN_PROPERTY_UNDEFINED "A requested property could not be found."

@@ -6,9 +6,7 @@
 #include <utility>
 
 TBitmap32::TBitmap32(TBitmap32&& other) noexcept
-    : FWidth(std::exchange(other.FWidth, 0)),
-      FHeight(std::exchange(other.FHeight, 0)),
-      FBits(std::move(other.FBits)) {
+    : FWidth(std::exchange(other.FWidth, 0)), FHeight(std::exchange(other.FHeight, 0)), FBits(std::move(other.FBits)) {
   other.FBits.clear();
 }
 

@@ -11,12 +11,12 @@ void DrawBitmap32(HDC dc, int x, int y, const TBitmap32& bitmap) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, x, y, DWORD(bitmap.Width()), DWORD(bitmap.Height()), 0, 0, 0,
-                    UINT(bitmap.Height()), bitmap.Bits(), &info, DIB_RGB_COLORS);
+  SetDIBitsToDevice(dc, x, y, DWORD(bitmap.Width()), DWORD(bitmap.Height()), 0, 0, 0, UINT(bitmap.Height()),
+                    bitmap.Bits(), &info, DIB_RGB_COLORS);
 }
 
-void DrawBitmap32Scaled(HDC dc, const RECT& target, const TBitmap32& source, double scale,
-                        int originX, int originY, TColor32 background) {
+void DrawBitmap32Scaled(HDC dc, const RECT& target, const TBitmap32& source, double scale, int originX, int originY,
+                        TColor32 background) {
   const int width = target.right - target.left;
   const int height = target.bottom - target.top;
   if (width <= 0 || height <= 0) return;

@@ -11,5 +11,5 @@ void DrawBitmap32(HDC dc, int x, int y, const TBitmap32& bitmap);
 // Draws the part of `source` shown at `scale` into `target` on `dc`, the
 // rectangle's top-left corner showing display point (originX, originY);
 // nearest-neighbour, areas outside the image in `background`.
-void DrawBitmap32Scaled(HDC dc, const RECT& target, const TBitmap32& source, double scale,
-                        int originX, int originY, TColor32 background);
+void DrawBitmap32Scaled(HDC dc, const RECT& target, const TBitmap32& source, double scale, int originX, int originY,
+                        TColor32 background);

@@ -10,8 +10,8 @@ int NearestSourceIndex(int displayCoordinate, double scale) {
   return int(std::floor(position + std::fabs(position) * 1e-6));
 }
 
-void ResampleNearest(const TBitmap32& source, double scale, int originX, int originY,
-                     TColor32 background, TBitmap32& target) {
+void ResampleNearest(const TBitmap32& source, double scale, int originX, int originY, TColor32 background,
+                     TBitmap32& target) {
   const int width = target.Width();
   const int height = target.Height();
   // Source column per target column, -1 outside the image.

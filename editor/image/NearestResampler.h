@@ -12,5 +12,5 @@ int NearestSourceIndex(int displayCoordinate, double scale);
 // that a viewport whose top-left corner sits at display point
 // (originX, originY) shows at `scale`; display points outside the image get
 // `background`.
-void ResampleNearest(const TBitmap32& source, double scale, int originX, int originY,
-                     TColor32 background, TBitmap32& target);
+void ResampleNearest(const TBitmap32& source, double scale, int originX, int originY, TColor32 background,
+                     TBitmap32& target);

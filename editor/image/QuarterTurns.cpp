@@ -9,7 +9,6 @@
 #include <emmintrin.h>
 #endif
 
-
 namespace {
 // One thread: the copy is bound by memory, which more threads share rather
 // than add to. Bands of 128 source rows, taken 16 columns (one cache line of each row) at
@@ -109,7 +108,8 @@ void TurnQuarter(const TBitmap32& source, const Turn& turn, TBitmap32& target) {
   const int first = turn.right ? h % 4 : 0;
   const int last = first + ((h - first) & ~3);
   const int bands = (last - first + kBand - 1) / kBand;
-  for (int b = 0; b < bands; ++b) TurnBand(source, turn, target, first + b * kBand, std::min(last, first + (b + 1) * kBand));
+  for (int b = 0; b < bands; ++b)
+    TurnBand(source, turn, target, first + b * kBand, std::min(last, first + (b + 1) * kBand));
   TurnPixels(source, turn, target, 0, source.Width(), 0, first);
   TurnPixels(source, turn, target, 0, source.Width(), last, h);
 }

@@ -37,8 +37,7 @@ HWND WaitForWindow(const wchar_t *prefix) {
   for (int tries = 0; tries < 300; ++tries) {
     Search search{prefix, nullptr};
     EnumWindows(MatchCaption, reinterpret_cast<LPARAM>(&search));
-    if (search.found)
-      return search.found;
+    if (search.found) return search.found;
     Sleep(100);
   }
   return nullptr;
@@ -52,17 +51,14 @@ std::wstring BesideThisProgram(const wchar_t *name) {
 }
 
 int Hook(HWND window, int seconds) {
-  HMODULE module =
-      LoadLibraryW(BesideThisProgram(L"popup_menu_log.dll").c_str());
-  auto hook = module ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void *>(
-                           GetProcAddress(module, "PopupMenuHook")))
-                     : nullptr;
+  HMODULE module = LoadLibraryW(BesideThisProgram(L"popup_menu_log.dll").c_str());
+  auto hook =
+      module ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void *>(GetProcAddress(module, "PopupMenuHook"))) : nullptr;
   if (!hook) {
     std::fprintf(stderr, "popup_menu_log.dll cannot be loaded\n");
     return 1;
   }
-  HHOOK installed = SetWindowsHookExW(
-      WH_CALLWNDPROC, hook, module, GetWindowThreadProcessId(window, nullptr));
+  HHOOK installed = SetWindowsHookExW(WH_CALLWNDPROC, hook, module, GetWindowThreadProcessId(window, nullptr));
   if (!installed) {
     std::fprintf(stderr, "no hook (error %lu)\n", GetLastError());
     return 1;
@@ -72,20 +68,20 @@ int Hook(HWND window, int seconds) {
   const DWORD end = GetTickCount() + DWORD(seconds) * 1000;
   while (GetTickCount() < end) {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-      DispatchMessageW(&msg);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     Sleep(50);
   }
   UnhookWindowsHookEx(installed);
   return 0;
 }
-} // namespace
+}  // namespace
 
 int wmain(int argc, wchar_t **argv) {
   const std::wstring verb = argc > 2 ? argv[1] : L"";
   if (argc != (verb == L"filters" ? 3 : 4)) {
-    std::fprintf(stderr, "usage: popup_menu_probe hook CAPTION SECONDS | "
-                         "command CAPTION ID | filters CAPTION\n");
+    std::fprintf(stderr,
+                 "usage: popup_menu_probe hook CAPTION SECONDS | "
+                 "command CAPTION ID | filters CAPTION\n");
     return 2;
   }
   HWND window = WaitForWindow(argv[2]);
@@ -93,13 +89,9 @@ int wmain(int argc, wchar_t **argv) {
     std::fprintf(stderr, "no window\n");
     return 1;
   }
-  if (verb == L"filters")
-    return PostMessageW(window, WM_COMMAND, MAKEWPARAM(cmd::Filters, 0), 0) ? 0
-                                                                            : 1;
+  if (verb == L"filters") return PostMessageW(window, WM_COMMAND, MAKEWPARAM(cmd::Filters, 0), 0) ? 0 : 1;
   const int number = std::wcstol(argv[3], nullptr, 10);
-  if (verb == L"hook")
-    return Hook(window, number);
-  if (verb == L"command")
-    return PostMessageW(window, WM_COMMAND, MAKEWPARAM(number, 0), 0) ? 0 : 1;
+  if (verb == L"hook") return Hook(window, number);
+  if (verb == L"command") return PostMessageW(window, WM_COMMAND, MAKEWPARAM(number, 0), 0) ? 0 : 1;
   return 2;
 }

@@ -22,17 +22,17 @@ constexpr std::int32_t kNavy = RGB(0, 0, 102);
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
 
 struct ButtonSetup {
-    int slot;
-    const char* text;
-    std::int32_t x, y;
+  int slot;
+  const char* text;
+  std::int32_t x, y;
 };
 
 constexpr ButtonSetup kButtons[] = {{kSlotOk, "OK", 359, 205}, {kSlotCancel, "Cancel", 300, 205}};
 
 struct SliderSetup {
-    int slot;
-    std::int32_t y;
-    std::int32_t rangeMin, rangeMax, value;
+  int slot;
+  std::int32_t y;
+  std::int32_t rangeMin, rangeMax, value;
 };
 
 constexpr SliderSetup kSliders[] = {
@@ -41,11 +41,11 @@ constexpr SliderSetup kSliders[] = {
 };
 
 struct ZoomControl {
-    int slot;
-    std::int32_t kind;
-    const char* text;
-    std::int32_t x, width, height;
-    std::uint32_t style;
+  int slot;
+  std::int32_t kind;
+  const char* text;
+  std::int32_t x, width, height;
+  std::uint32_t style;
 };
 
 constexpr ZoomControl kZoomControls[] = {
@@ -57,49 +57,49 @@ constexpr ZoomControl kZoomControls[] = {
 
 // Size first, then place, as the product has always set them up.
 void CreateZoomControls() {
-    for (const ZoomControl& z : kZoomControls) {
-        CreateControl(z.slot, z.kind, z.text, -1, -1, -1, -1, z.style, 0, 0, kFullyVisible);
-        SetControlPosition(z.slot, -1, -1, z.width, z.height);
-        SetControlPosition(z.slot, z.x, 205, -1, -1);
-        SetControlAction(z.slot, ACTION_NONE);
-        SetControlAnchor(z.slot, ANCHOR_LEFT | ANCHOR_BOTTOM);
-    }
-    SetControlValue(kSlotZoomList, 0);
-    SetControlDefault(kSlotZoomList, 0);
+  for (const ZoomControl& z : kZoomControls) {
+    CreateControl(z.slot, z.kind, z.text, -1, -1, -1, -1, z.style, 0, 0, kFullyVisible);
+    SetControlPosition(z.slot, -1, -1, z.width, z.height);
+    SetControlPosition(z.slot, z.x, 205, -1, -1);
+    SetControlAction(z.slot, ACTION_NONE);
+    SetControlAnchor(z.slot, ANCHOR_LEFT | ANCHOR_BOTTOM);
+  }
+  SetControlValue(kSlotZoomList, 0);
+  SetControlDefault(kSlotZoomList, 0);
 }
 
 }  // namespace
 
 std::int32_t SetUpProductControls() {
-    char* title = gContext.filterTexts[kFilterTitleText];
-    std::memset(title, 0, kFilterTextSize);
-    std::memcpy(title, kFilterTitle, sizeof kFilterTitle);
+  char* title = gContext.filterTexts[kFilterTitleText];
+  std::memset(title, 0, kFilterTextSize);
+  std::memcpy(title, kFilterTitle, sizeof kFilterTitle);
 
-    SetDialogTheme(0);
-    SetDialogSize(false, -1, -1, kClientWidth, kClientHeight);
-    SetDialogSizeLimits(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
-    SetDialogSize(false, -1, -1, -1, -1);
-    SetBackgroundColor(kNavy);
+  SetDialogTheme(0);
+  SetDialogSize(false, -1, -1, kClientWidth, kClientHeight);
+  SetDialogSizeLimits(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
+  SetDialogSize(false, -1, -1, -1, -1);
+  SetBackgroundColor(kNavy);
 
-    for (const ButtonSetup& b : kButtons) {
-        CreateControl(b.slot, CTL_PUSHBUTTON, b.text, -1, -1, -1, -1, 0, 0, 0, kFullyVisible);
-        SetControlPosition(b.slot, b.x, b.y, -1, -1);
-        SetControlPosition(b.slot, -1, -1, 50, 12);
-    }
-    SetControlPosition(kSlotPreviewArea, 5, 5, -1, -1);
-    SetControlPosition(kSlotPreviewArea, -1, -1, 229, 196);
-    for (const SliderSetup& s : kSliders) {
-        CreateControl(s.slot, CTL_SLIDER, "", -1, -1, -1, -1, 0, 0, 0, kFullyVisible);
-        SetControlPosition(s.slot, 284, s.y, -1, -1);
-        SetControlRange(s.slot, s.rangeMin, s.rangeMax);
-        SetControlValue(s.slot, s.value);
-        SetControlDefault(s.slot, s.value);
-        SetControlAction(s.slot, ACTION_UPDATE_PREVIEW);
-        SetControlBackColor(s.slot, kNavy);
-        SetControlTextColor(s.slot, kWhite);
-    }
-    for (int slot : {253, kSlotPicture, kSlotZoomBox, kSlotProgressBar, kSlotPreviewFrame}) SetControlVisibility(slot, 0);
-    CreateZoomControls();
-    for (const ButtonSetup& b : kButtons) SetControlAnchor(b.slot, ANCHOR_LEFT | ANCHOR_BOTTOM);
-    return 1;
+  for (const ButtonSetup& b : kButtons) {
+    CreateControl(b.slot, CTL_PUSHBUTTON, b.text, -1, -1, -1, -1, 0, 0, 0, kFullyVisible);
+    SetControlPosition(b.slot, b.x, b.y, -1, -1);
+    SetControlPosition(b.slot, -1, -1, 50, 12);
+  }
+  SetControlPosition(kSlotPreviewArea, 5, 5, -1, -1);
+  SetControlPosition(kSlotPreviewArea, -1, -1, 229, 196);
+  for (const SliderSetup& s : kSliders) {
+    CreateControl(s.slot, CTL_SLIDER, "", -1, -1, -1, -1, 0, 0, 0, kFullyVisible);
+    SetControlPosition(s.slot, 284, s.y, -1, -1);
+    SetControlRange(s.slot, s.rangeMin, s.rangeMax);
+    SetControlValue(s.slot, s.value);
+    SetControlDefault(s.slot, s.value);
+    SetControlAction(s.slot, ACTION_UPDATE_PREVIEW);
+    SetControlBackColor(s.slot, kNavy);
+    SetControlTextColor(s.slot, kWhite);
+  }
+  for (int slot : {253, kSlotPicture, kSlotZoomBox, kSlotProgressBar, kSlotPreviewFrame}) SetControlVisibility(slot, 0);
+  CreateZoomControls();
+  for (const ButtonSetup& b : kButtons) SetControlAnchor(b.slot, ANCHOR_LEFT | ANCHOR_BOTTOM);
+  return 1;
 }

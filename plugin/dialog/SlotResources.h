@@ -7,13 +7,13 @@
 #include "ParameterBlock.h"
 
 struct SlotResources {
-    OwnedBrush backBrush;
-    OwnedBitmap bitmap;
-    OwnedIcon icon;
-    OwnedMetafile metafile;
-    MemoryPicture masked;
-    MemoryPicture mask;
-    bool maskedFailed = false;
+  OwnedBrush backBrush;
+  OwnedBitmap bitmap;
+  OwnedIcon icon;
+  OwnedMetafile metafile;
+  MemoryPicture masked;
+  MemoryPicture mask;
+  bool maskedFailed = false;
 };
 
 SlotResources& ResourcesOf(int slot);

@@ -7,9 +7,9 @@
 #include "editor/host/FilterInterface.h"
 
 struct CallFrame {
-    std::int16_t result;
-    Rect proxyRect;
-    void* stuff;  // FilterRecord, or AboutRecord for the about selector
+  std::int16_t result;
+  Rect proxyRect;
+  void* stuff;  // FilterRecord, or AboutRecord for the about selector
 };
 
 #if PI_LAYOUT32

@@ -19,15 +19,14 @@ using OpaqueDescriptorProc = void(PI_CDECL*)(void);
 
 // playInfo values.
 enum : std::int16_t {
-    plugInDialogDontDisplay = 0,
-    plugInDialogDisplay = 1,
-    plugInDialogSilent = 2,
+  plugInDialogDontDisplay = 0,
+  plugInDialogDisplay = 1,
+  plugInDialogSilent = 2,
 };
 
 using OpenReadDescriptorProc = PIReadDescriptor(PI_CDECL*)(PIDescriptorHandle, DescriptorKeyIDArray);
 using CloseReadDescriptorProc = OSErr(PI_CDECL*)(PIReadDescriptor);
-using GetKeyProc = PIBoolean(PI_CDECL*)(PIReadDescriptor, DescriptorKeyID* key, DescType* type,
-                                        std::int32_t* flags);
+using GetKeyProc = PIBoolean(PI_CDECL*)(PIReadDescriptor, DescriptorKeyID* key, DescType* type, std::int32_t* flags);
 using GetIntegerProc = OSErr(PI_CDECL*)(PIReadDescriptor, std::int32_t* value);
 
 using OpenWriteDescriptorProc = PIWriteDescriptor(PI_CDECL*)(void);
@@ -35,39 +34,39 @@ using CloseWriteDescriptorProc = OSErr(PI_CDECL*)(PIWriteDescriptor, PIDescripto
 using PutIntegerProc = OSErr(PI_CDECL*)(PIWriteDescriptor, DescriptorKeyID key, std::int32_t value);
 
 struct ReadDescriptorProcs {
-    std::int16_t readDescriptorProcsVersion;
-    std::int16_t numReadDescriptorProcs;
-    OpenReadDescriptorProc openReadDescriptorProc;
-    CloseReadDescriptorProc closeReadDescriptorProc;
-    GetKeyProc getKeyProc;
-    GetIntegerProc getIntegerProc;
-    // float, unit float, boolean, text, alias, enumerated, class, simple
-    // reference, object, count, string, pinned integer, pinned float,
-    // pinned unit float
-    OpaqueDescriptorProc otherProcs[14];
+  std::int16_t readDescriptorProcsVersion;
+  std::int16_t numReadDescriptorProcs;
+  OpenReadDescriptorProc openReadDescriptorProc;
+  CloseReadDescriptorProc closeReadDescriptorProc;
+  GetKeyProc getKeyProc;
+  GetIntegerProc getIntegerProc;
+  // float, unit float, boolean, text, alias, enumerated, class, simple
+  // reference, object, count, string, pinned integer, pinned float,
+  // pinned unit float
+  OpaqueDescriptorProc otherProcs[14];
 };
 
 struct WriteDescriptorProcs {
-    std::int16_t writeDescriptorProcsVersion;
-    std::int16_t numWriteDescriptorProcs;
-    OpenWriteDescriptorProc openWriteDescriptorProc;
-    CloseWriteDescriptorProc closeWriteDescriptorProc;
-    PutIntegerProc putIntegerProc;
-    // float, unit float, boolean, text, alias, enumerated, class, simple
-    // reference, object, count, string, scoped class, scoped object
-    OpaqueDescriptorProc otherProcs[13];
+  std::int16_t writeDescriptorProcsVersion;
+  std::int16_t numWriteDescriptorProcs;
+  OpenWriteDescriptorProc openWriteDescriptorProc;
+  CloseWriteDescriptorProc closeWriteDescriptorProc;
+  PutIntegerProc putIntegerProc;
+  // float, unit float, boolean, text, alias, enumerated, class, simple
+  // reference, object, count, string, scoped class, scoped object
+  OpaqueDescriptorProc otherProcs[13];
 };
 
 struct PIDescriptorParameters {
-    std::int16_t descriptorParametersVersion;
-    std::int16_t playInfo;
-    std::int16_t recordInfo;
-    PIDescriptorHandle descriptor;
-    WriteDescriptorProcs* writeDescriptorProcs;
-    ReadDescriptorProcs* readDescriptorProcs;
+  std::int16_t descriptorParametersVersion;
+  std::int16_t playInfo;
+  std::int16_t recordInfo;
+  PIDescriptorHandle descriptor;
+  WriteDescriptorProcs* writeDescriptorProcs;
+  ReadDescriptorProcs* readDescriptorProcs;
 };
 
-} // extern "C"
+}  // extern "C"
 
 #if PI_LAYOUT32
 static_assert(sizeof(PIDescriptorParameters) == 20);

@@ -19,7 +19,8 @@ bool RunGuarded(FaultFilter filter, void (*body)(void*), void* arg, std::uint32_
 // RunGuarded for a callable object.
 template <class F>
 bool RunGuardedCall(FaultFilter filter, F& call, std::uint32_t& caughtCode) {
-    return RunGuarded(filter, [](void* f) { (*static_cast<F*>(f))(); }, &call, caughtCode);
+  return RunGuarded(
+      filter, [](void* f) { (*static_cast<F*>(f))(); }, &call, caughtCode);
 }
 
 // The filter of boundaries that take every fault.

@@ -7,14 +7,14 @@
 FilterContext gContext;
 
 void RefreshControlValues(const ParameterBlock& block) {
-    for (int n = 0; n < kControlCount; ++n) gContext.ctlValue[n] = block.controls[n].value;
+  for (int n = 0; n < kControlCount; ++n) gContext.ctlValue[n] = block.controls[n].value;
 }
 
 void ResetContextForStart(const ParameterBlock& block, std::int32_t imageMode, std::uint32_t hostSig) {
-    std::memset(gContext.savedVariables, 0, sizeof gContext.savedVariables);
-    gContext.imageMode = imageMode;
-    gContext.hostSig = hostSig;
-    ChoosePixelAccess(gContext);
-    RefreshControlValues(block);
-    gContext.previewActive = false;
+  std::memset(gContext.savedVariables, 0, sizeof gContext.savedVariables);
+  gContext.imageMode = imageMode;
+  gContext.hostSig = hostSig;
+  ChoosePixelAccess(gContext);
+  RefreshControlValues(block);
+  gContext.previewActive = false;
 }

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct EffectServices {
-    std::int32_t (*updateProgress)(std::int32_t done, std::int32_t total);
-    void (*showProgressImage)(const char* name);
-    void (*pause)(std::int32_t milliseconds);
+  std::int32_t (*updateProgress)(std::int32_t done, std::int32_t total);
+  void (*showProgressImage)(const char* name);
+  void (*pause)(std::int32_t milliseconds);
 };
 
 constexpr int kStrengthControl = 2;
@@ -33,8 +33,8 @@ void DarkenRowThroughTable(std::int32_t y, std::int32_t strength);
 // Darkened value of one sample: (100 - strength) * sample / 100 in 32-bit
 // signed arithmetic, truncating toward zero.
 inline std::int32_t DarkenedSample(std::int32_t strength, std::int32_t sample) {
-    // Wrapping 32-bit product, as the effect has always computed it.
-    const std::uint32_t factor = std::uint32_t(100) - std::uint32_t(strength);
-    const std::int32_t product = std::int32_t(factor * std::uint32_t(sample));
-    return product / 100;
+  // Wrapping 32-bit product, as the effect has always computed it.
+  const std::uint32_t factor = std::uint32_t(100) - std::uint32_t(strength);
+  const std::int32_t product = std::int32_t(factor * std::uint32_t(sample));
+  return product / 100;
 }

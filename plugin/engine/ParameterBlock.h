@@ -28,75 +28,75 @@ constexpr std::uint32_t kFlagFinalEmptyAdvance = 1u << 8;
 constexpr std::uint32_t kFlagInputOnlyWhileDragging = 1u << 9;
 
 struct ControlRecord {
-    std::int32_t kind;
-    WinHandle window;
-    WinHandle editWindow;
-    WinHandle labelWindow;
-    std::int32_t x, y, width, height;
-    std::int32_t editWidth, editHeight;
-    std::int32_t createValue;
-    std::int32_t value;
-    std::int32_t defaultValue;
-    std::int32_t rangeMin, rangeMax;
-    std::int32_t lineSize, pageSize;
-    std::int32_t thumbSize;
-    std::uint32_t style, exStyle;
-    std::uint32_t editStyle, editExStyle;
-    std::uint32_t labelStyle, labelExStyle;
-    std::uint32_t properties;
-    std::int32_t divisor;
-    std::int32_t action;
-    WinHandle backBrush;
-    std::int32_t backColor;  // 0x00BBGGRR, -1 transparent
-    std::int32_t textColor;
-    WinHandle font;
-    char text[1024];
-    char listBarLabel[33];
-    char tooltip[128];
-    char imageName[261];
-    std::int32_t imageTag;
-    std::uint8_t visibility;  // bit 0 shown, bit 1 enabled
-    std::uint8_t inUse;
-    std::int32_t themeState;
-    std::int32_t tabOwner;
-    std::int32_t tabPage;
-    std::int32_t anchor, anchorDistanceX, anchorDistanceY;
-    std::int32_t recordValue;
-    std::int32_t labelExtentX, labelExtentY;
-    std::int32_t tickFrequency;
-    // masked-bitmap state
-    std::int32_t maskedWidth, maskedHeight;
-    WinHandle maskedBitmap, maskBitmap;
-    WinHandle maskedDC, maskDC;
-    WinHandle maskedDCOldBitmap, maskDCOldBitmap;
+  std::int32_t kind;
+  WinHandle window;
+  WinHandle editWindow;
+  WinHandle labelWindow;
+  std::int32_t x, y, width, height;
+  std::int32_t editWidth, editHeight;
+  std::int32_t createValue;
+  std::int32_t value;
+  std::int32_t defaultValue;
+  std::int32_t rangeMin, rangeMax;
+  std::int32_t lineSize, pageSize;
+  std::int32_t thumbSize;
+  std::uint32_t style, exStyle;
+  std::uint32_t editStyle, editExStyle;
+  std::uint32_t labelStyle, labelExStyle;
+  std::uint32_t properties;
+  std::int32_t divisor;
+  std::int32_t action;
+  WinHandle backBrush;
+  std::int32_t backColor;  // 0x00BBGGRR, -1 transparent
+  std::int32_t textColor;
+  WinHandle font;
+  char text[1024];
+  char listBarLabel[33];
+  char tooltip[128];
+  char imageName[261];
+  std::int32_t imageTag;
+  std::uint8_t visibility;  // bit 0 shown, bit 1 enabled
+  std::uint8_t inUse;
+  std::int32_t themeState;
+  std::int32_t tabOwner;
+  std::int32_t tabPage;
+  std::int32_t anchor, anchorDistanceX, anchorDistanceY;
+  std::int32_t recordValue;
+  std::int32_t labelExtentX, labelExtentY;
+  std::int32_t tickFrequency;
+  // masked-bitmap state
+  std::int32_t maskedWidth, maskedHeight;
+  WinHandle maskedBitmap, maskBitmap;
+  WinHandle maskedDC, maskDC;
+  WinHandle maskedDCOldBitmap, maskDCOldBitmap;
 };
 
 struct DialogSettings {
-    std::int32_t firstRun;
-    WinHandle windowRegion;
-    std::uint32_t windowStyle, windowExStyle;
-    std::int32_t captionDragMode;
-    std::int32_t windowLeft, windowTop, windowRight, windowBottom;
-    std::int32_t backColorA, backColorB;
-    std::int32_t gradientDirection;
-    std::int32_t imageMode;
-    std::int32_t stretchMode;
-    std::int32_t imageSet;
-    char imageName[261];
-    char titleTemplate[1024];
-    std::int32_t themeMode;
-    std::int32_t anchoringOff;
+  std::int32_t firstRun;
+  WinHandle windowRegion;
+  std::uint32_t windowStyle, windowExStyle;
+  std::int32_t captionDragMode;
+  std::int32_t windowLeft, windowTop, windowRight, windowBottom;
+  std::int32_t backColorA, backColorB;
+  std::int32_t gradientDirection;
+  std::int32_t imageMode;
+  std::int32_t stretchMode;
+  std::int32_t imageSet;
+  char imageName[261];
+  char titleTemplate[1024];
+  std::int32_t themeMode;
+  std::int32_t anchoringOff;
 };
 
 struct ParameterBlock {
-    std::int16_t header0;
-    std::int16_t header1;
-    std::uint32_t flags;
-    std::int16_t queryForParameters;
-    ControlRecord controls[kControlCount];
-    DialogSettings dialog;
-    std::uint8_t savedVariables[kSavedVariablesSize];
-    char filterTexts[kFilterTextCount][kFilterTextSize];
+  std::int16_t header0;
+  std::int16_t header1;
+  std::uint32_t flags;
+  std::int16_t queryForParameters;
+  ControlRecord controls[kControlCount];
+  DialogSettings dialog;
+  std::uint8_t savedVariables[kSavedVariablesSize];
+  char filterTexts[kFilterTextCount][kFilterTextSize];
 };
 
 // Gives a zero-filled block its creation defaults. buttonFace is the

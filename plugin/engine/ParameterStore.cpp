@@ -6,12 +6,12 @@
 #include "TwoLevelBlock.h"
 
 void EnsureParameterBlock() {
-    if (gStuff->parameters) return;
-    void** handle = NewTwoLevelBlock(sizeof(ParameterBlock));
-    if (!handle) {
-        gFrame->result = memFullErr;
-        return;
-    }
-    gStuff->parameters = handle;
-    InitParameterBlock(*gParams, std::int32_t(GetSysColor(COLOR_BTNFACE)));
+  if (gStuff->parameters) return;
+  void** handle = NewTwoLevelBlock(sizeof(ParameterBlock));
+  if (!handle) {
+    gFrame->result = memFullErr;
+    return;
+  }
+  gStuff->parameters = handle;
+  InitParameterBlock(*gParams, std::int32_t(GetSysColor(COLOR_BTNFACE)));
 }

@@ -15,6 +15,6 @@ std::int32_t SixteenBitMaximum(std::uint32_t hostSig);
 
 // A value brought into 0..maximum as a write stores it: clamped, never wrapped.
 inline std::int32_t ClampToSampleRange(std::int32_t value, std::int32_t maximum) {
-    if (value < 0 || value > maximum) return value <= 0 ? 0 : maximum;
-    return value;
+  if (value < 0 || value > maximum) return value <= 0 ? 0 : maximum;
+  return value;
 }

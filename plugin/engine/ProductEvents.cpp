@@ -29,20 +29,32 @@ void Pause(std::int32_t milliseconds) { Sleep(DWORD(milliseconds)); }
 const EffectServices kServices = {UpdateProgress, ShowProgressImage, Pause};
 
 struct EventCall {
-    int event;
-    std::int32_t answer;
+  int event;
+  std::int32_t answer;
 };
 
 void RunEvent(void* arg) {
-    auto& call = *static_cast<EventCall*>(arg);
-    switch (call.event) {
-    case OnSetupEvent: call.answer = SetUpProductControls(); break;
-    case OnControlEvent: call.answer = OnProductControl(); break;
-    case OnBeforePassEvent: call.answer = OnProductBeforePass(); break;
-    case OnFilterTileEvent: call.answer = OnFilterTile(kServices); break;
-    case OnAfterPassEvent: call.answer = OnAfterPass(kServices); break;
-    default: call.answer = 0; break;
-    }
+  auto& call = *static_cast<EventCall*>(arg);
+  switch (call.event) {
+    case OnSetupEvent:
+      call.answer = SetUpProductControls();
+      break;
+    case OnControlEvent:
+      call.answer = OnProductControl();
+      break;
+    case OnBeforePassEvent:
+      call.answer = OnProductBeforePass();
+      break;
+    case OnFilterTileEvent:
+      call.answer = OnFilterTile(kServices);
+      break;
+    case OnAfterPassEvent:
+      call.answer = OnAfterPass(kServices);
+      break;
+    default:
+      call.answer = 0;
+      break;
+  }
 }
 
 bool ProductFaultFilter(std::uint32_t code) { return FaultMessage(code) != nullptr || code == kControlCExit; }
@@ -50,12 +62,12 @@ bool ProductFaultFilter(std::uint32_t code) { return FaultMessage(code) != nullp
 }  // namespace
 
 std::int32_t DispatchProductEvent(int event) {
-    EventCall call{event, 0};
-    std::uint32_t code = 0;
-    if (RunGuarded(ProductFaultFilter, RunEvent, &call, code)) return call.answer;
-    // Only processor faults are the product's own to report.
-    if (code == 0) throw std::runtime_error("exception in product event");
-    if (const char* text = FaultMessage(code)) ShowFormattedMessage(MB_ICONERROR, "Error Message", "%s\n\n", text);
-    if (!gContext.previewActive) gFrame->result = userCanceledErr;
-    return userCanceledErr;
+  EventCall call{event, 0};
+  std::uint32_t code = 0;
+  if (RunGuarded(ProductFaultFilter, RunEvent, &call, code)) return call.answer;
+  // Only processor faults are the product's own to report.
+  if (code == 0) throw std::runtime_error("exception in product event");
+  if (const char* text = FaultMessage(code)) ShowFormattedMessage(MB_ICONERROR, "Error Message", "%s\n\n", text);
+  if (!gContext.previewActive) gFrame->result = userCanceledErr;
+  return userCanceledErr;
 }

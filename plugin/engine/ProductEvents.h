@@ -5,11 +5,11 @@
 #include <cstdint>
 
 enum ProductEvent : int {
-    OnSetupEvent = 0,
-    OnControlEvent = 1,
-    OnBeforePassEvent = 3,
-    OnFilterTileEvent = 4,
-    OnAfterPassEvent = 5,
+  OnSetupEvent = 0,
+  OnControlEvent = 1,
+  OnBeforePassEvent = 3,
+  OnFilterTileEvent = 4,
+  OnAfterPassEvent = 5,
 };
 
 // Returns the event handler's answer, or -128 after a reported fault.

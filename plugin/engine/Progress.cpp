@@ -17,35 +17,35 @@ bool HostReportsAbort() { return gStuff->abortProc && gStuff->abortProc(); }
 // asks whether to go on. Other keys stay queued for the dialog (Enter, the
 // value boxes' typing), which handles them after the pass.
 std::int32_t PollPreviewKeys() {
-    MSG msg;
-    if (!PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) return gFrame->result;
-    if (msg.wParam != VK_ESCAPE && msg.wParam != VK_PAUSE) return 0;
-    PeekMessageA(&msg, msg.hwnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
-    if (msg.wParam == VK_ESCAPE) return userCanceledErr;
-    if (msg.wParam == VK_PAUSE) {
-        const int answer = MessageBoxA(gDialogWindow, "Continue?", "Pause", MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL);
-        return answer == IDNO ? userCanceledErr : 0;
-    }
-    return 0;
+  MSG msg;
+  if (!PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) return gFrame->result;
+  if (msg.wParam != VK_ESCAPE && msg.wParam != VK_PAUSE) return 0;
+  PeekMessageA(&msg, msg.hwnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
+  if (msg.wParam == VK_ESCAPE) return userCanceledErr;
+  if (msg.wParam == VK_PAUSE) {
+    const int answer = MessageBoxA(gDialogWindow, "Continue?", "Pause", MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    return answer == IDNO ? userCanceledErr : 0;
+  }
+  return 0;
 }
 
 }  // namespace
 
 std::int32_t PollAbort() {
-    if (gContext.previewActive) return PollPreviewKeys();
-    if (HostReportsAbort()) gFrame->result = userCanceledErr;
-    return gFrame->result;
+  if (gContext.previewActive) return PollPreviewKeys();
+  if (HostReportsAbort()) gFrame->result = userCanceledErr;
+  return gFrame->result;
 }
 
 std::int32_t UpdateProgress(std::int32_t done, std::int32_t total) {
-    if (total <= 0) total = 1;
-    if (gContext.previewActive) {
-        const std::int32_t percent = std::int32_t(std::int64_t(done) * 100 / total);
-        SendDlgItemMessageA(gDialogWindow, IDC_PROGRESS_BAR, PBM_SETPOS, WPARAM(percent), 0);
-        gContext.ctlValue[kSlotProgressBar] = percent;
-        return PollAbort();
-    }
-    if (gStuff->progressProc) gStuff->progressProc(done, total);
-    if (HostReportsAbort()) gFrame->result = userCanceledErr;
-    return gFrame->result;
+  if (total <= 0) total = 1;
+  if (gContext.previewActive) {
+    const std::int32_t percent = std::int32_t(std::int64_t(done) * 100 / total);
+    SendDlgItemMessageA(gDialogWindow, IDC_PROGRESS_BAR, PBM_SETPOS, WPARAM(percent), 0);
+    gContext.ctlValue[kSlotProgressBar] = percent;
+    return PollAbort();
+  }
+  if (gStuff->progressProc) gStuff->progressProc(done, total);
+  if (HostReportsAbort()) gFrame->result = userCanceledErr;
+  return gFrame->result;
 }

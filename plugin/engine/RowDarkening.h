@@ -8,9 +8,9 @@
 #include <cstdint>
 
 struct RowDarkening {
-    std::int32_t strength;
-    std::int32_t maximum;  // largest sample value a write stores
-    std::int32_t planes;   // samples per pixel, 3 or more
+  std::int32_t strength;
+  std::int32_t maximum;  // largest sample value a write stores
+  std::int32_t planes;   // samples per pixel, 3 or more
 };
 
 void DarkenRow8(const RowDarkening& d, const std::uint8_t* in, std::uint8_t* out, std::int32_t pixels);

@@ -7,9 +7,9 @@
 #include "ParameterBlock.h"
 
 struct ScriptTables {
-    std::int32_t value[kControlCount];
-    std::int32_t flag[kControlCount];  // non-zero: present
-    std::int32_t count;
+  std::int32_t value[kControlCount];
+  std::int32_t flag[kControlCount];  // non-zero: present
+  std::int32_t count;
 };
 
 extern ScriptTables gScript;

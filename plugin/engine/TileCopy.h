@@ -9,15 +9,15 @@
 
 // What the host delivered for one rectangle, in plain numbers.
 struct DeliveredTile {
-    std::int32_t inputRate;  // 16.16 fixed point
-    std::int32_t filterTop, filterLeft, filterBottom, filterRight;
-    std::int32_t inTop, inLeft;
-    std::int32_t outTop, outLeft, outBottom, outRight;
-    std::int32_t inLoPlane, inHiPlane;
-    const void* inData;
-    std::int32_t inRowBytes;
-    void* outData;
-    std::int32_t outRowBytes;
+  std::int32_t inputRate;  // 16.16 fixed point
+  std::int32_t filterTop, filterLeft, filterBottom, filterRight;
+  std::int32_t inTop, inLeft;
+  std::int32_t outTop, outLeft, outBottom, outRight;
+  std::int32_t inLoPlane, inHiPlane;
+  const void* inData;
+  std::int32_t inRowBytes;
+  void* outData;
+  std::int32_t outRowBytes;
 };
 
 // Scaled edges: top and left round up, bottom and right round down.
@@ -43,19 +43,19 @@ void CompleteOutputCopy();
 // is the pass row yStart + r; the source is the input while the copy is
 // pending, else the output itself.
 struct PassRows {
-    std::int32_t sampleBytes;  // 1 or 2
-    std::int32_t maximum;      // largest sample value a write stores
-    std::int32_t planes;       // interleaved samples per pixel
-    std::int32_t pixels;       // per row
-    std::int32_t rows;
-    const std::uint8_t* source;
-    std::intptr_t sourceRowBytes;
-    std::uint8_t* target;
-    std::intptr_t targetRowBytes;
+  std::int32_t sampleBytes;  // 1 or 2
+  std::int32_t maximum;      // largest sample value a write stores
+  std::int32_t planes;       // interleaved samples per pixel
+  std::int32_t pixels;       // per row
+  std::int32_t rows;
+  const std::uint8_t* source;
+  std::intptr_t sourceRowBytes;
+  std::uint8_t* target;
+  std::intptr_t targetRowBytes;
 
-    const std::uint8_t* SourceRow(std::int32_t r) const { return source + r * sourceRowBytes; }
-    std::uint8_t* TargetRow(std::int32_t r) const { return target + r * targetRowBytes; }
-    std::size_t RowBytes() const { return std::size_t(pixels) * std::size_t(planes) * std::size_t(sampleBytes); }
+  const std::uint8_t* SourceRow(std::int32_t r) const { return source + r * sourceRowBytes; }
+  std::uint8_t* TargetRow(std::int32_t r) const { return target + r * targetRowBytes; }
+  std::size_t RowBytes() const { return std::size_t(pixels) * std::size_t(planes) * std::size_t(sampleBytes); }
 };
 
 // Where the rows allow whole-row work (samples the table reads as 8 or 16

@@ -20,339 +20,340 @@ constexpr int Label(int slot) { return 6000 + slot; }
 
 // Waits until the preview has been painted and nothing more is pending.
 void Settle(HWND dialog, const TestHost& host) {
-    RunDialogUntil(dialog, [&] { return host.displayCalls > 0; }, 5000);
-    int last = -1;
-    while (last != host.displayCalls) {
-        last = host.displayCalls;
-        RunDialogFor(dialog, 800);
-    }
+  RunDialogUntil(
+      dialog, [&] { return host.displayCalls > 0; }, 5000);
+  int last = -1;
+  while (last != host.displayCalls) {
+    last = host.displayCalls;
+    RunDialogFor(dialog, 800);
+  }
 }
 
 RECT Units(HWND dialog, int x, int y, int w, int h) {
-    RECT r{x, y, x + w, y + h};
-    MapDialogRect(dialog, &r);
-    return r;
+  RECT r{x, y, x + w, y + h};
+  MapDialogRect(dialog, &r);
+  return r;
 }
 
 void TypeInto(HWND box, const char* text) {
-    SetFocus(box);
-    SendMessageA(box, EM_SETSEL, 0, -1);
-    for (const char* p = text; *p; ++p) PostMessageA(box, WM_CHAR, WPARAM(*p), 1);
+  SetFocus(box);
+  SendMessageA(box, EM_SETSEL, 0, -1);
+  for (const char* p = text; *p; ++p) PostMessageA(box, WM_CHAR, WPARAM(*p), 1);
 }
 
 void Press(HWND dialog, int id) {
-    HWND button = GetDlgItem(dialog, id);
-    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-    PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  HWND button = GetDlgItem(dialog, id);
+  PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
 }
 
 void StartRun(TestHost& host) {
-    ASSERT_EQ(host.Call(filterSelectorParameters), 0);
-    ASSERT_EQ(host.Call(filterSelectorPrepare), 0);
+  ASSERT_EQ(host.Call(filterSelectorParameters), 0);
+  ASSERT_EQ(host.Call(filterSelectorPrepare), 0);
 }
 
 struct SliderExpectation {
-    int slot;
-    int y;
-    int rangeMin, rangeMax, value;
+  int slot;
+  int y;
+  int rangeMin, rangeMax, value;
 };
 
 TEST(ParameterDialog, ProductSlidersAndButtonsAreRealControlsInPlace) {
-    TestHost host;
-    StartRun(host);
-    bool checked = false;
-    host.dialogScript = [&](HWND dialog) {
-        Settle(dialog, host);
-        EXPECT_EQ(TextOf(dialog), "Rivelstrand Free");
-        const SliderExpectation sliders[] = {{kStrength, 57, 0, 100, 25}, {kThickness, 77, 1, 100, 2}};
-        for (const SliderExpectation& s : sliders) {
-            SCOPED_TRACE(s.slot);
-            HWND bar = GetDlgItem(dialog, Main(s.slot));
-            ASSERT_NE(bar, nullptr);
-            EXPECT_EQ(ClassOf(bar), "ScrollBar");
-            const LONG_PTR style = GetWindowLongPtrA(bar, GWL_STYLE);
-            EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_TABSTOP), WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-            EXPECT_EQ(style & WS_BORDER, 0);
-            const RECT want = Units(dialog, 284, s.y, 90, 8);
-            const RECT got = PlaceIn(dialog, bar);
-            EXPECT_TRUE(EqualRect(&want, &got)) << got.left << "," << got.top << " " << got.right << "," << got.bottom;
-            int lo = 0, hi = 0;
-            GetScrollRange(bar, SB_CTL, &lo, &hi);
-            EXPECT_EQ(lo, s.rangeMin);
-            EXPECT_EQ(hi, s.rangeMax);
-            EXPECT_EQ(GetScrollPos(bar, SB_CTL), s.value);
+  TestHost host;
+  StartRun(host);
+  bool checked = false;
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    EXPECT_EQ(TextOf(dialog), "Rivelstrand Free");
+    const SliderExpectation sliders[] = {{kStrength, 57, 0, 100, 25}, {kThickness, 77, 1, 100, 2}};
+    for (const SliderExpectation& s : sliders) {
+      SCOPED_TRACE(s.slot);
+      HWND bar = GetDlgItem(dialog, Main(s.slot));
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(ClassOf(bar), "ScrollBar");
+      const LONG_PTR style = GetWindowLongPtrA(bar, GWL_STYLE);
+      EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_TABSTOP), WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+      EXPECT_EQ(style & WS_BORDER, 0);
+      const RECT want = Units(dialog, 284, s.y, 90, 8);
+      const RECT got = PlaceIn(dialog, bar);
+      EXPECT_TRUE(EqualRect(&want, &got)) << got.left << "," << got.top << " " << got.right << "," << got.bottom;
+      int lo = 0, hi = 0;
+      GetScrollRange(bar, SB_CTL, &lo, &hi);
+      EXPECT_EQ(lo, s.rangeMin);
+      EXPECT_EQ(hi, s.rangeMax);
+      EXPECT_EQ(GetScrollPos(bar, SB_CTL), s.value);
 
-            HWND box = GetDlgItem(dialog, Box(s.slot));
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(ClassOf(box), "Edit");
-            const LONG_PTR boxStyle = GetWindowLongPtrA(box, GWL_STYLE);
-            EXPECT_EQ(boxStyle & (ES_MULTILINE | ES_WANTRETURN | WS_BORDER), ES_MULTILINE | ES_WANTRETURN | WS_BORDER);
-            EXPECT_EQ(TextOf(box), std::to_string(s.value));
-            const RECT boxWant = Units(dialog, 379, s.y - 1, 24, 10);
-            const RECT boxGot = PlaceIn(dialog, box);
-            EXPECT_TRUE(EqualRect(&boxWant, &boxGot));
-            HWND label = GetDlgItem(dialog, Label(s.slot));
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(ClassOf(label), "Static");
-            EXPECT_TRUE(GetWindowLongPtrA(label, GWL_STYLE) & SS_NOTIFY);
-        }
-        const struct {
-            int slot;
-            const char* text;
-            int x;
-        } buttons[] = {{255, "OK", 359}, {254, "Cancel", 300}};
-        for (const auto& b : buttons) {
-            HWND button = GetDlgItem(dialog, Main(b.slot));
-            ASSERT_NE(button, nullptr);
-            EXPECT_EQ(ClassOf(button), "Button");
-            EXPECT_EQ(TextOf(button), b.text);
-            const RECT want = Units(dialog, b.x, 205, 50, 12);
-            const RECT got = PlaceIn(dialog, button);
-            EXPECT_TRUE(EqualRect(&want, &got)) << b.text;
-        }
-        RECT client;
-        GetClientRect(dialog, &client);
-        const RECT size = Units(dialog, 0, 0, 414, 210);
-        EXPECT_EQ(client.right, size.right);
-        EXPECT_EQ(client.bottom, size.bottom);
-        checked = true;
-        Press(dialog, Main(255));
-    };
-    EXPECT_EQ(host.Call(filterSelectorStart), 0);
-    EXPECT_TRUE(checked);
-    EXPECT_GE(host.displayCalls, 1);
+      HWND box = GetDlgItem(dialog, Box(s.slot));
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(ClassOf(box), "Edit");
+      const LONG_PTR boxStyle = GetWindowLongPtrA(box, GWL_STYLE);
+      EXPECT_EQ(boxStyle & (ES_MULTILINE | ES_WANTRETURN | WS_BORDER), ES_MULTILINE | ES_WANTRETURN | WS_BORDER);
+      EXPECT_EQ(TextOf(box), std::to_string(s.value));
+      const RECT boxWant = Units(dialog, 379, s.y - 1, 24, 10);
+      const RECT boxGot = PlaceIn(dialog, box);
+      EXPECT_TRUE(EqualRect(&boxWant, &boxGot));
+      HWND label = GetDlgItem(dialog, Label(s.slot));
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(ClassOf(label), "Static");
+      EXPECT_TRUE(GetWindowLongPtrA(label, GWL_STYLE) & SS_NOTIFY);
+    }
+    const struct {
+      int slot;
+      const char* text;
+      int x;
+    } buttons[] = {{255, "OK", 359}, {254, "Cancel", 300}};
+    for (const auto& b : buttons) {
+      HWND button = GetDlgItem(dialog, Main(b.slot));
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(ClassOf(button), "Button");
+      EXPECT_EQ(TextOf(button), b.text);
+      const RECT want = Units(dialog, b.x, 205, 50, 12);
+      const RECT got = PlaceIn(dialog, button);
+      EXPECT_TRUE(EqualRect(&want, &got)) << b.text;
+    }
+    RECT client;
+    GetClientRect(dialog, &client);
+    const RECT size = Units(dialog, 0, 0, 414, 210);
+    EXPECT_EQ(client.right, size.right);
+    EXPECT_EQ(client.bottom, size.bottom);
+    checked = true;
+    Press(dialog, Main(255));
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 0);
+  EXPECT_TRUE(checked);
+  EXPECT_GE(host.displayCalls, 1);
 }
 
 TEST(ParameterDialog, TypedBurstRunsOnePreviewPassAfterTheLastKey) {
-    TestHost host;
-    StartRun(host);
-    host.dialogScript = [&](HWND dialog) {
-        Settle(dialog, host);
-        const int before = host.displayCalls;
-        TypeInto(GetDlgItem(dialog, Box(kStrength)), "045");
-        RunDialogFor(dialog, 250);
-        EXPECT_EQ(host.displayCalls, before) << "no pass while typing goes on";
-        EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), 45);
-        RunDialogFor(dialog, 1500);
-        EXPECT_EQ(host.displayCalls, before + 1) << "one pass for the burst";
-        Press(dialog, Main(255));
-    };
-    EXPECT_EQ(host.Call(filterSelectorStart), 0);
-    EXPECT_EQ(host.Parameters()->controls[kStrength].value, 45);
+  TestHost host;
+  StartRun(host);
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    const int before = host.displayCalls;
+    TypeInto(GetDlgItem(dialog, Box(kStrength)), "045");
+    RunDialogFor(dialog, 250);
+    EXPECT_EQ(host.displayCalls, before) << "no pass while typing goes on";
+    EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), 45);
+    RunDialogFor(dialog, 1500);
+    EXPECT_EQ(host.displayCalls, before + 1) << "one pass for the burst";
+    Press(dialog, Main(255));
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 0);
+  EXPECT_EQ(host.Parameters()->controls[kStrength].value, 45);
 }
 
 struct TypedCase {
-    const char* typed;
-    int value;
+  const char* typed;
+  int value;
 };
 
 TEST(ParameterDialog, ValueBoxTypingIsClampedToTheRange) {
-    const TypedCase cases[] = {{"abc", 0}, {"250", 100}, {"-7", 0}, {"63", 63}};
-    TestHost host;
-    StartRun(host);
-    host.dialogScript = [&](HWND dialog) {
-        Settle(dialog, host);
-        for (const TypedCase& c : cases) {
-            TypeInto(GetDlgItem(dialog, Box(kStrength)), c.typed);
-            RunDialogFor(dialog, 50);
-            EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), c.value) << c.typed;
-        }
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    };
-    EXPECT_EQ(host.Call(filterSelectorStart), 0);
-    EXPECT_EQ(host.Parameters()->controls[kStrength].value, 63);
+  const TypedCase cases[] = {{"abc", 0}, {"250", 100}, {"-7", 0}, {"63", 63}};
+  TestHost host;
+  StartRun(host);
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    for (const TypedCase& c : cases) {
+      TypeInto(GetDlgItem(dialog, Box(kStrength)), c.typed);
+      RunDialogFor(dialog, 50);
+      EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), c.value) << c.typed;
+    }
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 0);
+  EXPECT_EQ(host.Parameters()->controls[kStrength].value, 63);
 }
 
 TEST(ParameterDialog, WheelOverTheFocusedSliderMovesItAPage) {
-    TestHost host;
-    StartRun(host);
-    host.dialogScript = [&](HWND dialog) {
-        Settle(dialog, host);
-        HWND bar = GetDlgItem(dialog, Main(kThickness));
-        SetFocus(bar);
-        PostMessageA(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
-        RunDialogFor(dialog, 100);
-        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 12);
-        EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kThickness))), "12");
-        PostMessageA(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(WHEEL_DELTA)), 0);
-        RunDialogFor(dialog, 100);
-        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 2);
-        // scrolling by a line, as the bar's arrows do
-        PostMessageA(dialog, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar));
-        RunDialogFor(dialog, 100);
-        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 3);
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    };
-    EXPECT_EQ(host.Call(filterSelectorStart), 0);
-    EXPECT_EQ(host.Parameters()->controls[kThickness].value, 3);
+  TestHost host;
+  StartRun(host);
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    HWND bar = GetDlgItem(dialog, Main(kThickness));
+    SetFocus(bar);
+    PostMessageA(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+    RunDialogFor(dialog, 100);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 12);
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kThickness))), "12");
+    PostMessageA(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(WHEEL_DELTA)), 0);
+    RunDialogFor(dialog, 100);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 2);
+    // scrolling by a line, as the bar's arrows do
+    PostMessageA(dialog, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar));
+    RunDialogFor(dialog, 100);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 3);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 0);
+  EXPECT_EQ(host.Parameters()->controls[kThickness].value, 3);
 }
 
 TEST(ParameterDialog, LabelDoubleClickRestoresTheDefault) {
-    TestHost host;
-    StartRun(host);
-    host.dialogScript = [&](HWND dialog) {
-        Settle(dialog, host);
-        HWND bar = GetDlgItem(dialog, Main(kStrength));
-        PostMessageA(dialog, WM_HSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
-        RunDialogFor(dialog, 100);
-        ASSERT_EQ(GetScrollPos(bar, SB_CTL), 35);
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(Label(kStrength), STN_DBLCLK),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, Label(kStrength))));
-        RunDialogFor(dialog, 100);
-        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 25);
-        EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kStrength))), "25");
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    };
-    EXPECT_EQ(host.Call(filterSelectorStart), 0);
+  TestHost host;
+  StartRun(host);
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    HWND bar = GetDlgItem(dialog, Main(kStrength));
+    PostMessageA(dialog, WM_HSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
+    RunDialogFor(dialog, 100);
+    ASSERT_EQ(GetScrollPos(bar, SB_CTL), 35);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(Label(kStrength), STN_DBLCLK),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, Label(kStrength))));
+    RunDialogFor(dialog, 100);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 25);
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kStrength))), "25");
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 0);
 }
 
 struct CloseCase {
-    const char* name;
-    std::function<void(HWND)> close;
-    std::int16_t startResult;
+  const char* name;
+  std::function<void(HWND)> close;
+  std::int16_t startResult;
 };
 
 TEST(ParameterDialog, EscCancelAndOkEndTheDialog) {
-    const CloseCase cases[] = {
-        {"Esc", [](HWND dialog) { PostMessageA(GetDlgItem(dialog, Main(kStrength)), WM_KEYDOWN, VK_ESCAPE, 1); }, 1},
-        {"Cancel button", [](HWND dialog) { Press(dialog, Main(254)); }, 1},
-        {"OK button", [](HWND dialog) { Press(dialog, Main(255)); }, 0},
-        {"Enter", [](HWND dialog) { PostMessageA(GetDlgItem(dialog, Main(kStrength)), WM_KEYDOWN, VK_RETURN, 1); }, 0},
+  const CloseCase cases[] = {
+      {"Esc", [](HWND dialog) { PostMessageA(GetDlgItem(dialog, Main(kStrength)), WM_KEYDOWN, VK_ESCAPE, 1); }, 1},
+      {"Cancel button", [](HWND dialog) { Press(dialog, Main(254)); }, 1},
+      {"OK button", [](HWND dialog) { Press(dialog, Main(255)); }, 0},
+      {"Enter", [](HWND dialog) { PostMessageA(GetDlgItem(dialog, Main(kStrength)), WM_KEYDOWN, VK_RETURN, 1); }, 0},
+  };
+  for (const CloseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHost host;
+    StartRun(host);
+    bool closed = false;
+    host.dialogScript = [&](HWND dialog) {
+      Settle(dialog, host);
+      c.close(dialog);
+      closed = RunDialogUntil(
+          dialog, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 3000);
     };
-    for (const CloseCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestHost host;
-        StartRun(host);
-        bool closed = false;
-        host.dialogScript = [&](HWND dialog) {
-            Settle(dialog, host);
-            c.close(dialog);
-            closed = RunDialogUntil(dialog, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 3000);
-        };
-        EXPECT_EQ(host.Call(filterSelectorStart), c.startResult);
-        EXPECT_TRUE(closed);
-        EXPECT_EQ(host.Parameters()->dialog.firstRun, 0);
-    }
+    EXPECT_EQ(host.Call(filterSelectorStart), c.startResult);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(host.Parameters()->dialog.firstRun, 0);
+  }
 }
 
 TEST(ParameterDialog, SecondOpeningRebuildsTheControlsWithTheirLastValuesInPlace) {
-    TestHost host;
-    StartRun(host);
-    RECT firstPlace{};
-    host.dialogScript = [&](HWND dialog) {
-        Settle(dialog, host);
-        SetWindowPos(dialog, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        TypeInto(GetDlgItem(dialog, Box(kStrength)), "70");
-        RunDialogFor(dialog, 50);
-        TypeInto(GetDlgItem(dialog, Box(kThickness)), "9");
-        RunDialogFor(dialog, 100);
-        GetWindowRect(dialog, &firstPlace);
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    };
-    ASSERT_EQ(host.Call(filterSelectorStart), 0);
-    while (host.record.inRect.bottom > host.record.inRect.top) ASSERT_EQ(host.Call(filterSelectorContinue), 0);
-    ASSERT_EQ(host.Call(filterSelectorFinish), 0);
+  TestHost host;
+  StartRun(host);
+  RECT firstPlace{};
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    SetWindowPos(dialog, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    TypeInto(GetDlgItem(dialog, Box(kStrength)), "70");
+    RunDialogFor(dialog, 50);
+    TypeInto(GetDlgItem(dialog, Box(kThickness)), "9");
+    RunDialogFor(dialog, 100);
+    GetWindowRect(dialog, &firstPlace);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  ASSERT_EQ(host.Call(filterSelectorStart), 0);
+  while (host.record.inRect.bottom > host.record.inRect.top) ASSERT_EQ(host.Call(filterSelectorContinue), 0);
+  ASSERT_EQ(host.Call(filterSelectorFinish), 0);
 
-    StartRun(host);
-    bool rebuilt = false;
-    host.dialogScript = [&](HWND dialog) {
-        Settle(dialog, host);
-        RECT place;
-        GetWindowRect(dialog, &place);
-        EXPECT_TRUE(EqualRect(&place, &firstPlace));
-        EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), 70);
-        EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kStrength))), "70");
-        EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kThickness)), SB_CTL), 9);
-        EXPECT_EQ(TextOf(GetDlgItem(dialog, Main(255))), "OK");
-        EXPECT_EQ(TextOf(dialog), "Rivelstrand Free");
-        HWND bar = GetDlgItem(dialog, Main(kStrength));
-        const RECT want = Units(dialog, 284, 57, 90, 8);
-        const RECT got = PlaceIn(dialog, bar);
-        EXPECT_TRUE(EqualRect(&want, &got));
-        rebuilt = true;
-        Press(dialog, Main(254));
-    };
-    EXPECT_EQ(host.Call(filterSelectorStart), 1);
-    EXPECT_TRUE(rebuilt);
+  StartRun(host);
+  bool rebuilt = false;
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    RECT place;
+    GetWindowRect(dialog, &place);
+    EXPECT_TRUE(EqualRect(&place, &firstPlace));
+    EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), 70);
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kStrength))), "70");
+    EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kThickness)), SB_CTL), 9);
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, Main(255))), "OK");
+    EXPECT_EQ(TextOf(dialog), "Rivelstrand Free");
+    HWND bar = GetDlgItem(dialog, Main(kStrength));
+    const RECT want = Units(dialog, 284, 57, 90, 8);
+    const RECT got = PlaceIn(dialog, bar);
+    EXPECT_TRUE(EqualRect(&want, &got));
+    rebuilt = true;
+    Press(dialog, Main(254));
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 1);
+  EXPECT_TRUE(rebuilt);
 }
 
 TEST(ParameterDialog, ScriptedValuesReachTheRecordedControlsAtOpening) {
-    TestHost host;
-    host.SetDescriptor({{FourCC('0', '0', '0', '2'), 81}}, plugInDialogDisplay);
-    StartRun(host);
-    host.dialogScript = [&](HWND dialog) {
-        Settle(dialog, host);
-        EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), 81);
-        EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kStrength))), "81");
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    };
-    EXPECT_EQ(host.Call(filterSelectorStart), 0);
+  TestHost host;
+  host.SetDescriptor({{FourCC('0', '0', '0', '2'), 81}}, plugInDialogDisplay);
+  StartRun(host);
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), 81);
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kStrength))), "81");
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 0);
 }
 
 TEST(ParameterDialog, SixteenBitPreviewIsShownAsEightBits) {
-    TestHost host;
-    TestImage image = TestImage::Random(6, 4, 3, true, 5);
-    image.at(0, 0, 0) = 32768;
-    image.at(0, 0, 1) = 16384;
-    image.at(0, 0, 2) = 0;
-    host.SetImage(image);
-    StartRun(host);
-    host.dialogScript = [&](HWND dialog) {
-        Settle(dialog, host);
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    };
-    EXPECT_EQ(host.Call(filterSelectorStart), 0);
-    EXPECT_EQ(host.displayedMode, plugInModeRGBColor);
-    ASSERT_EQ(host.displayedFirstRow.size(), 6u * 3u);
-    EXPECT_EQ(host.displayedFirstRow[0], 255);
-    EXPECT_EQ(host.displayedFirstRow[1], 128);
-    EXPECT_EQ(host.displayedFirstRow[2], 0);
-    for (int x = 1; x < 6; ++x)
-        EXPECT_EQ(host.displayedFirstRow[3 * x], std::min(255, image.at(x, 0, 0) >> 7)) << x;
+  TestHost host;
+  TestImage image = TestImage::Random(6, 4, 3, true, 5);
+  image.at(0, 0, 0) = 32768;
+  image.at(0, 0, 1) = 16384;
+  image.at(0, 0, 2) = 0;
+  host.SetImage(image);
+  StartRun(host);
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 0);
+  EXPECT_EQ(host.displayedMode, plugInModeRGBColor);
+  ASSERT_EQ(host.displayedFirstRow.size(), 6u * 3u);
+  EXPECT_EQ(host.displayedFirstRow[0], 255);
+  EXPECT_EQ(host.displayedFirstRow[1], 128);
+  EXPECT_EQ(host.displayedFirstRow[2], 0);
+  for (int x = 1; x < 6; ++x) EXPECT_EQ(host.displayedFirstRow[3 * x], std::min(255, image.at(x, 0, 0) >> 7)) << x;
 }
 
 TEST(ParameterDialog, ZoomButtonsAndListAskForTheirScale) {
-    TestHost host;
-    host.SetImage(TestImage::Random(1600, 1200, 3, false, 9));
-    StartRun(host);
-    host.dialogScript = [&](HWND dialog) {
-        Settle(dialog, host);
-        HWND plus = GetDlgItem(dialog, Main(74)), minus = GetDlgItem(dialog, Main(75)), list = GetDlgItem(dialog, Main(76));
-        ASSERT_TRUE(plus && minus && list);
-        // The first preview fits the shorter side: 1200 rows over the area's height.
-        RECT area;
-        GetClientRect(GetDlgItem(dialog, 101), &area);
-        const int first = std::min(12, std::max(0, 1200 / int(area.bottom) - 1));
-        EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), first);
-        EXPECT_EQ(host.record.inputRate, (first + 1) << 16);
-        const struct {
-            const char* name;
-            std::function<void()> act;
-            int entry, divisor;
-            bool plusEnabled, minusEnabled;
-        } steps[] = {
-            {"+", [&] { Press(dialog, Main(74)); }, std::max(0, first - 1), std::max(1, first), first - 1 > 0, true},
-            {"+ again", [&] { Press(dialog, Main(74)); }, 0, 1, false, true},
-            {"-", [&] { Press(dialog, Main(75)); }, 1, 2, true, true},
-            {"list at 7%",
-             [&] {
-                 SendMessageA(list, CB_SETCURSEL, 12, 0);
-                 PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(Main(76), CBN_SELENDOK), reinterpret_cast<LPARAM>(list));
-             },
-             12, 14, true, false},
-        };
-        for (const auto& step : steps) {
-            SCOPED_TRACE(step.name);
-            step.act();
-            RunDialogFor(dialog, 300);
-            EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), step.entry);
-            EXPECT_EQ(host.record.inputRate, step.divisor << 16);
-            EXPECT_EQ(IsWindowEnabled(plus) != FALSE, step.plusEnabled);
-            EXPECT_EQ(IsWindowEnabled(minus) != FALSE, step.minusEnabled);
-        }
-        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  TestHost host;
+  host.SetImage(TestImage::Random(1600, 1200, 3, false, 9));
+  StartRun(host);
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    HWND plus = GetDlgItem(dialog, Main(74)), minus = GetDlgItem(dialog, Main(75)), list = GetDlgItem(dialog, Main(76));
+    ASSERT_TRUE(plus && minus && list);
+    // The first preview fits the shorter side: 1200 rows over the area's height.
+    RECT area;
+    GetClientRect(GetDlgItem(dialog, 101), &area);
+    const int first = std::min(12, std::max(0, 1200 / int(area.bottom) - 1));
+    EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), first);
+    EXPECT_EQ(host.record.inputRate, (first + 1) << 16);
+    const struct {
+      const char* name;
+      std::function<void()> act;
+      int entry, divisor;
+      bool plusEnabled, minusEnabled;
+    } steps[] = {
+        {"+", [&] { Press(dialog, Main(74)); }, std::max(0, first - 1), std::max(1, first), first - 1 > 0, true},
+        {"+ again", [&] { Press(dialog, Main(74)); }, 0, 1, false, true},
+        {"-", [&] { Press(dialog, Main(75)); }, 1, 2, true, true},
+        {"list at 7%",
+         [&] {
+           SendMessageA(list, CB_SETCURSEL, 12, 0);
+           PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(Main(76), CBN_SELENDOK), reinterpret_cast<LPARAM>(list));
+         },
+         12, 14, true, false},
     };
-    EXPECT_EQ(host.Call(filterSelectorStart), 1);
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.name);
+      step.act();
+      RunDialogFor(dialog, 300);
+      EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), step.entry);
+      EXPECT_EQ(host.record.inputRate, step.divisor << 16);
+      EXPECT_EQ(IsWindowEnabled(plus) != FALSE, step.plusEnabled);
+      EXPECT_EQ(IsWindowEnabled(minus) != FALSE, step.minusEnabled);
+    }
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 1);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ std::basic_string<Char> PopStackText(NsisStackItem<Char>** stackTop, Release rel
   if (stackTop == nullptr || *stackTop == nullptr) return {};
   NsisStackItem<Char>* item = *stackTop;
   // The text runs past the declared array, so address it through the item's bytes.
-  const Char* text = reinterpret_cast<const Char*>(reinterpret_cast<const char*>(item) +
-                                                   offsetof(NsisStackItem<Char>, text));
+  const Char* text =
+      reinterpret_cast<const Char*>(reinterpret_cast<const char*>(item) + offsetof(NsisStackItem<Char>, text));
   std::size_t length = 0;
   while (length < kMaxPoppedText && text[length] != Char{}) ++length;
   std::basic_string<Char> result(text, length);

@@ -21,21 +21,18 @@ struct AddressCase {
 TEST(SurveyAddress, JoinsTextsAsGiven) {
   const AddressCase cases[] = {
       {"http://s.example/survey", "qvpe", "1.0", "", "http://s.example/survey?app=qvpe&ver=1.0"},
-      {"http://s.example/survey", "qvpe", "1.0", "partner7",
-       "http://s.example/survey?app=qvpe&ver=1.0&ref=partner7"},
+      {"http://s.example/survey", "qvpe", "1.0", "partner7", "http://s.example/survey?app=qvpe&ver=1.0&ref=partner7"},
       // No encoding: spaces, ampersands and non-ASCII bytes pass through.
       {"http://s/", "a b&c", "2.0 beta", "x=y", "http://s/?app=a b&c&ver=2.0 beta&ref=x=y"},
       {"", "", "", "", "?app=&ver="},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(BuildSurveyAddress<char>(c.base, c.application, c.version, c.referrer), c.expected)
-        << c.expected;
+    EXPECT_EQ(BuildSurveyAddress<char>(c.base, c.application, c.version, c.referrer), c.expected) << c.expected;
   }
 }
 
 TEST(SurveyAddress, WideTextsJoinTheSameWay) {
-  EXPECT_EQ(BuildSurveyAddress<wchar_t>(L"http://s/", L"app", L"1", L"r"),
-            L"http://s/?app=app&ver=1&ref=r");
+  EXPECT_EQ(BuildSurveyAddress<wchar_t>(L"http://s/", L"app", L"1", L"r"), L"http://s/?app=app&ver=1&ref=r");
 }
 
 // A stack built the way an installer builds it: each item one block of
@@ -51,8 +48,7 @@ class Stack {
     }
   }
   void Push(const std::string& text) {
-    auto* item = static_cast<NsisStackItem<char>*>(
-        std::calloc(1, offsetof(NsisStackItem<char>, text) + stringSize_));
+    auto* item = static_cast<NsisStackItem<char>*>(std::calloc(1, offsetof(NsisStackItem<char>, text) + stringSize_));
     std::memcpy(reinterpret_cast<char*>(item) + offsetof(NsisStackItem<char>, text), text.data(),
                 std::min(text.size(), stringSize_ - 1));
     item->next = top_;

@@ -86,8 +86,8 @@ void Click(HWND dialog, int id) { PostMessage(GetDlgItem(dialog, id), BM_CLICK, 
 TEST(SurveyTemplate, DialogIsLaidOutAsDesigned) {
   HRSRC resource = FindResource(Module(), MAKEINTRESOURCE(IDD_SURVEY), RT_DIALOG);
   ASSERT_NE(resource, nullptr);
-  const auto parsed = ParseDialogTemplateEx(LockResource(LoadResource(Module(), resource)),
-                                            SizeofResource(Module(), resource));
+  const auto parsed =
+      ParseDialogTemplateEx(LockResource(LoadResource(Module(), resource)), SizeofResource(Module(), resource));
   ASSERT_TRUE(parsed.has_value());
   const DialogTemplate& dialog = *parsed;
   EXPECT_EQ(dialog.style, static_cast<uint32_t>(DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT));
@@ -130,16 +130,14 @@ TEST(SurveyTemplate, DialogIsLaidOutAsDesigned) {
 
 TEST(SurveyTemplate, StringsReadAsWritten) {
   const std::pair<UINT, const TCHAR*> strings[] = {
-      {IDS_NOCONNECTION,
-       TEXT("I was unable to establish a connection to the\nquorvane website. Are you sure you're\n")
-       TEXT("currently connected to the Internet?")},
+      {IDS_NOCONNECTION, TEXT("I was unable to establish a connection to the\nquorvane website. Are you sure you're\n")
+                             TEXT("currently connected to the Internet?")},
       {IDS_NOCONNECTION_CAPTION, TEXT("Sorry...")},
       {IDS_SORRYTOSEEYOUGO, TEXT("We're sorry to see you go.")},
       {IDS_TAKESURVEY, TEXT("Take the survey!")},
       {IDS_NOTHANKS, TEXT("Just uninstall.")},
-      {IDS_PLEASETAKE,
-       TEXT("Please take a short survey and tell us why you're uninstalling %ProductName%. It will ")
-       TEXT("only take a minute, and your comments will be very helpful to us.")},
+      {IDS_PLEASETAKE, TEXT("Please take a short survey and tell us why you're uninstalling %ProductName%. It will ")
+                           TEXT("only take a minute, and your comments will be very helpful to us.")},
       {IDS_NEEDNET, TEXT("You'll need an internet connection to take the survey.")},
       {IDS_STARTINGBROWSER, TEXT("Please wait - starting your web browser...")},
   };
@@ -219,18 +217,18 @@ TEST(SurveyDialog, ShellFailureShowsTheWarning) {
   stack.PushArguments({TEXT("qvnohandler:survey"), TEXT("photoeditor"), TEXT("1.0")});
   Text note, text, caption;
   ModalScript script({[](HWND dialog) { Click(dialog, IDC_TAKESURVEY); },
-                       [&](HWND box) {
-                         note = ItemText(GetWindow(box, GW_OWNER), IDC_NETNOTE);
-                         caption = WindowText(box);
-                         text = ItemText(box, 0xFFFF);
-                         PostMessage(box, WM_COMMAND, IDOK, 0);
-                       }});
+                      [&](HWND box) {
+                        note = ItemText(GetWindow(box, GW_OWNER), IDC_NETNOTE);
+                        caption = WindowText(box);
+                        text = ItemText(box, 0xFFFF);
+                        PostMessage(box, WM_COMMAND, IDOK, 0);
+                      }});
   Call("NSISRunSurvey", stack);
   ASSERT_EQ(script.Seen().size(), 2u);
   EXPECT_EQ(note, TEXT("Please wait - starting your web browser..."));
   EXPECT_EQ(caption, TEXT("Sorry..."));
   EXPECT_EQ(text, TEXT("I was unable to establish a connection to the\nquorvane website. Are you sure you're\n")
-                  TEXT("currently connected to the Internet?"));
+                      TEXT("currently connected to the Internet?"));
 }
 
 TEST(SurveyDialog, OverlongTitleIsCutAndEmptyStackStillOpensTheDialog) {

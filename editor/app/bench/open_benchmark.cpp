@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
   TMainForm form;
   ShowWindow(form.Handle(), SW_SHOWMAXIMIZED);
   Pump();
-  if (argc == 4 && std::string(argv[1]) == "--peak") return PeakOfOpening(form, app::Widen(argv[2]), app::Widen(argv[3]));
+  if (argc == 4 && std::string(argv[1]) == "--peak")
+    return PeakOfOpening(form, app::Widen(argv[2]), app::Widen(argv[3]));
   TBitmap32 last;
   for (int i = 1; i < argc; ++i) {
     const std::wstring path = app::Widen(argv[i]);

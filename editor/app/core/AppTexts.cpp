@@ -11,8 +11,8 @@ std::wstring StatusText(bool hasImage, int width, int height, float scale) {
   // Rounded down, so 1/3 reads 33%; the tiny nudge keeps single-precision
   // 1/20 (0.0499999...) from reading 4%.
   const long percent = long(std::floor(double(scale) * 100.0 + 1e-4));
-  return std::to_wstring(width) + L" x " + std::to_wstring(height) + L" pixels - " +
-         std::to_wstring(percent) + L"% zoom";
+  return std::to_wstring(width) + L" x " + std::to_wstring(height) + L" pixels - " + std::to_wstring(percent) +
+         L"% zoom";
 }
 
 std::wstring ProgressLabel(const std::wstring& filterName) {
@@ -37,9 +37,7 @@ std::wstring AboutText() {
 
 std::wstring HomePageAddress() { return std::wstring(kWebSite) + L"/"; }
 std::wstring SupportPagesAddress() { return std::wstring(kWebSite) + L"/support/"; }
-std::wstring MorePluginsAddress() {
-  return std::wstring(kWebSite) + L"/design/?app=photoeditor&ver=" + kVersion;
-}
+std::wstring MorePluginsAddress() { return std::wstring(kWebSite) + L"/design/?app=photoeditor&ver=" + kVersion; }
 
 std::wstring FileNameOnly(const std::wstring& path) {
   const auto cut = path.find_last_of(L"\\/:");

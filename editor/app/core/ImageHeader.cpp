@@ -75,9 +75,7 @@ ImageHeader ReadPng(Source& s) {
   return Sized(ImageFormat::Png, *w, *h);
 }
 
-bool IsStartOfFrame(std::uint8_t m) {
-  return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-}
+bool IsStartOfFrame(std::uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
 
 ImageHeader ReadJpeg(Source& s) {
   std::uint64_t pos = 2;
@@ -93,9 +91,9 @@ ImageHeader ReadJpeg(Source& s) {
     if (!b) return Damaged(ImageFormat::Jpeg);
     const std::uint8_t marker = *b;
     ++pos;
-    if (marker == 0x00) continue;  // a stuffed 0xFF, not a marker
+    if (marker == 0x00) continue;                                             // a stuffed 0xFF, not a marker
     if (marker == 0xD9 || marker == 0xDA) return Damaged(ImageFormat::Jpeg);  // image ends or data starts unsized
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;     // no length follows
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;       // no length follows
     const auto length = s.Number(pos, 2, true);
     if (!length || *length < 2) return Damaged(ImageFormat::Jpeg);
     if (IsStartOfFrame(marker)) {
@@ -169,9 +167,12 @@ ImageHeader ReadTiff(Source& s, bool bigEndian, bool big) {
     const std::uint64_t valueAt = entry + 4 + offsetSize;
     std::optional<std::uint64_t> value;
     if (*values == 0) return Damaged(ImageFormat::Tiff);
-    if (*type == 3) value = s.Number(valueAt, 2, bigEndian);          // SHORT
-    else if (*type == 4) value = s.Number(valueAt, 4, bigEndian);     // LONG
-    else if (*type == 16 && big) value = s.Number(valueAt, 8, bigEndian);  // LONG8
+    if (*type == 3)
+      value = s.Number(valueAt, 2, bigEndian);  // SHORT
+    else if (*type == 4)
+      value = s.Number(valueAt, 4, bigEndian);  // LONG
+    else if (*type == 16 && big)
+      value = s.Number(valueAt, 8, bigEndian);  // LONG8
     if (!value) return Damaged(ImageFormat::Tiff);
     (*tag == 256 ? width : height) = value;
   }
@@ -212,12 +213,18 @@ ImageHeader ReadImageHeader(std::span<const std::uint8_t> bytes) {
 
 const wchar_t* FormatName(ImageFormat format) {
   switch (format) {
-    case ImageFormat::Png: return L"PNG";
-    case ImageFormat::Jpeg: return L"JPEG";
-    case ImageFormat::Gif: return L"GIF";
-    case ImageFormat::Bmp: return L"BMP";
-    case ImageFormat::Tiff: return L"TIFF";
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Png:
+      return L"PNG";
+    case ImageFormat::Jpeg:
+      return L"JPEG";
+    case ImageFormat::Gif:
+      return L"GIF";
+    case ImageFormat::Bmp:
+      return L"BMP";
+    case ImageFormat::Tiff:
+      return L"TIFF";
+    case ImageFormat::Unknown:
+      break;
   }
   return L"";
 }

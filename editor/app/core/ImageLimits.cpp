@@ -29,11 +29,12 @@ std::optional<std::wstring> RefusalReason(const ImageHeader& header, std::uint64
            L" header is incomplete or malformed.";
   }
   if (!header.sized) return std::nullopt;
-  if (header.width == 0 || header.height == 0) return L"the file is damaged. " + Claim(header) + SizeText(header) + L".";
+  if (header.width == 0 || header.height == 0)
+    return L"the file is damaged. " + Claim(header) + SizeText(header) + L".";
   const std::uint64_t maxSide = TBitmap32::kMaxSide;
   if (header.width > maxSide || header.height > maxSide) {
-    return L"the image is too large. " + Claim(header) + SizeText(header) +
-           L"; this editor supports at most " + texts::GroupedNumber(maxSide) + L" pixels a side.";
+    return L"the image is too large. " + Claim(header) + SizeText(header) + L"; this editor supports at most " +
+           texts::GroupedNumber(maxSide) + L" pixels a side.";
   }
   // Both sides are below 2^26 here, so the product cannot overflow.
   const std::uint64_t pixels = header.width * header.height;

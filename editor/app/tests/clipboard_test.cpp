@@ -99,7 +99,8 @@ TEST(OtherProgram, DISABLED_PutsABitmap) {
   header->biCompression = BI_RGB;
   auto* bits = reinterpret_cast<TColor32*>(header + 1);
   for (int y = 0; y < kOtherHeight; ++y)
-    for (int x = 0; x < kOtherWidth; ++x) bits[(kOtherHeight - 1 - y) * kOtherWidth + x] = kOtherPixels[y][x] & 0xFFFFFF;
+    for (int x = 0; x < kOtherWidth; ++x)
+      bits[(kOtherHeight - 1 - y) * kOtherWidth + x] = kOtherPixels[y][x] & 0xFFFFFF;
   GlobalUnlock(block);
   EXPECT_TRUE(SetClipboardData(CF_DIB, block));
   CloseClipboard();

@@ -17,8 +17,9 @@ GUID SavedPixelFormat(const std::wstring& path) {
   IWICBitmapDecoder* decoder = nullptr;
   IWICBitmapFrameDecode* frame = nullptr;
   GUID format = GUID_NULL;
-  if (factory && SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
-                                                              WICDecodeMetadataCacheOnDemand, &decoder)) &&
+  if (factory &&
+      SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                   &decoder)) &&
       SUCCEEDED(decoder->GetFrame(0, &frame)))
     frame->GetPixelFormat(&format);
   if (frame) frame->Release();
@@ -36,7 +37,8 @@ int LargestChannelDifference(const TBitmap32& a, const TBitmap32& b) {
   for (int y = 0; y < a.Height(); ++y)
     for (int x = 0; x < a.Width(); ++x) {
       const TColor32 p = a.Pixel(x, y), q = b.Pixel(x, y);
-      for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+      for (int shift : {0, 8, 16})
+        worst = std::max(worst, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
     }
   return worst;
 }
@@ -225,13 +227,15 @@ class RememberedQuality {
  public:
   RememberedQuality() : FHad(Read(FValue)) {}
   ~RememberedQuality() {
-    if (FHad) Set(int(FValue));
-    else RegDeleteKeyValueW(HKEY_CURRENT_USER, app::kSettingsKey, app::kJpegQualityValue);
+    if (FHad)
+      Set(int(FValue));
+    else
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, app::kSettingsKey, app::kJpegQualityValue);
   }
   static bool Read(DWORD& value) {
     DWORD size = sizeof(value);
-    return RegGetValueW(HKEY_CURRENT_USER, app::kSettingsKey, app::kJpegQualityValue, RRF_RT_REG_DWORD, nullptr,
-                        &value, &size) == ERROR_SUCCESS;
+    return RegGetValueW(HKEY_CURRENT_USER, app::kSettingsKey, app::kJpegQualityValue, RRF_RT_REG_DWORD, nullptr, &value,
+                        &size) == ERROR_SUCCESS;
   }
   static void Set(int quality) { app::SetJpegQuality(quality); }
   static void Forget() { RegDeleteKeyValueW(HKEY_CURRENT_USER, app::kSettingsKey, app::kJpegQualityValue); }
@@ -297,8 +301,10 @@ TEST_F(EditorTest, FileDialogsOpenCentredOverTheEditor) {
       GetWindowRect(dialog, &box);
       PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDCANCEL)));
     }});
-    if (save) FMain->ClickSaveImageFile();
-    else FMain->ClickOpenImageFile();
+    if (save)
+      FMain->ClickSaveImageFile();
+    else
+      FMain->ClickOpenImageFile();
     ASSERT_EQ(script.Seen().size(), 1u);
     EXPECT_NEAR((box.left + box.right) / 2, (main.left + main.right) / 2, 2) << (save ? "save" : "open");
     EXPECT_NEAR((box.top + box.bottom) / 2, (main.top + main.bottom) / 2, 2) << (save ? "save" : "open");

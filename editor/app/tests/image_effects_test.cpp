@@ -110,28 +110,27 @@ TEST_P(DialogTemplates, HaveTheTextsAndOrderOfTheDesign) {
   }
   EXPECT_EQ(parsed->items.front().id, DWORD(IDOK));  // first in the tab order
 }
-INSTANTIATE_TEST_SUITE_P(
-    Both, DialogTemplates,
-    ::testing::Values(TemplateCase{L"QVRESIZE",
-                                   "Resize Image",
-                                   {{IDOK, "OK"},
-                                    {IDC_RESIZEWIDTHEDIT, ""},
-                                    {IDC_WIDTHUPDOWN, ""},
-                                    {IDC_RESIZEHEIGHTEDIT, ""},
-                                    {IDC_HEIGHTUPDOWN, ""},
-                                    {IDC_RADIOGROUP, ""},
-                                    {IDC_KEEPPROPORTIONSBUTTON, "Keep image proportions"},
-                                    {IDC_SQUAREIMAGEBUTTON, "Make image square"},
-                                    {IDC_FREERESIZEBUTTON, "Resize (not to proportion)"},
-                                    {IDCANCEL, "Cancel"}}},
-                      TemplateCase{L"QVROTATE",
-                                   "Rotate Image",
-                                   {{IDOK, "OK"},
-                                    {IDC_RADIOGROUP, ""},
-                                    {IDC_ROTATELEFT90BUTTON, "Rotate left 90 degrees"},
-                                    {IDC_ROTATERIGHT90BUTTON, "Rotate right 90 degrees"},
-                                    {IDC_ROTATE180BUTTON, "Rotate 180 degrees"},
-                                    {IDCANCEL, "Cancel"}}}));
+INSTANTIATE_TEST_SUITE_P(Both, DialogTemplates,
+                         ::testing::Values(TemplateCase{L"QVRESIZE",
+                                                        "Resize Image",
+                                                        {{IDOK, "OK"},
+                                                         {IDC_RESIZEWIDTHEDIT, ""},
+                                                         {IDC_WIDTHUPDOWN, ""},
+                                                         {IDC_RESIZEHEIGHTEDIT, ""},
+                                                         {IDC_HEIGHTUPDOWN, ""},
+                                                         {IDC_RADIOGROUP, ""},
+                                                         {IDC_KEEPPROPORTIONSBUTTON, "Keep image proportions"},
+                                                         {IDC_SQUAREIMAGEBUTTON, "Make image square"},
+                                                         {IDC_FREERESIZEBUTTON, "Resize (not to proportion)"},
+                                                         {IDCANCEL, "Cancel"}}},
+                                           TemplateCase{L"QVROTATE",
+                                                        "Rotate Image",
+                                                        {{IDOK, "OK"},
+                                                         {IDC_RADIOGROUP, ""},
+                                                         {IDC_ROTATELEFT90BUTTON, "Rotate left 90 degrees"},
+                                                         {IDC_ROTATERIGHT90BUTTON, "Rotate right 90 degrees"},
+                                                         {IDC_ROTATE180BUTTON, "Rotate 180 degrees"},
+                                                         {IDCANCEL, "Cancel"}}}));
 
 TEST_F(ImageEffectsTest, ResizeTypedWithKeysFollowsTheOtherSideAndIsUndoable) {
   TChildForm* child = OpenPattern(640, 480);
@@ -169,11 +168,8 @@ TEST_F(ImageEffectsTest, ResizeTypedWithKeysFollowsTheOtherSideAndIsUndoable) {
   RECT mainRect;
   GetWindowRect(FMain->Handle(), &mainRect);
   EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (mainRect.left + mainRect.right) / 2, 2);
-  EXPECT_EQ(shown, (std::vector<Sides>{{L"640", L"480"},
-                                       {L"320", L"240"},
-                                       {L"133", L"100"},
-                                       {L"1", L"1"},
-                                       {L"32000", L"24000"}}));
+  EXPECT_EQ(shown, (std::vector<Sides>{
+                       {L"640", L"480"}, {L"320", L"240"}, {L"133", L"100"}, {L"1", L"1"}, {L"32000", L"24000"}}));
   const TBitmap32& after = child->ImgView().Bitmap();
   EXPECT_EQ(after.Width(), 133);
   EXPECT_EQ(after.Height(), 100);
@@ -228,25 +224,25 @@ TEST_P(ResizeWithoutChange, LeavesImageAndHistoryAlone) {
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
   EXPECT_FALSE(child->Undo().CanUndo());
 }
-INSTANTIATE_TEST_SUITE_P(
-    All, ResizeWithoutChange,
-    ::testing::Values(NoChangeCase{"cancel",
-                                   [](HWND box) {
-                                     Type(box, IDC_RESIZEWIDTHEDIT, L"20");
-                                     Click(box, IDCANCEL);
-                                   }},
-                      NoChangeCase{"escape",
-                                   [](HWND box) {
-                                     Type(box, IDC_RESIZEWIDTHEDIT, L"20");
-                                     PostMessageW(GetDlgItem(box, IDC_RESIZEWIDTHEDIT), WM_KEYDOWN, VK_ESCAPE, 1);
-                                   }},
-                      NoChangeCase{"same_size",
-                                   [](HWND box) {
-                                     Type(box, IDC_RESIZEWIDTHEDIT, L"20");
-                                     Type(box, IDC_RESIZEWIDTHEDIT, L"64");
-                                     Click(box, IDOK);
-                                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(All, ResizeWithoutChange,
+                         ::testing::Values(NoChangeCase{"cancel",
+                                                        [](HWND box) {
+                                                          Type(box, IDC_RESIZEWIDTHEDIT, L"20");
+                                                          Click(box, IDCANCEL);
+                                                        }},
+                                           NoChangeCase{"escape",
+                                                        [](HWND box) {
+                                                          Type(box, IDC_RESIZEWIDTHEDIT, L"20");
+                                                          PostMessageW(GetDlgItem(box, IDC_RESIZEWIDTHEDIT), WM_KEYDOWN,
+                                                                       VK_ESCAPE, 1);
+                                                        }},
+                                           NoChangeCase{"same_size",
+                                                        [](HWND box) {
+                                                          Type(box, IDC_RESIZEWIDTHEDIT, L"20");
+                                                          Type(box, IDC_RESIZEWIDTHEDIT, L"64");
+                                                          Click(box, IDOK);
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImageEffectsTest, PastedTextThatIsNoNumberIsReportedAndTheDialogStaysOpen) {
   TChildForm* child = OpenPattern(64, 48);

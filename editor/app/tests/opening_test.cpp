@@ -71,24 +71,23 @@ TEST_P(CraftedFile, IsRefusedBeforeDecodingAndTheOtherImagesStay) {
 }
 INSTANTIATE_TEST_SUITE_P(
     All, CraftedFile,
-    ::testing::Values(
-        CraftedCase{"png", L"huge.png", crafted::Png(65500, 21859),
-                    L"the image is too large. Its PNG header gives 65500 x 21859 pixels"},
-        CraftedCase{"jpeg", L"huge.jpg", crafted::Jpeg(65500, 21859),
-                    L"the image is too large. Its JPEG header gives 65500 x 21859 pixels"},
-        CraftedCase{"jpeg_square", L"square.jpg", crafted::Jpeg(65000, 65000),
-                    L"the image is too large. Its JPEG header gives 65000 x 65000 pixels"},
-        // The name says PNG; the bytes decide.
-        CraftedCase{"jpeg_named_png", L"named.png", crafted::Jpeg(65500, 21859),
-                    L"the image is too large. Its JPEG header gives 65500 x 21859 pixels"},
-        CraftedCase{"gif_frame", L"frame.gif", crafted::Gif(16, 16, 65535, 65535),
-                    L"the image is too large. Its GIF header gives 65535 x 65535 pixels"},
-        CraftedCase{"bmp", L"huge.bmp", crafted::Bmp(50000, -50000),
-                    L"the image is too large. Its BMP header gives 50000 x 50000 pixels"},
-        CraftedCase{"tiff", L"long.tif", crafted::Tiff(true, 0xFFFFFFFF, 1),
-                    L"the image is too large. Its TIFF header gives 4294967295 x 1 pixels"},
-        CraftedCase{"truncated_png_header", L"cut.png", crafted::Cut(crafted::Png(10, 10), 14),
-                    L"the file is damaged. Its PNG header is incomplete or malformed."}),
+    ::testing::Values(CraftedCase{"png", L"huge.png", crafted::Png(65500, 21859),
+                                  L"the image is too large. Its PNG header gives 65500 x 21859 pixels"},
+                      CraftedCase{"jpeg", L"huge.jpg", crafted::Jpeg(65500, 21859),
+                                  L"the image is too large. Its JPEG header gives 65500 x 21859 pixels"},
+                      CraftedCase{"jpeg_square", L"square.jpg", crafted::Jpeg(65000, 65000),
+                                  L"the image is too large. Its JPEG header gives 65000 x 65000 pixels"},
+                      // The name says PNG; the bytes decide.
+                      CraftedCase{"jpeg_named_png", L"named.png", crafted::Jpeg(65500, 21859),
+                                  L"the image is too large. Its JPEG header gives 65500 x 21859 pixels"},
+                      CraftedCase{"gif_frame", L"frame.gif", crafted::Gif(16, 16, 65535, 65535),
+                                  L"the image is too large. Its GIF header gives 65535 x 65535 pixels"},
+                      CraftedCase{"bmp", L"huge.bmp", crafted::Bmp(50000, -50000),
+                                  L"the image is too large. Its BMP header gives 50000 x 50000 pixels"},
+                      CraftedCase{"tiff", L"long.tif", crafted::Tiff(true, 0xFFFFFFFF, 1),
+                                  L"the image is too large. Its TIFF header gives 4294967295 x 1 pixels"},
+                      CraftedCase{"truncated_png_header", L"cut.png", crafted::Cut(crafted::Png(10, 10), 14),
+                                  L"the file is damaged. Its PNG header is incomplete or malformed."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UnreadableCase {
@@ -105,7 +104,8 @@ class UnreadableFile : public EditorTest, public ::testing::WithParamInterface<U
   std::wstring Make(const UnreadableCase& c) {
     const std::wstring path = PathOf(c.file);
     switch (c.kind) {
-      case kEmpty: return WriteBytes(path, {});
+      case kEmpty:
+        return WriteBytes(path, {});
       case kTruncatedPng: {
         const crafted::Bytes whole = BytesOf(MakeImage(L"whole.png", 64, 64));
         return WriteBytes(path, crafted::Cut(whole, whole.size() / 2));
@@ -119,7 +119,8 @@ class UnreadableFile : public EditorTest, public ::testing::WithParamInterface<U
         }
         return WriteBytes(path, noise);
       }
-      default: return WriteBytes(path, crafted::Text("This is a letter, not a picture.\r\n"));
+      default:
+        return WriteBytes(path, crafted::Text("This is a letter, not a picture.\r\n"));
     }
   }
 };
@@ -152,8 +153,8 @@ TEST_F(EditorTest, DroppedFilesOpenAroundTheOnesRefused) {
   const std::wstring empty = WriteBytes(PathOf(L"empty.bmp"), {});
   const std::wstring last = MakeImage(L"last.bmp", 50, 20);
   ModalScript script({ModalScript::Press(IDOK), ModalScript::Press(IDOK)});
-  EXPECT_EQ(SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({first, huge, empty, last})), 0),
-            0);
+  EXPECT_EQ(
+      SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({first, huge, empty, last})), 0), 0);
   Pump(50);
   ASSERT_EQ(script.Seen().size(), 2u);
   EXPECT_TRUE(StartsWith(script.Seen()[0].text, L"Cannot open \"" + huge + L"\": the image is too large."));

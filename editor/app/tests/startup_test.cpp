@@ -15,8 +15,8 @@ class MakerKeys {
   ~MakerKeys() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\quorvane"); }
   void Add(const std::wstring& name, const wchar_t* installPath) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (L"SOFTWARE\\quorvane\\" + name).c_str(), 0, nullptr, 0,
-                              KEY_WRITE, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (L"SOFTWARE\\quorvane\\" + name).c_str(), 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &key, nullptr),
               ERROR_SUCCESS);
     if (installPath)
       RegSetValueExW(key, L"InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(installPath),
@@ -64,9 +64,7 @@ TEST_F(EditorTest, WithoutMakerKeyOnlyTheProgramFolderAndItsSubfolders) {
   EXPECT_EQ(folders[0], FFolder + L"\\");
 }
 
-TEST(StartUp, SubfoldersOfAMissingFolderAreNone) {
-  EXPECT_TRUE(app::GetSubfolders(L"C:\\no\\such\\folder").empty());
-}
+TEST(StartUp, SubfoldersOfAMissingFolderAreNone) { EXPECT_TRUE(app::GetSubfolders(L"C:\\no\\such\\folder").empty()); }
 
 TEST(StartUp, ProgramFolderHoldsTheTestProgram) {
   const std::wstring folder = app::ProgramFolder();

@@ -311,19 +311,18 @@ TEST_P(Shortcuts, EveryShortcutOfTheCommandTableIsBound) {
     if (a.key == c.key && (a.fVirt & (FCONTROL | FSHIFT | FALT)) == c.modifiers && a.cmd == c.command) found = true;
   EXPECT_TRUE(found);
 }
-INSTANTIATE_TEST_SUITE_P(
-    All, Shortcuts,
-    ::testing::Values(ShortcutCase{"open", FCONTROL, 'O', cmd::FileOpen},
-                      ShortcutCase{"save", FCONTROL, 'S', cmd::FileSaveAs},
-                      ShortcutCase{"undo", FCONTROL, 'Z', cmd::EditUndo},
-                      ShortcutCase{"redo", FCONTROL | FSHIFT, 'Z', cmd::EditRedo},
-                      ShortcutCase{"copy", FCONTROL, 'C', cmd::EditCopy},
-                      ShortcutCase{"paste", FCONTROL, 'V', cmd::EditPaste},
-                      ShortcutCase{"zoomin", 0, VK_ADD, cmd::ZoomIn},
-                      ShortcutCase{"zoomout", 0, VK_SUBTRACT, cmd::ZoomOut},
-                      ShortcutCase{"lastfilter", FCONTROL, 'F', cmd::LastFilter},
-                      ShortcutCase{"collapse", 0, VK_TAB, cmd::CollapseToolbar}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(All, Shortcuts,
+                         ::testing::Values(ShortcutCase{"open", FCONTROL, 'O', cmd::FileOpen},
+                                           ShortcutCase{"save", FCONTROL, 'S', cmd::FileSaveAs},
+                                           ShortcutCase{"undo", FCONTROL, 'Z', cmd::EditUndo},
+                                           ShortcutCase{"redo", FCONTROL | FSHIFT, 'Z', cmd::EditRedo},
+                                           ShortcutCase{"copy", FCONTROL, 'C', cmd::EditCopy},
+                                           ShortcutCase{"paste", FCONTROL, 'V', cmd::EditPaste},
+                                           ShortcutCase{"zoomin", 0, VK_ADD, cmd::ZoomIn},
+                                           ShortcutCase{"zoomout", 0, VK_SUBTRACT, cmd::ZoomOut},
+                                           ShortcutCase{"lastfilter", FCONTROL, 'F', cmd::LastFilter},
+                                           ShortcutCase{"collapse", 0, VK_TAB, cmd::CollapseToolbar}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, KeypadPlusZoomsThroughTheShortcutTable) {
   StartEditor();
@@ -361,15 +360,13 @@ TEST_P(KeyboardScrolling, ArrowKeysMoveTheView) {
   EXPECT_EQ(end.x - start.x, c.dx);
   EXPECT_EQ(end.y - start.y, c.dy);
 }
-INSTANTIATE_TEST_SUITE_P(All, KeyboardScrolling,
-                         ::testing::Values(ScrollCase{"up", VK_UP, false, 0, -25},
-                                           ScrollCase{"down", VK_DOWN, false, 0, 25},
-                                           ScrollCase{"left", VK_LEFT, false, -25, 0},
-                                           ScrollCase{"right", VK_RIGHT, false, 25, 0},
-                                           ScrollCase{"ctrl_up", VK_UP, true, 0, -250},
-                                           ScrollCase{"ctrl_right", VK_RIGHT, true, 250, 0},
-                                           ScrollCase{"other_key", 'A', false, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    All, KeyboardScrolling,
+    ::testing::Values(ScrollCase{"up", VK_UP, false, 0, -25}, ScrollCase{"down", VK_DOWN, false, 0, 25},
+                      ScrollCase{"left", VK_LEFT, false, -25, 0}, ScrollCase{"right", VK_RIGHT, false, 25, 0},
+                      ScrollCase{"ctrl_up", VK_UP, true, 0, -250}, ScrollCase{"ctrl_right", VK_RIGHT, true, 250, 0},
+                      ScrollCase{"other_key", 'A', false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, LeftDragPansByThePointerMovementRightDragDoesNot) {
   StartEditor();

@@ -58,9 +58,8 @@ TEST_P(Bitmap32Sizes, ZeroInEitherDirectionIsEmpty) {
   EXPECT_EQ(bmp.Empty(), c.expectW == 0);
 }
 INSTANTIATE_TEST_SUITE_P(All, Bitmap32Sizes,
-                         ::testing::Values(SizeCase{0, 0, 0, 0}, SizeCase{5, 0, 0, 0},
-                                           SizeCase{0, 5, 0, 0}, SizeCase{1, 1, 1, 1},
-                                           SizeCase{640, 480, 640, 480}));
+                         ::testing::Values(SizeCase{0, 0, 0, 0}, SizeCase{5, 0, 0, 0}, SizeCase{0, 5, 0, 0},
+                                           SizeCase{1, 1, 1, 1}, SizeCase{640, 480, 640, 480}));
 
 TEST(Bitmap32, BadSizesThrowAndKeepTheBitmap) {
   TBitmap32 bmp(2, 1);

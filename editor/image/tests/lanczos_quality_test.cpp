@@ -57,7 +57,8 @@ TBitmap32 BlockAverage(const TBitmap32& source, int factor) {
           r += RedComponent(p), g += GreenComponent(p), b += BlueComponent(p);
         }
       const int n = factor * factor;
-      out.SetPixel(x, y, Color32(std::uint8_t((r + n / 2) / n), std::uint8_t((g + n / 2) / n), std::uint8_t((b + n / 2) / n)));
+      out.SetPixel(
+          x, y, Color32(std::uint8_t((r + n / 2) / n), std::uint8_t((g + n / 2) / n), std::uint8_t((b + n / 2) / n)));
     }
   return out;
 }
@@ -81,10 +82,9 @@ TEST_P(Quality, WithinHalfADecibelOfImageMagick) {
   const int factor = GetParam();
   const int w = kWidth / factor, h = kHeight / factor;
   const TBitmap32 picture = FromRgb(Convert(PictureArguments() + " -depth 8 rgb:-"), kWidth, kHeight);
-  const TBitmap32 theirs = FromRgb(
-      Convert(PictureArguments() + " -filter Lanczos -resize " + std::to_string(w) + "x" + std::to_string(h) +
-              "! -depth 8 rgb:-"),
-      w, h);
+  const TBitmap32 theirs = FromRgb(Convert(PictureArguments() + " -filter Lanczos -resize " + std::to_string(w) + "x" +
+                                           std::to_string(h) + "! -depth 8 rgb:-"),
+                                   w, h);
   TBitmap32 ours(w, h);
   ResampleLanczos(picture, ours);
 

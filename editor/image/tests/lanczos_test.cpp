@@ -48,8 +48,8 @@ TBitmap32 Noise(int w, int h) {
 struct SizeCase {
   int sw, sh, tw, th;
 };
-const SizeCase kSizes[] = {{37, 23, 10, 7},  {37, 23, 100, 51}, {37, 23, 1, 1}, {1, 1, 5, 5},
-                           {6, 2, 2, 9},     {200, 3, 17, 3},   {5, 5, 5, 5},   {640, 480, 213, 160}};
+const SizeCase kSizes[] = {{37, 23, 10, 7}, {37, 23, 100, 51}, {37, 23, 1, 1}, {1, 1, 5, 5},
+                           {6, 2, 2, 9},    {200, 3, 17, 3},   {5, 5, 5, 5},   {640, 480, 213, 160}};
 
 class Sizes : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(Sizes, TapsStayInsideAndSumToOne) {

@@ -7,7 +7,8 @@ namespace {
 TBitmap32 Numbered(int w, int h) {
   TBitmap32 b(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b.SetPixel(x, y, TColor32(0x01000000u * std::uint32_t(x % 251)) + TColor32(y * 1000 + x));
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y, TColor32(0x01000000u * std::uint32_t(x % 251)) + TColor32(y * 1000 + x));
   return b;
 }
 
@@ -33,9 +34,15 @@ TEST_P(Turns, EveryPixelLandsWhereTheMappingSays) {
     for (int x = 0; x < c.w; ++x) {
       int tx = 0, ty = 0;
       switch (c.turn) {
-        case QuarterTurn::Right90: tx = c.h - 1 - y, ty = x; break;
-        case QuarterTurn::Left90: tx = y, ty = c.w - 1 - x; break;
-        case QuarterTurn::Turn180: tx = c.w - 1 - x, ty = c.h - 1 - y; break;
+        case QuarterTurn::Right90:
+          tx = c.h - 1 - y, ty = x;
+          break;
+        case QuarterTurn::Left90:
+          tx = y, ty = c.w - 1 - x;
+          break;
+        case QuarterTurn::Turn180:
+          tx = c.w - 1 - x, ty = c.h - 1 - y;
+          break;
       }
       ASSERT_EQ(out.Pixel(tx, ty), source.Pixel(x, y)) << x << "," << y;
     }
@@ -51,8 +58,10 @@ TEST_P(Turns, TheOppositeTurnGivesTheImageBack) {
 // Sizes below, at and across the block size, and single rows and columns.
 INSTANTIATE_TEST_SUITE_P(All, Turns,
                          ::testing::Values(TurnCase{QuarterTurn::Right90, 5, 3}, TurnCase{QuarterTurn::Left90, 5, 3},
-                                           TurnCase{QuarterTurn::Turn180, 5, 3}, TurnCase{QuarterTurn::Right90, 130, 70},
-                                           TurnCase{QuarterTurn::Left90, 64, 129}, TurnCase{QuarterTurn::Turn180, 131, 65},
+                                           TurnCase{QuarterTurn::Turn180, 5, 3},
+                                           TurnCase{QuarterTurn::Right90, 130, 70},
+                                           TurnCase{QuarterTurn::Left90, 64, 129},
+                                           TurnCase{QuarterTurn::Turn180, 131, 65},
                                            TurnCase{QuarterTurn::Right90, 1, 7}, TurnCase{QuarterTurn::Left90, 9, 1},
                                            TurnCase{QuarterTurn::Right90, 0, 0}));
 

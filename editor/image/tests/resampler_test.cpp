@@ -12,13 +12,12 @@ TEST_P(NearestIndex, SamplesAtPixelCentres) {
   const IndexCase c = GetParam();
   EXPECT_EQ(NearestSourceIndex(c.display, c.scale), c.expected);
 }
-INSTANTIATE_TEST_SUITE_P(
-    All, NearestIndex,
-    ::testing::Values(IndexCase{0, 1.0, 0}, IndexCase{7, 1.0, 7}, IndexCase{0, 2.0, 0},
-                      IndexCase{1, 2.0, 0}, IndexCase{2, 2.0, 1}, IndexCase{63, 32.0, 1},
-                      IndexCase{64, 32.0, 2}, IndexCase{0, 0.5, 1}, IndexCase{1, 0.5, 3},
-                      IndexCase{0, float(1.0 / 3), 1}, IndexCase{2, float(1.0 / 3), 7},
-                      IndexCase{0, 0.05f, 10}, IndexCase{3, 0.05f, 70}));
+INSTANTIATE_TEST_SUITE_P(All, NearestIndex,
+                         ::testing::Values(IndexCase{0, 1.0, 0}, IndexCase{7, 1.0, 7}, IndexCase{0, 2.0, 0},
+                                           IndexCase{1, 2.0, 0}, IndexCase{2, 2.0, 1}, IndexCase{63, 32.0, 1},
+                                           IndexCase{64, 32.0, 2}, IndexCase{0, 0.5, 1}, IndexCase{1, 0.5, 3},
+                                           IndexCase{0, float(1.0 / 3), 1}, IndexCase{2, float(1.0 / 3), 7},
+                                           IndexCase{0, 0.05f, 10}, IndexCase{3, 0.05f, 70}));
 
 namespace {
 TBitmap32 Numbered(int w, int h) {
@@ -33,8 +32,7 @@ TEST(ResampleNearest, DoubleScaleRepeatsEachPixelTwice) {
   const TBitmap32 src = Numbered(2, 2);
   TBitmap32 out(4, 4);
   ResampleNearest(src, 2.0, 0, 0, 0xFF000000u, out);
-  const TColor32 expected[4][4] = {
-      {1, 1, 2, 2}, {1, 1, 2, 2}, {101, 101, 102, 102}, {101, 101, 102, 102}};
+  const TColor32 expected[4][4] = {{1, 1, 2, 2}, {1, 1, 2, 2}, {101, 101, 102, 102}, {101, 101, 102, 102}};
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(out.Pixel(x, y), expected[y][x]) << x << "," << y;
 }

@@ -9,10 +9,10 @@
 #include "ControlTypes.h"
 
 struct ControlSize {
-    std::int32_t width, height;
+  std::int32_t width, height;
 };
 struct ControlPoint {
-    std::int32_t x, y;
+  std::int32_t x, y;
 };
 
 // Whether a kind makes a window at all; kinds 4, 5, 14, 23 to 26 and unknown
@@ -61,7 +61,7 @@ std::int32_t ScaledBackThumbValue(std::int32_t value, std::int32_t rangeMin, std
 void CopyBoundedText(char* destination, std::size_t size, const char* source);
 template <std::size_t N>
 void CopyBoundedText(char (&destination)[N], const char* source) {
-    CopyBoundedText(destination, N, source);
+  CopyBoundedText(destination, N, source);
 }
 
 // The value box's text: the integer with divisor 1, else value / divisor

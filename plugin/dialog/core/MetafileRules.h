@@ -9,9 +9,9 @@
 enum class MetafileKind { Enhanced, Windows, TooShort, TooSmall };
 
 struct MetafileCheck {
-    MetafileKind kind;
-    std::size_t offset;    // where the Windows metafile starts (22 after a placeable header)
-    std::size_t needed;    // bytes the Windows metafile's header claims
+  MetafileKind kind;
+  std::size_t offset;  // where the Windows metafile starts (22 after a placeable header)
+  std::size_t needed;  // bytes the Windows metafile's header claims
 };
 
 constexpr std::size_t kMinimumMetafileBytes = 100;

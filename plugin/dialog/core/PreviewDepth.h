@@ -10,5 +10,5 @@ std::int32_t EightBitModeFor(std::int32_t mode);
 std::uint8_t EightBitSample(std::uint16_t sample);
 // Copies width x height pixels of planes samples each; the source steps
 // are in bytes, the copy is packed (planes bytes a pixel, planes x width a row).
-void CopyToEightBits(const std::uint8_t* source, std::int32_t rowBytes, std::int32_t columnBytes,
-                     std::int32_t planes, std::int32_t width, std::int32_t height, std::uint8_t* copy);
+void CopyToEightBits(const std::uint8_t* source, std::int32_t rowBytes, std::int32_t columnBytes, std::int32_t planes,
+                     std::int32_t width, std::int32_t height, std::uint8_t* copy);

@@ -8,7 +8,7 @@
 constexpr std::int32_t kFitZoom = -888;
 
 struct ProxyRect {
-    std::int32_t top, left, bottom, right;
+  std::int32_t top, left, bottom, right;
 };
 
 // The smallest divisor that shows the whole filter rectangle (height x
@@ -25,6 +25,6 @@ ProxyRect CroppedScaledRect(const ProxyRect& filter, std::int32_t divisor, std::
 // inside the scaled rectangle; the offset is corrected by what the edge
 // took back.
 struct PanOffset {
-    std::int32_t x, y;
+  std::int32_t x, y;
 };
 ProxyRect PannedRect(const ProxyRect& cropped, const ProxyRect& scaled, std::int32_t divisor, PanOffset& pan);

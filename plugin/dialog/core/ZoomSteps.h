@@ -7,8 +7,8 @@
 constexpr std::int32_t kLastZoomEntry = 12;
 
 struct ZoomStep {
-    std::int32_t entry;
-    bool plusEnabled, minusEnabled;
+  std::int32_t entry;
+  bool plusEnabled, minusEnabled;
 };
 
 ZoomStep ZoomIn(std::int32_t entry);

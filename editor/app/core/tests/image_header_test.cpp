@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     RealFiles, HeaderTable,
     ::testing::Values(HeaderCase{"png", FileBytes("real-37x23.png"), ImageFormat::Png, true, 37, 23},
                       HeaderCase{"jpeg", FileBytes("real-37x23.jpg"), ImageFormat::Jpeg, true, 37, 23},
-                      HeaderCase{"progressive_jpeg", FileBytes("real-37x23-progressive.jpg"), ImageFormat::Jpeg,
-                                 true, 37, 23},
+                      HeaderCase{"progressive_jpeg", FileBytes("real-37x23-progressive.jpg"), ImageFormat::Jpeg, true,
+                                 37, 23},
                       HeaderCase{"gif", FileBytes("real-37x23.gif"), ImageFormat::Gif, true, 37, 23},
                       HeaderCase{"bmp", FileBytes("real-37x23.bmp"), ImageFormat::Bmp, true, 37, 23},
                       HeaderCase{"tiff", FileBytes("real-37x23.tif"), ImageFormat::Tiff, true, 37, 23},
@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"jpeg_largest", Jpeg(65535, 65535), ImageFormat::Jpeg, true, 65535, 65535},
         HeaderCase{"jpeg_zero_height", Jpeg(640, 0), ImageFormat::Jpeg, true, 640, 0},
         HeaderCase{"jpeg_truncated_in_segment", Cut(Jpeg(640, 480), 200), ImageFormat::Jpeg, false, 0, 0},
-        HeaderCase{"jpeg_truncated_in_frame", Cut(Jpeg(640, 480), Jpeg(640, 480).size() - 14), ImageFormat::Jpeg,
-                   false, 0, 0},
+        HeaderCase{"jpeg_truncated_in_frame", Cut(Jpeg(640, 480), Jpeg(640, 480).size() - 14), ImageFormat::Jpeg, false,
+                   0, 0},
         HeaderCase{"jpeg_soi_only", Bytes{0xFF, 0xD8, 0xFF}, ImageFormat::Jpeg, false, 0, 0},
         HeaderCase{"jpeg_huffman_table_is_no_frame", Jpeg(640, 480, 0xC4), ImageFormat::Jpeg, false, 0, 0},
         HeaderCase{"gif", Gif(20, 10, 20, 10), ImageFormat::Gif, true, 20, 10},
@@ -95,18 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"tiff_huge", Tiff(true, 0xFFFFFFFF, 65535), ImageFormat::Tiff, true, 0xFFFFFFFF, 65535},
         HeaderCase{"tiff_zero", Tiff(false, 0, 480), ImageFormat::Tiff, true, 0, 480},
         HeaderCase{"tiff_no_height", Tiff(false, false, {{256, 4, 640}}), ImageFormat::Tiff, false, 0, 0},
-        HeaderCase{"tiff_text_width", Tiff(false, false, {{256, 2, 640}, {257, 3, 480}}), ImageFormat::Tiff, false,
-                   0, 0},
+        HeaderCase{"tiff_text_width", Tiff(false, false, {{256, 2, 640}, {257, 3, 480}}), ImageFormat::Tiff, false, 0,
+                   0},
         HeaderCase{"tiff_truncated", Cut(Tiff(false, 640, 480), 60), ImageFormat::Tiff, false, 0, 0},
         HeaderCase{"tiff_directory_beyond_end", Cut(Tiff(true, 640, 480), 8), ImageFormat::Tiff, false, 0, 0},
-        HeaderCase{"bigtiff", Tiff(false, true, {{256, 16, 70000}, {257, 4, 5}}), ImageFormat::Tiff, true, 70000,
-                   5},
-        HeaderCase{"bigtiff_be_overflowing", Tiff(true, true, {{256, 16, ~0ull}, {257, 16, ~0ull}}),
-                   ImageFormat::Tiff, true, ~0ull, ~0ull},
+        HeaderCase{"bigtiff", Tiff(false, true, {{256, 16, 70000}, {257, 4, 5}}), ImageFormat::Tiff, true, 70000, 5},
+        HeaderCase{"bigtiff_be_overflowing", Tiff(true, true, {{256, 16, ~0ull}, {257, 16, ~0ull}}), ImageFormat::Tiff,
+                   true, ~0ull, ~0ull},
         HeaderCase{"empty", Bytes{}, ImageFormat::Unknown, false, 0, 0},
         HeaderCase{"text", Text("just some words, not an image"), ImageFormat::Unknown, false, 0, 0},
-        HeaderCase{"icon_is_left_to_the_decoder", Bytes{0, 0, 1, 0, 1, 0, 16, 16, 0, 0}, ImageFormat::Unknown,
-                   false, 0, 0}),
+        HeaderCase{"icon_is_left_to_the_decoder", Bytes{0, 0, 1, 0, 1, 0, 16, 16, 0, 0}, ImageFormat::Unknown, false, 0,
+                   0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageHeader, ReadsThroughAnyReaderInSmallPieces) {
@@ -157,26 +156,40 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LimitCase{"ordinary", {ImageFormat::Jpeg, true, 6000, 4000}, 4ull << 30, nullptr},
         LimitCase{"unknown_format_goes_to_the_decoder", {}, 4ull << 30, nullptr},
-        LimitCase{"claimed_huge", {ImageFormat::Png, true, 65500, 21859}, kBig,
+        LimitCase{"claimed_huge",
+                  {ImageFormat::Png, true, 65500, 21859},
+                  kBig,
                   "the image is too large. Its PNG header gives 65500 x 21859 pixels (1,431,764,500 in all); this "
                   "editor can hold at most 536,870,911 pixels."},
-        LimitCase{"too_long_a_side", {ImageFormat::Tiff, true, 0xFFFFFFFF, 1}, kBig,
+        LimitCase{"too_long_a_side",
+                  {ImageFormat::Tiff, true, 0xFFFFFFFF, 1},
+                  kBig,
                   "the image is too large. Its TIFF header gives 4294967295 x 1 pixels; this editor supports at "
                   "most 67,108,863 pixels a side."},
-        LimitCase{"sides_whose_product_overflows", {ImageFormat::Tiff, true, ~0ull, ~0ull}, kBig,
+        LimitCase{"sides_whose_product_overflows",
+                  {ImageFormat::Tiff, true, ~0ull, ~0ull},
+                  kBig,
                   "the image is too large. Its TIFF header gives 18446744073709551615 x 18446744073709551615 "
                   "pixels; this editor supports at most 67,108,863 pixels a side."},
         // 20000 x 20000 fits the image layer but not three copies in 4 GB.
-        LimitCase{"beyond_a_32_bit_address_space", {ImageFormat::Png, true, 20000, 20000}, 4ull << 30,
+        LimitCase{"beyond_a_32_bit_address_space",
+                  {ImageFormat::Png, true, 20000, 20000},
+                  4ull << 30,
                   "the image is too large. Its PNG header gives 20000 x 20000 pixels (400,000,000 in all); this "
                   "editor can hold at most 357,913,941 pixels."},
         LimitCase{"within_a_32_bit_address_space", {ImageFormat::Png, true, 18000, 18000}, 4ull << 30, nullptr},
-        LimitCase{"decoder_reported_size", {ImageFormat::Unknown, true, 40000, 40000}, kBig,
+        LimitCase{"decoder_reported_size",
+                  {ImageFormat::Unknown, true, 40000, 40000},
+                  kBig,
                   "the image is too large. It has 40000 x 40000 pixels (1,600,000,000 in all); this editor can "
                   "hold at most 536,870,911 pixels."},
-        LimitCase{"zero", {ImageFormat::Jpeg, true, 640, 0}, kBig,
+        LimitCase{"zero",
+                  {ImageFormat::Jpeg, true, 640, 0},
+                  kBig,
                   "the file is damaged. Its JPEG header gives 640 x 0 pixels."},
-        LimitCase{"malformed", {ImageFormat::Gif, false, 0, 0}, kBig,
+        LimitCase{"malformed",
+                  {ImageFormat::Gif, false, 0, 0},
+                  kBig,
                   "the file is damaged. Its GIF header is incomplete or malformed."}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -187,7 +200,8 @@ TEST(Limits, BudgetIsTheImageLayersLimitOrAThirdOfTheAddressSpace) {
 }
 
 TEST(Limits, MessageNamesTheFile) {
-  EXPECT_EQ(texts::CannotOpen(L"C:\\a\\b.png", L"the file is empty."), L"Cannot open \"C:\\a\\b.png\": the file is empty.");
+  EXPECT_EQ(texts::CannotOpen(L"C:\\a\\b.png", L"the file is empty."),
+            L"Cannot open \"C:\\a\\b.png\": the file is empty.");
   EXPECT_EQ(texts::GroupedNumber(0), L"0");
   EXPECT_EQ(texts::GroupedNumber(999), L"999");
   EXPECT_EQ(texts::GroupedNumber(1000), L"1,000");

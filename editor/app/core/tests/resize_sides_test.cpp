@@ -14,19 +14,18 @@ TEST_P(Scale, RoundsHalvesToEvenWithoutOverflow) {
   const ScaleCase c = GetParam();
   EXPECT_EQ(ScaleOtherSide(c.side, c.numerator, c.denominator), c.expected);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Scale,
-    ::testing::Values(ScaleCase{320, 480, 640, 240}, ScaleCase{100, 640, 480, 133},  // 133.33
-                      ScaleCase{5, 1, 2, 2},                                         // 2.5 -> 2
-                      ScaleCase{7, 1, 2, 4},                                         // 3.5 -> 4
-                      ScaleCase{3, 3, 2, 4},                                         // 4.5 -> 4
-                      ScaleCase{1, 5, 2, 2},                                         // 2.5 -> 2
-                      ScaleCase{11, 1, 2, 6},                                        // 5.5 -> 6
-                      ScaleCase{1, 2, 3, 1}, ScaleCase{1, 1, 3, 0},                  // 0.33 -> 0
-                      // Products far beyond 32 bits: 32000 x (2^29 - 1) and back.
-                      ScaleCase{32000, 536870911, 1, INT_MAX}, ScaleCase{32000, 1, 536870911, 0},
-                      ScaleCase{32000, 32000, 1, 1024000000}, ScaleCase{32000, 2000000000, 2000000000, 32000},
-                      ScaleCase{17, 5, 0, 17}));
+INSTANTIATE_TEST_SUITE_P(Cases, Scale,
+                         ::testing::Values(ScaleCase{320, 480, 640, 240}, ScaleCase{100, 640, 480, 133},  // 133.33
+                                           ScaleCase{5, 1, 2, 2},                                         // 2.5 -> 2
+                                           ScaleCase{7, 1, 2, 4},                                         // 3.5 -> 4
+                                           ScaleCase{3, 3, 2, 4},                                         // 4.5 -> 4
+                                           ScaleCase{1, 5, 2, 2},                                         // 2.5 -> 2
+                                           ScaleCase{11, 1, 2, 6},                                        // 5.5 -> 6
+                                           ScaleCase{1, 2, 3, 1}, ScaleCase{1, 1, 3, 0},                  // 0.33 -> 0
+                                           // Products far beyond 32 bits: 32000 x (2^29 - 1) and back.
+                                           ScaleCase{32000, 536870911, 1, INT_MAX}, ScaleCase{32000, 1, 536870911, 0},
+                                           ScaleCase{32000, 32000, 1, 1024000000},
+                                           ScaleCase{32000, 2000000000, 2000000000, 32000}, ScaleCase{17, 5, 0, 17}));
 
 // One step of a session with the dialog: a mode switch or a typed side.
 struct Step {
@@ -48,8 +47,12 @@ TEST_P(Session, SidesFollowTheMode) {
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     const Step& s = c.steps[i];
     switch (s.kind) {
-      case Step::Width: sides.SetWidth(s.value); break;
-      case Step::Height: sides.SetHeight(s.value); break;
+      case Step::Width:
+        sides.SetWidth(s.value);
+        break;
+      case Step::Height:
+        sides.SetHeight(s.value);
+        break;
       case Step::Mode:
         sides.Mode = s.mode;
         if (s.mode != Proportions::Free) sides.ProportionsChanged();
@@ -67,12 +70,20 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"zero", 640, 480, {{S::Width, 0, {}, 1, 1}, {S::Height, 0, {}, 1, 1}}},
         SessionCase{"limit", 640, 480, {{S::Width, 40000, {}, 32000, 24000}, {S::Height, 40000, {}, 42667, 32000}}},
         SessionCase{"negative", 640, 480, {{S::Height, -5, {}, 1, 1}}},
-        SessionCase{"square", 640, 480,
-                    {{S::Mode, 0, Proportions::Square, 480, 480}, {S::Width, 300, {}, 300, 300},
-                     {S::Height, 7, {}, 7, 7}, {S::Mode, 0, Proportions::Keep, 9, 7}}},
-        SessionCase{"free", 640, 480,
-                    {{S::Mode, 0, Proportions::Free, 640, 480}, {S::Width, 100, {}, 100, 480},
-                     {S::Height, 50, {}, 100, 50}, {S::Width, 40000, {}, 32000, 50}}},
+        SessionCase{"square",
+                    640,
+                    480,
+                    {{S::Mode, 0, Proportions::Square, 480, 480},
+                     {S::Width, 300, {}, 300, 300},
+                     {S::Height, 7, {}, 7, 7},
+                     {S::Mode, 0, Proportions::Keep, 9, 7}}},
+        SessionCase{"free",
+                    640,
+                    480,
+                    {{S::Mode, 0, Proportions::Free, 640, 480},
+                     {S::Width, 100, {}, 100, 480},
+                     {S::Height, 50, {}, 100, 50},
+                     {S::Width, 40000, {}, 32000, 50}}},
         SessionCase{"tall", 3, 32000, {{S::Width, 32000, {}, 32000, 341333333}}},
         SessionCase{"no pixels", 0, 0, {{S::Width, 100, {}, 100, 100}, {S::Mode, 0, Proportions::Keep, 100, 100}}}),
     [](const auto& info) {
@@ -118,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Number,
                          ::testing::Values(NumberCase{L"0", 0}, NumberCase{L"320", 320}, NumberCase{L"007", 7},
                                            NumberCase{L"-12", -12}, NumberCase{L"+5", 5},
                                            NumberCase{L"2147483647", INT_MAX}, NumberCase{L"-2147483648", INT_MIN},
-                                           NumberCase{L"2147483648", std::nullopt}, NumberCase{L"99999999999999999999", std::nullopt},
+                                           NumberCase{L"2147483648", std::nullopt},
+                                           NumberCase{L"99999999999999999999", std::nullopt},
                                            NumberCase{L"", std::nullopt}, NumberCase{L"-", std::nullopt},
                                            NumberCase{L"12a", std::nullopt}, NumberCase{L"abc", std::nullopt},
                                            NumberCase{L" 12", std::nullopt}, NumberCase{L"1.5", std::nullopt}));

@@ -81,10 +81,9 @@ TEST_P(UndoOutOfMemory, EveryFailingAllocationLeavesTheHistoryUnchanged) {
   }
   EXPECT_GT(failures, 0);
 }
-INSTANTIATE_TEST_SUITE_P(
-    All, UndoOutOfMemory,
-    ::testing::Values(Operation{"Push", false, [](TUndoUnit& u) { u.Push(Image(9)); }},
-                      Operation{"PushGrowing", true, [](TUndoUnit& u) { u.Push(Image(9)); }},
-                      Operation{"SetBase", false, [](TUndoUnit& u) { u.SetBase(Image(9)); }},
-                      Operation{"Reset", false, [](TUndoUnit& u) { u.Reset(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(All, UndoOutOfMemory,
+                         ::testing::Values(Operation{"Push", false, [](TUndoUnit& u) { u.Push(Image(9)); }},
+                                           Operation{"PushGrowing", true, [](TUndoUnit& u) { u.Push(Image(9)); }},
+                                           Operation{"SetBase", false, [](TUndoUnit& u) { u.SetBase(Image(9)); }},
+                                           Operation{"Reset", false, [](TUndoUnit& u) { u.Reset(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -39,11 +39,21 @@ TEST_P(UndoScripts, PositionsAndSlots) {
   for (char op : s.ops) {
     ++step;
     switch (op) {
-      case 'p': u.Push(Image(2, 2, TColor32(step))); break;
-      case 'b': u.StepBack(); break;
-      case 'f': u.StepForward(); break;
-      case 'r': u.Reset(); break;
-      case 's': u.SetBase(Image(3, 3, 1)); break;
+      case 'p':
+        u.Push(Image(2, 2, TColor32(step)));
+        break;
+      case 'b':
+        u.StepBack();
+        break;
+      case 'f':
+        u.StepForward();
+        break;
+      case 'r':
+        u.Reset();
+        break;
+      case 's':
+        u.SetBase(Image(3, 3, 1));
+        break;
     }
     ExpectInvariants(u);
   }
@@ -53,18 +63,17 @@ TEST_P(UndoScripts, PositionsAndSlots) {
   EXPECT_EQ(u.CanUndo(), s.canUndo);
   EXPECT_EQ(u.CanRedo(), s.canRedo);
 }
-INSTANTIATE_TEST_SUITE_P(
-    All, UndoScripts,
-    ::testing::Values(UndoScript{"fresh", "", 0, 0, 4, false, false},
-                      UndoScript{"base_only", "s", 0, 0, 4, false, false},
-                      UndoScript{"one_push", "sp", 1, 1, 4, true, false},
-                      UndoScript{"push_back", "spb", 0, 1, 4, false, true},
-                      UndoScript{"push_back_forward", "spbf", 1, 1, 4, true, false},
-                      UndoScript{"two_push_back_push", "sppbp", 2, 2, 4, true, false},
-                      UndoScript{"three_back_twice_push", "spppbbp", 2, 2, 4, true, false},
-                      UndoScript{"grows_one_at_a_time", "spppp", 4, 4, 5, true, false},
-                      UndoScript{"reset_keeps_positions", "sppbr", 1, 2, 4, true, true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(All, UndoScripts,
+                         ::testing::Values(UndoScript{"fresh", "", 0, 0, 4, false, false},
+                                           UndoScript{"base_only", "s", 0, 0, 4, false, false},
+                                           UndoScript{"one_push", "sp", 1, 1, 4, true, false},
+                                           UndoScript{"push_back", "spb", 0, 1, 4, false, true},
+                                           UndoScript{"push_back_forward", "spbf", 1, 1, 4, true, false},
+                                           UndoScript{"two_push_back_push", "sppbp", 2, 2, 4, true, false},
+                                           UndoScript{"three_back_twice_push", "spppbbp", 2, 2, 4, true, false},
+                                           UndoScript{"grows_one_at_a_time", "spppp", 4, 4, 5, true, false},
+                                           UndoScript{"reset_keeps_positions", "sppbr", 1, 2, 4, true, true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(UndoUnit, NewSlotsArePlaceholders) {
   TUndoUnit u;

@@ -50,15 +50,22 @@ __attribute__((noinline)) int Deeper(int depth) {
 
 void Fail(Failure failure, std::int16_t* result) {
   switch (failure) {
-    case Failure::None: break;
-    case Failure::ErrorCode: *result = filterBadParameters; break;
-    case Failure::AccessViolation: *static_cast<volatile int*>(nullptr) = 1; break;
+    case Failure::None:
+      break;
+    case Failure::ErrorCode:
+      *result = filterBadParameters;
+      break;
+    case Failure::AccessViolation:
+      *static_cast<volatile int*>(nullptr) = 1;
+      break;
     case Failure::DivideByZero: {
       volatile int zero = 0;
       *result = std::int16_t(100 / zero);
       break;
     }
-    case Failure::StackOverflow: *result = std::int16_t(Deeper(0)); break;
+    case Failure::StackOverflow:
+      *result = std::int16_t(Deeper(0));
+      break;
   }
 }
 

@@ -61,8 +61,8 @@ int main() {
     sink = std::uint8_t(entry.Name.size());
   });
   const double walkCopy = MemcpyTime(walks, resource.size());
-  std::printf("property walk, %zu-byte PiPL: %.0f ns, %.1f x memcpy of the same bytes\n",
-              resource.size(), walk, walk / walkCopy);
+  std::printf("property walk, %zu-byte PiPL: %.0f ns, %.1f x memcpy of the same bytes\n", resource.size(), walk,
+              walk / walkCopy);
 
   WIN32_FILE_ATTRIBUTE_DATA attributes;
   GetFileAttributesExA(module.c_str(), GetFileExInfoStandard, &attributes);
@@ -74,7 +74,7 @@ int main() {
     list.Clear();
   });
   const double addCopy = MemcpyTime(adds, fileSize);
-  std::printf("AddModule, %zu-byte module, 2 entries: %.0f ns, %.0f x memcpy of the file's bytes\n",
-              fileSize, add, add / addCopy);
+  std::printf("AddModule, %zu-byte module, 2 entries: %.0f ns, %.0f x memcpy of the file's bytes\n", fileSize, add,
+              add / addCopy);
   return 0;
 }

@@ -14,9 +14,7 @@
 
 namespace {
 
-std::string BuiltModule(const char* name) {
-  return ProgramFolder() + "catalogue_" + name + ".8bf";
-}
+std::string BuiltModule(const char* name) { return ProgramFolder() + "catalogue_" + name + ".8bf"; }
 
 void RemoveTree(const std::string& folder) {
   WIN32_FIND_DATAA found;
@@ -44,8 +42,8 @@ class ScratchFolder {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     static int serial = 0;
-    path_ = std::string(temp) + "catalogue-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++serial);
+    path_ =
+        std::string(temp) + "catalogue-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
     EXPECT_TRUE(CreateDirectoryA(path_.c_str(), nullptr)) << path_;
   }
   ~ScratchFolder() { RemoveTree(path_); }
@@ -61,8 +59,7 @@ class ScratchFolder {
     EXPECT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path;
     return path;
   }
-  std::string Module(const char* built, const std::string& name,
-                     DWORD attributes = FILE_ATTRIBUTE_NORMAL) const {
+  std::string Module(const char* built, const std::string& name, DWORD attributes = FILE_ATTRIBUTE_NORMAL) const {
     const std::string path = *this / name;
     EXPECT_TRUE(CopyFileA(BuiltModule(built).c_str(), path.c_str(), TRUE)) << path;
     EXPECT_TRUE(SetFileAttributesA(path.c_str(), attributes)) << path;
@@ -116,11 +113,10 @@ TEST(CatalogueModule, TwoPiplResourcesGiveTwoEntriesInResourceOrder) {
   EXPECT_EQ(bravo.Category, "B");
   EXPECT_EQ(bravo.Kind, PluginKindUnknown);
   EXPECT_EQ(bravo.EntryPoint, "");
-  EXPECT_EQ(bravo.FoundProperties,
-            Bits({ppKind, ppName, ppCategory, ppFilterCaseInfo, ppRequiredVersion}));
+  EXPECT_EQ(bravo.FoundProperties, Bits({ppKind, ppName, ppCategory, ppFilterCaseInfo, ppRequiredVersion}));
   EXPECT_EQ(bravo.FilterCaseInfo[0].InputHandling, 1);
   EXPECT_EQ(bravo.FilterCaseInfo[6].Flags2, 28);  // the 36-byte list cut at 28
-  EXPECT_EQ(bravo.RequiredVersion, 7);             // read past the long list
+  EXPECT_EQ(bravo.RequiredVersion, 7);            // read past the long list
 }
 
 TEST(CatalogueModule, OlderPairsUpToTheFirstGap) {
@@ -194,9 +190,8 @@ TEST(CatalogueModule, FilesThatAreNoModuleAddNothing) {
   const ScratchFolder scratch;
   TPSPluginList list;
   list.AddModule(BuiltModule("pipl_alpha"));
-  for (const std::string& path :
-       {scratch.TextFile("notes.8bf", "not a module"), scratch.TextFile("empty.8bf", ""),
-        scratch.Folder("folder.8bf"), scratch / "missing.8bf"}) {
+  for (const std::string& path : {scratch.TextFile("notes.8bf", "not a module"), scratch.TextFile("empty.8bf", ""),
+                                  scratch.Folder("folder.8bf"), scratch / "missing.8bf"}) {
     list.AddModule(path);
     EXPECT_EQ(Order(list), (std::vector<std::string>{"a/Alpha"})) << path;
   }
@@ -238,10 +233,9 @@ TEST(CatalogueScan, RecursionReachesEveryDepthButSkipsDotFolders) {
   const ScanLayout layout;
   TPSPluginList list;
   list.ScanFolder(layout.root.Path(), true);
-  EXPECT_EQ(Order(list), (std::vector<std::string>{"/Claim", "/Tail", "B/Bravo", "Older/First",
-                                                   "Older/Second", "a/Alpha", "b/Wave"}));
-  for (int i = 0; i < list.Count(); ++i)
-    EXPECT_EQ(list.Items(i)->FileName.find(".cache"), std::string::npos);
+  EXPECT_EQ(Order(list), (std::vector<std::string>{"/Claim", "/Tail", "B/Bravo", "Older/First", "Older/Second",
+                                                   "a/Alpha", "b/Wave"}));
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Items(i)->FileName.find(".cache"), std::string::npos);
   ASSERT_EQ(list.Count(), 7);
   EXPECT_EQ(list.Items(0)->FileName, layout.root / "sub\\deep\\claim.8bf");
   EXPECT_EQ(list.Items(3)->FileName, layout.root / "sub\\older.8bf");
@@ -253,8 +247,8 @@ TEST(CatalogueScan, SortsTheEntriesThatWereThereBefore) {
   list.AddModule(BuiltModule("pimi_pairs"));
   list.AddModule(BuiltModule("pipl_overclaim"));
   list.ScanFolder(layout.root.Path(), false);
-  EXPECT_EQ(Order(list), (std::vector<std::string>{"/Claim", "/Tail", "B/Bravo", "Older/First",
-                                                   "Older/Second", "a/Alpha", "b/Wave"}));
+  EXPECT_EQ(Order(list), (std::vector<std::string>{"/Claim", "/Tail", "B/Bravo", "Older/First", "Older/Second",
+                                                   "a/Alpha", "b/Wave"}));
 }
 
 TEST(CatalogueScan, EmptyOrMissingFoldersAddNothing) {

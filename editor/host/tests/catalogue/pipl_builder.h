@@ -37,8 +37,7 @@ inline std::uint32_t Code(std::string_view code) {
 class PiplBuilder {
  public:
   // claimedLength overrides the length field; the data bytes stay as given.
-  PiplBuilder& Property(std::string_view key, ByteVector data,
-                        std::optional<std::int32_t> claimedLength = {}) {
+  PiplBuilder& Property(std::string_view key, ByteVector data, std::optional<std::int32_t> claimedLength = {}) {
     AppendLE32(properties_, Code("8BIM"));
     AppendLE32(properties_, Code(key));
     AppendLE32(properties_, 0);

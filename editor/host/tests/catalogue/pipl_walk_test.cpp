@@ -56,13 +56,10 @@ const PropertyCase kPropertyCases[] = {
      [](auto& e) { EXPECT_EQ(PluginKindNames[e.Kind], "Format Module"); }},
     {"KindColorPicker", "kind", LE32(Code("8BCM")), Bit(ppKind),
      [](auto& e) { EXPECT_EQ(PluginKindNames[e.Kind], "Color Picker Module"); }},
-    {"KindUnknown", "kind", LE32(Code("8BXX")), Bit(ppKind),
-     [](auto& e) { EXPECT_EQ(e.Kind, PluginKindUnknown); }},
+    {"KindUnknown", "kind", LE32(Code("8BXX")), Bit(ppKind), [](auto& e) { EXPECT_EQ(e.Kind, PluginKindUnknown); }},
     // The bytes in file order are the code reversed; in character order it is no kind.
-    {"KindInCharacterOrder", "kind", Chars("8BFM"), Bit(ppKind),
-     [](auto& e) { EXPECT_EQ(e.Kind, PluginKindUnknown); }},
-    {"KindShort", "kind", ByteVector{'M', 'F'}, Bit(ppKind),
-     [](auto& e) { EXPECT_EQ(e.Kind, PluginKindUnknown); }},
+    {"KindInCharacterOrder", "kind", Chars("8BFM"), Bit(ppKind), [](auto& e) { EXPECT_EQ(e.Kind, PluginKindUnknown); }},
+    {"KindShort", "kind", ByteVector{'M', 'F'}, Bit(ppKind), [](auto& e) { EXPECT_EQ(e.Kind, PluginKindUnknown); }},
     {"Name", "name", Pascal("Wave"), Bit(ppName), [](auto& e) { EXPECT_EQ(e.Name, "Wave"); }},
     {"NameLeadingBlanks", "name", Pascal("  Wave Maker"), Bit(ppName),
      [](auto& e) { EXPECT_EQ(e.Name, "Wave Maker"); }},
@@ -72,16 +69,13 @@ const PropertyCase kPropertyCases[] = {
     {"NameLengthByteOnly", "name", Pascal(""), Bit(ppName), [](auto& e) { EXPECT_EQ(e.Name, ""); }},
     {"NameNoData", "name", ByteVector{}, Bit(ppName), [](auto& e) { EXPECT_EQ(e.Name, ""); }},
     // The length byte claims more characters than the property holds.
-    {"NameLengthPastData", "name", ByteVector{200, 'W', 'a'}, Bit(ppName),
-     [](auto& e) { EXPECT_EQ(e.Name, "Wa"); }},
+    {"NameLengthPastData", "name", ByteVector{200, 'W', 'a'}, Bit(ppName), [](auto& e) { EXPECT_EQ(e.Name, "Wa"); }},
     {"NameTrailingBytesIgnored", "name", ByteVector{2, 'W', 'a', 'v', 'e'}, Bit(ppName),
      [](auto& e) { EXPECT_EQ(e.Name, "Wa"); }},
-    {"Category", "catg", Pascal(" quorvane"), Bit(ppCategory),
-     [](auto& e) { EXPECT_EQ(e.Category, "quorvane"); }},
+    {"Category", "catg", Pascal(" quorvane"), Bit(ppCategory), [](auto& e) { EXPECT_EQ(e.Category, "quorvane"); }},
     {"ColorPicker", "pnme", Pascal("  Picker"), Bit(ppColorPickerID),
      [](auto& e) { EXPECT_EQ(e.ColorPickerID, "Picker"); }},
-    {"EnableInfo", "enbl", Chars(std::string_view("  in (PSHOP_ImageMode, RGBMode)\0x", 34)),
-     Bit(ppEnableInfo),
+    {"EnableInfo", "enbl", Chars(std::string_view("  in (PSHOP_ImageMode, RGBMode)\0x", 34)), Bit(ppEnableInfo),
      [](auto& e) { EXPECT_EQ(e.EnableInfo, "in (PSHOP_ImageMode, RGBMode)"); }},
     {"EnableInfoWithoutZero", "enbl", Chars("true"), Bit(ppEnableInfo),
      [](auto& e) { EXPECT_EQ(e.EnableInfo, "true"); }},
@@ -107,8 +101,7 @@ const PropertyCase kPropertyCases[] = {
        EXPECT_EQ(e.FilterCaseInfo[1].Flags1, 0);
        EXPECT_EQ(e.FilterCaseInfo[6].Flags2, 0);
      }},
-    {"PriorityRecordsNothing", "prty", LE32(7), 0,
-     [](auto& e) { EXPECT_EQ(e.Name, ""); }},
+    {"PriorityRecordsNothing", "prty", LE32(7), 0, [](auto& e) { EXPECT_EQ(e.Name, ""); }},
     {"UnknownKeySkipped", "xyzw", Pascal("Wave"), 0, [](auto& e) { EXPECT_EQ(e.Name, ""); }},
     // Keys compare exactly, case included.
     {"KeyCaseMatters", "NAME", Pascal("Wave"), 0, [](auto& e) { EXPECT_EQ(e.Name, ""); }},
@@ -141,32 +134,31 @@ TEST_P(EntryPointProperty, TakesTheCodePropertyOfTheProcessor) {
   EXPECT_EQ(entry.Name, "Wave");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Processors, EntryPointProperty,
-    testing::Values(EntryPointCase{"x86", EntryPointKey32, "Entry32", Bits(ppEntryPoint, ppName)},
-                    EntryPointCase{"x64", EntryPointKey64, "Entry64", Bits(ppEntryPoint, ppName)},
-                    EntryPointCase{"none", Code("wa64"), "", Bit(ppName)}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Processors, EntryPointProperty,
+                         testing::Values(EntryPointCase{"x86", EntryPointKey32, "Entry32", Bits(ppEntryPoint, ppName)},
+                                         EntryPointCase{"x64", EntryPointKey64, "Entry64", Bits(ppEntryPoint, ppName)},
+                                         EntryPointCase{"none", Code("wa64"), "", Bit(ppName)}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(PiplWalk, NativeKeyMatchesPointerSize) {
   EXPECT_EQ(NativeEntryPointKey, sizeof(void*) == 8 ? Code("8664") : Code("wx86"));
 }
 
 TEST(PiplWalk, ReadsAFullListAndSkipsPaddingAndUnknownKeys) {
-  const ByteVector bytes = PiplBuilder()
-                               .Property("kind", LE32(Code("8BFM")))
-                               .Property("name", Pascal("  Wave"))  // 7 bytes, 1 padding
-                               .Property("zzzz", Repeat(0xEE, 5))
-                               .Property("catg", Pascal("quorvane"))  // 9 bytes, 3 padding
-                               .Property("prty", LE32(1))
-                               .Property("enbl", Chars(std::string_view("true\0", 5)))
-                               .Property("vers", LE32(0x00040000))
-                               .Property("mode", LE32(0x0008))
-                               .Property("fici", Sequence(28))
-                               .Property("pnme", Pascal("pick"))
-                               .Property(sizeof(void*) == 8 ? "8664" : "wx86",
-                                         Chars(std::string_view("ENTRYPOINT\0", 11)))
-                               .Bytes();
+  const ByteVector bytes =
+      PiplBuilder()
+          .Property("kind", LE32(Code("8BFM")))
+          .Property("name", Pascal("  Wave"))  // 7 bytes, 1 padding
+          .Property("zzzz", Repeat(0xEE, 5))
+          .Property("catg", Pascal("quorvane"))  // 9 bytes, 3 padding
+          .Property("prty", LE32(1))
+          .Property("enbl", Chars(std::string_view("true\0", 5)))
+          .Property("vers", LE32(0x00040000))
+          .Property("mode", LE32(0x0008))
+          .Property("fici", Sequence(28))
+          .Property("pnme", Pascal("pick"))
+          .Property(sizeof(void*) == 8 ? "8664" : "wx86", Chars(std::string_view("ENTRYPOINT\0", 11)))
+          .Bytes();
   const TPSPluginInfo entry = Walk(bytes);
   EXPECT_EQ(entry.FoundProperties, 0x02FF);  // all but 'prty'
   EXPECT_EQ(entry.Kind, PluginKindFilter);
@@ -195,8 +187,7 @@ TEST(PiplWalk, LaterValueOfARepeatedKeyWins) {
 }
 
 TEST(PiplWalk, CountBelowTheListReadsOnlyThatMany) {
-  const ByteVector bytes =
-      PiplBuilder().Property("name", Pascal("Wave")).Property("catg", Pascal("Fx")).Bytes(1);
+  const ByteVector bytes = PiplBuilder().Property("name", Pascal("Wave")).Property("catg", Pascal("Fx")).Bytes(1);
   const TPSPluginInfo entry = Walk(bytes);
   EXPECT_EQ(entry.Name, "Wave");
   EXPECT_EQ(entry.Category, "");
@@ -229,23 +220,14 @@ const DamagedCase kDamagedCases[] = {
     {"Empty", [] { return ByteVector{}; }, 0, ""},
     {"HeaderCutShort", [] { return ByteVector{1, 0, 0, 0, 0, 0, 5, 0, 0}; }, 0, ""},
     {"CountWithoutProperties", [] { return PiplBuilder().Bytes(1000); }, 0, ""},
-    {"CountBeyondList",
-     [] { return PiplBuilder().Property("name", Pascal("Wave")).Bytes(0x7FFFFFFF); },
-     Bit(ppName), "Wave"},
-    {"CountNegative",
-     [] { return PiplBuilder().Property("name", Pascal("Wave")).Bytes(-1); }, 0, ""},
+    {"CountBeyondList", [] { return PiplBuilder().Property("name", Pascal("Wave")).Bytes(0x7FFFFFFF); }, Bit(ppName),
+     "Wave"},
+    {"CountNegative", [] { return PiplBuilder().Property("name", Pascal("Wave")).Bytes(-1); }, 0, ""},
     {"LengthBeyondResource",
-     [] {
-       return PiplBuilder()
-           .Property("name", Pascal("Wave"))
-           .Property("catg", Pascal("Fx"), 0x7FFFFFFF)
-           .Bytes();
-     },
+     [] { return PiplBuilder().Property("name", Pascal("Wave")).Property("catg", Pascal("Fx"), 0x7FFFFFFF).Bytes(); },
      Bit(ppName), "Wave"},
     {"LengthOneBeyondResource",
-     [] {
-       return PiplBuilder().Property("kind", LE32(Code("8BFM"))).Property("name", Pascal("abc"), 5).Bytes();
-     },
+     [] { return PiplBuilder().Property("kind", LE32(Code("8BFM"))).Property("name", Pascal("abc"), 5).Bytes(); },
      Bit(ppKind), ""},
     {"LengthNegative",
      [] {
@@ -257,20 +239,15 @@ const DamagedCase kDamagedCases[] = {
      },
      Bit(ppKind), ""},
     {"LengthMinimum",
-     [] {
-       return PiplBuilder().Property("catg", Pascal("Fx"), INT32_MIN).Property("name", Pascal("W")).Bytes();
-     },
-     0, ""},
+     [] { return PiplBuilder().Property("catg", Pascal("Fx"), INT32_MIN).Property("name", Pascal("W")).Bytes(); }, 0,
+     ""},
     {"PropertyHeaderCutShort",
      [] { return Truncated(PiplBuilder().Property("name", Pascal("Wave")).Property("catg", Pascal("")).Bytes(), 10); },
      Bit(ppName), "Wave"},
     // The last property's padding may be missing; its data is whole.
-    {"LastPaddingMissing",
-     [] { return Truncated(PiplBuilder().Property("name", Pascal("Wave!!")).Bytes(), 1); },
+    {"LastPaddingMissing", [] { return Truncated(PiplBuilder().Property("name", Pascal("Wave!!")).Bytes(), 1); },
      Bit(ppName), "Wave!!"},
-    {"LastDataCutShort",
-     [] { return Truncated(PiplBuilder().Property("name", Pascal("Wave!!!")).Bytes(), 1); }, 0,
-     ""},
+    {"LastDataCutShort", [] { return Truncated(PiplBuilder().Property("name", Pascal("Wave!!!")).Bytes(), 1); }, 0, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, DamagedList, testing::ValuesIn(kDamagedCases),
@@ -301,16 +278,16 @@ TEST_P(OlderPair, ReadsNameCategoryAndNumberedEntryPoint) {
 }
 
 const OlderPairCase kOlderPairCases[] = {
-    {"Plain", Chars(std::string_view("\1\0Older\0", 8)), Chars(std::string_view("\0\0Wave\0x", 8)),
-     1, "Wave", "Older", "ENTRYPOINT1"},
-    {"NumberTwelve", Chars(std::string_view("xxFx\0", 5)), Chars(std::string_view("xxW\0", 4)), 12,
-     "W", "Fx", "ENTRYPOINT12"},
+    {"Plain", Chars(std::string_view("\1\0Older\0", 8)), Chars(std::string_view("\0\0Wave\0x", 8)), 1, "Wave", "Older",
+     "ENTRYPOINT1"},
+    {"NumberTwelve", Chars(std::string_view("xxFx\0", 5)), Chars(std::string_view("xxW\0", 4)), 12, "W", "Fx",
+     "ENTRYPOINT12"},
     {"WithoutZero", Chars("xxFx"), Chars("xxWave"), 2, "Wave", "Fx", "ENTRYPOINT2"},
     {"TooShortForText", ByteVector{7}, ByteVector{1, 2}, 3, "", "", "ENTRYPOINT3"},
     {"Empty", ByteVector{}, ByteVector{}, 4, "", "", "ENTRYPOINT4"},
     // Unlike property texts, older texts keep their blanks.
-    {"BlanksKept", Chars(std::string_view("xx Fx\0", 6)), Chars(std::string_view("xx W\0", 5)), 5,
-     " W", " Fx", "ENTRYPOINT5"},
+    {"BlanksKept", Chars(std::string_view("xx Fx\0", 6)), Chars(std::string_view("xx W\0", 5)), 5, " W", " Fx",
+     "ENTRYPOINT5"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pairs, OlderPair, testing::ValuesIn(kOlderPairCases),

@@ -19,8 +19,7 @@ TBitmap32 Gradient(int width, int height) {
   TBitmap32 image(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      image.SetPixel(x, y, Color32(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y),
-                                   std::uint8_t(0x80 + x)));
+      image.SetPixel(x, y, Color32(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y), std::uint8_t(0x80 + x)));
   return image;
 }
 
@@ -60,8 +59,7 @@ TEST(RectArithmetic, StepFromRate) {
     Fixed rate;
     std::int32_t step;
   };
-  const Case cases[] = {{0, 1},       {0x8000, 1},  {0x10000, 1}, {0x18000, 1},
-                        {0x20000, 2}, {0x4FFFF, 4}, {-0x20000, 1}};
+  const Case cases[] = {{0, 1}, {0x8000, 1}, {0x10000, 1}, {0x18000, 1}, {0x20000, 2}, {0x4FFFF, 4}, {-0x20000, 1}};
   for (const Case& c : cases) EXPECT_EQ(StepFromRate(c.rate), c.step) << c.rate;
 }
 
@@ -178,8 +176,7 @@ TEST(ExchangeBuffer, ServesExactlyTheRequestedPlanes) {
         for (std::size_t k = 0; k < c.planeOf.size(); ++k) {
           const int expect[] = {x, y, x + y};
           const int plane = c.planeOf[k];
-          EXPECT_EQ(layout.Data[y * layout.RowBytes + x * layout.ColumnBytes + int(k)],
-                    plane < 0 ? 0 : expect[plane]);
+          EXPECT_EQ(layout.Data[y * layout.RowBytes + x * layout.ColumnBytes + int(k)], plane < 0 ? 0 : expect[plane]);
         }
   }
 }
@@ -341,8 +338,8 @@ TEST(ExchangeModel, RandomRequestsMatchTheModel) {
   };
   TExchangeBuffer buffer;
   for (int round = 0; round < 3000; ++round) {
-    const Rect r{std::int16_t(next(-10, 30)), std::int16_t(next(-10, 45)),
-                 std::int16_t(next(-5, 50)), std::int16_t(next(-5, 60))};
+    const Rect r{std::int16_t(next(-10, 30)), std::int16_t(next(-10, 45)), std::int16_t(next(-5, 50)),
+                 std::int16_t(next(-5, 60))};
     const std::int32_t step = next(1, 3);
     const auto lo = std::int16_t(next(0, 1));
     const auto hi = std::int16_t(next(lo - 1, 3));
@@ -362,8 +359,8 @@ TEST(ExchangeModel, RandomRequestsMatchTheModel) {
     for (int y = 0; y < target.Height(); ++y)
       for (int x = 0; x < target.Width(); ++x) {
         TColor32 expect = 0x5A000000;
-        const bool inside = !IsEmptyRect(clipped) && y >= clipped.top && y < clipped.bottom &&
-                            x >= clipped.left && x < clipped.right;
+        const bool inside =
+            !IsEmptyRect(clipped) && y >= clipped.top && y < clipped.bottom && x >= clipped.left && x < clipped.right;
         for (int k = 0; inside && k < planes; ++k) {
           const int plane = lo + k;
           if (plane > 2) continue;
@@ -404,8 +401,8 @@ TEST(ExchangeModel, InputAndOutputOfOneRequestMatchTheModel) {
     const Case& c = cases[i];
     TExchangeBuffer input, output;
     TBufferLayout in{}, out{};
-    TExchangeBuffer::PrepareInputAndOutput(input, c.in, c.inLo, c.inHi, c.inStep, in, output, c.out,
-                                           c.outLo, c.outHi, out, View(image));
+    TExchangeBuffer::PrepareInputAndOutput(input, c.in, c.inLo, c.inHi, c.inStep, in, output, c.out, c.outLo, c.outHi,
+                                           out, View(image));
     const Rect inClipped = ClipForStep(c.in, image.Width(), image.Height(), c.inStep);
     const Rect outClipped = ClipForStep(c.out, image.Width(), image.Height(), 1);
     ExpectSampledPixels(in, inClipped, c.inLo, c.inHi - c.inLo + 1, c.inStep, image);
@@ -418,11 +415,11 @@ TEST(ExchangeModel, InputAndOutputOfOneRequestMatchTheModel) {
     // plug-in's bytes.
     out.Data[0] = std::uint8_t(~out.Data[0]);
     const std::uint8_t written = out.Data[0];
-    const Rect inner{std::int16_t(outClipped.top), std::int16_t(outClipped.left),
-                     std::int16_t(outClipped.bottom), std::int16_t(outClipped.right)};
+    const Rect inner{std::int16_t(outClipped.top), std::int16_t(outClipped.left), std::int16_t(outClipped.bottom),
+                     std::int16_t(outClipped.right)};
     TBufferLayout in2{}, out2{};
-    TExchangeBuffer::PrepareInputAndOutput(input, c.in, c.inLo, c.inHi, c.inStep, in2, output, inner,
-                                           c.outLo, c.outHi, out2, View(image));
+    TExchangeBuffer::PrepareInputAndOutput(input, c.in, c.inLo, c.inHi, c.inStep, in2, output, inner, c.outLo, c.outHi,
+                                           out2, View(image));
     EXPECT_EQ(in2.Data, in.Data);
     EXPECT_EQ(out2.Data, out.Data);
     EXPECT_EQ(out2.Data[0], written);

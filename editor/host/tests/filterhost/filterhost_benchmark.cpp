@@ -37,8 +37,8 @@ int main() {
     std::printf("TestFilter.8bf not found\n");
     return 1;
   }
-  auto* script = reinterpret_cast<TTestScriptAccessor>(
-      reinterpret_cast<void*>(GetProcAddress(module, "TestFilterScript")))();
+  auto* script =
+      reinterpret_cast<TTestScriptAccessor>(reinterpret_cast<void*>(GetProcAddress(module, "TestFilterScript")))();
   *script = TTestScript{};
   script->TileCount = 1;
   script->Tiles[0].In = script->Tiles[0].Out = Rect{0, 0, Height, Width};
@@ -74,10 +74,10 @@ int main() {
     hostTime += Best(1, run);
   }
   std::printf("image %d x %d (%zu bytes)\n", Width, Height, image.ByteSize());
-  std::printf("first run: memcpy %.1f ms, host Execute %.1f ms, ratio %.2f\n", firstCopy * 1e3,
-              firstRun * 1e3, firstRun / firstCopy);
-  std::printf("repeat runs (mean of %d): memcpy %.1f ms, host Execute %.1f ms\n", rounds,
-              copyTime / rounds * 1e3, hostTime / rounds * 1e3);
+  std::printf("first run: memcpy %.1f ms, host Execute %.1f ms, ratio %.2f\n", firstCopy * 1e3, firstRun * 1e3,
+              firstRun / firstCopy);
+  std::printf("repeat runs (mean of %d): memcpy %.1f ms, host Execute %.1f ms\n", rounds, copyTime / rounds * 1e3,
+              hostTime / rounds * 1e3);
   std::printf("host / memcpy ratio: %.2f\n", hostTime / copyTime);
   FreeLibrary(module);
   return 0;

@@ -48,10 +48,9 @@ class FilterHostTest : public ::testing::Test {
   void SetUp() override {
     FModule = LoadLibraryA((ProgramFolder() + "TestFilter.8bf").c_str());
     ASSERT_NE(FModule, nullptr);
-    Script = reinterpret_cast<TTestScriptAccessor>(
-        reinterpret_cast<void*>(GetProcAddress(FModule, "TestFilterScript")))();
-    Log = reinterpret_cast<TTestLogAccessor>(
-        reinterpret_cast<void*>(GetProcAddress(FModule, "TestFilterLog")))();
+    Script =
+        reinterpret_cast<TTestScriptAccessor>(reinterpret_cast<void*>(GetProcAddress(FModule, "TestFilterScript")))();
+    Log = reinterpret_cast<TTestLogAccessor>(reinterpret_cast<void*>(GetProcAddress(FModule, "TestFilterLog")))();
     *Script = TTestScript{};
     std::memset(Log, 0, sizeof *Log);
     Entry.FileName = ProgramFolder() + "TestFilter.8bf";
@@ -439,9 +438,7 @@ TEST_F(FilterHostTest, NoRequestsMeansNoContinueCalls) {
   UseImage(10, 10);
   Script->AdvanceInStart = false;
   std::vector<std::pair<int, int>> progress;
-  Host.OnProgress = [&](TPSFilterHost*, std::int32_t done, std::int32_t total) {
-    progress.emplace_back(done, total);
-  };
+  Host.OnProgress = [&](TPSFilterHost*, std::int32_t done, std::int32_t total) { progress.emplace_back(done, total); };
   ASSERT_TRUE(Run());
   EXPECT_EQ(Selectors(*Log), (std::vector<std::int16_t>{1, 2, 3, 5}));
   EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}}));
@@ -534,9 +531,7 @@ TEST_F(FilterHostTest, FaultingPluginEndsTheRunWithANamedError) {
 TEST_F(FilterHostTest, ErrorsOfEventHandlersLeaveExecuteAfterThePluginReturns) {
   UseImage(10, 10);
   Script->ExerciseCallbacks = true;
-  Host.OnProgress = [](TPSFilterHost*, std::int32_t, std::int32_t) {
-    throw std::runtime_error("progress failed");
-  };
+  Host.OnProgress = [](TPSFilterHost*, std::int32_t, std::int32_t) { throw std::runtime_error("progress failed"); };
   try {
     Run();
     ADD_FAILURE() << "no error";
@@ -652,8 +647,8 @@ TEST(PaintPump, DispatchesPaintOnlyAndLeavesInputQueued) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "PaintPumpTest";
   RegisterClassA(&wc);
-  HWND window = CreateWindowA("PaintPumpTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                              nullptr, wc.hInstance, nullptr);
+  HWND window = CreateWindowA("PaintPumpTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                              wc.hInstance, nullptr);
   ASSERT_NE(window, nullptr);
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);

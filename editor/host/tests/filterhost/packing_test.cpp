@@ -46,8 +46,7 @@ TEST(PixelPacking, EveryImplementationAndLength) {
       std::vector<std::uint32_t> target(pixels);
       impl.unpack(written.data(), target.data(), count);
       for (int i = 0; i < count; ++i) {
-        const std::uint32_t expect = (pixels[i] & 0xFF000000u) |
-                                     (std::uint32_t(written[3 * i]) << 16) |
+        const std::uint32_t expect = (pixels[i] & 0xFF000000u) | (std::uint32_t(written[3 * i]) << 16) |
                                      (std::uint32_t(written[3 * i + 1]) << 8) | written[3 * i + 2];
         EXPECT_EQ(target[i], expect);
       }

@@ -63,8 +63,7 @@ TEST(FilterRecordSetupTest, FieldsOfARun) {
   EXPECT_EQ(record.imageVRes, 0x480000);
   EXPECT_EQ(record.wholeSize.v, 480);
   EXPECT_EQ(record.wholeSize.h, 640);
-  const Fixed monitor[10] = {0x1CCCC, 0xA000, 0x5709, 0x47AE, 0x9851,
-                             0x27AE,  0x11EB, 0x500D, 0x5439, 0x8000};
+  const Fixed monitor[10] = {0x1CCCC, 0xA000, 0x5709, 0x47AE, 0x9851, 0x27AE, 0x11EB, 0x500D, 0x5439, 0x8000};
   EXPECT_EQ(std::memcmp(&record.monitor, monitor, sizeof monitor), 0);
   EXPECT_EQ(record.platformData, &platform);
   EXPECT_EQ(record.bufferProcs, &buffers);
@@ -119,8 +118,8 @@ TEST(FilterRecordSetupTest, AutoMaskFollowsTheFloatingSelectionFlag) {
     const TPSPluginInfo* plugin;
     bool expect;
   };
-  const Case cases[] = {{false, &staysInside, false}, {true, &staysInside, true},
-                        {true, &writesOutside, false}, {true, nullptr, true}};
+  const Case cases[] = {
+      {false, &staysInside, false}, {true, &staysInside, true}, {true, &writesOutside, false}, {true, nullptr, true}};
   for (const Case& c : cases) EXPECT_EQ(WantsAutoMask(c.haveMask, c.plugin), c.expect);
 }
 
@@ -161,8 +160,7 @@ TEST(PluginResultTest, CodesTable) {
        "[WhichZone failed (applied to free block)]"},
       {-30100, TResultAction::Error, 65248, "The plug-in received an erroneous parameter block."},
       {-30101, TResultAction::Error, 65249, "The plug-in does not support the current color mode."},
-      {-30900, TResultAction::Error, 65278,
-       "The plug-in requires services not provided by this host."},
+      {-30900, TResultAction::Error, 65278, "The plug-in requires services not provided by this host."},
       {-30901, TResultAction::Error, 65279, "A requested property could not be found."},
   };
   for (const Case& c : cases) {

@@ -182,9 +182,8 @@ extern "C" __declspec(dllexport) TTestScript* TestFilterScript() { return &gScri
 
 extern "C" __declspec(dllexport) TTestLog* TestFilterLog() { return &gLog; }
 
-extern "C" __declspec(dllexport) void PI_CDECL PluginMain(std::int16_t selector, void* block,
-                                                           std::intptr_t* data,
-                                                           std::int16_t* result) {
+extern "C" __declspec(dllexport) void PI_CDECL
+    PluginMain(std::int16_t selector, void* block, std::intptr_t* data, std::int16_t* result) {
   if (gLog.CallCount == 0)
     for (int i = 0; i < 2; ++i)
       if (gScript.Watched[i]) gLog.WatchedSizeAtFirstCall[i] = GlobalSize(gScript.Watched[i]);
@@ -192,8 +191,7 @@ extern "C" __declspec(dllexport) void PI_CDECL PluginMain(std::int16_t selector,
     const int n = gLog.CallCount++;
     gLog.Selectors[n] = selector;
     gLog.DataSeen[n] = *data;
-    gLog.ParametersSeen[n] =
-        selector == filterSelectorAbout ? nullptr : static_cast<FilterRecord*>(block)->parameters;
+    gLog.ParametersSeen[n] = selector == filterSelectorAbout ? nullptr : static_cast<FilterRecord*>(block)->parameters;
   }
   if (selector == gScript.FaultSelector) Fault(gScript.Fault);
   if (selector == filterSelectorAbout) {
@@ -212,9 +210,14 @@ extern "C" __declspec(dllexport) void PI_CDECL PluginMain(std::int16_t selector,
         *data = reinterpret_cast<std::intptr_t>(r.handleProcs->newProc(8));
       }
       break;
-    case filterSelectorStart: Start(r); break;
-    case filterSelectorContinue: Continue(r); break;
-    default: break;
+    case filterSelectorStart:
+      Start(r);
+      break;
+    case filterSelectorContinue:
+      Continue(r);
+      break;
+    default:
+      break;
   }
   if (selector >= 0 && selector <= 5) *result = gScript.Results[selector];
 }

@@ -21,8 +21,8 @@ enum TTestFault : std::int32_t { NoFault = 0, AccessViolation = 1, DivideByZero 
 inline constexpr int MaxTestTiles = 8;
 
 struct TTestScript {
-  std::int16_t Results[6] = {};       // result code returned per selector
-  std::int32_t FaultSelector = -1;     // selector that faults
+  std::int16_t Results[6] = {};     // result code returned per selector
+  std::int32_t FaultSelector = -1;  // selector that faults
   TTestFault Fault = NoFault;
   std::int32_t TileCount = 0;
   TTestTile Tiles[MaxTestTiles];
@@ -30,14 +30,14 @@ struct TTestScript {
   // ends the sequence with one more empty request); false: the start selector
   // names the first tile and each continue call the next.
   bool AdvanceInStart = true;
-  bool ExerciseCallbacks = false;      // call every host service during start
-  bool CallAbortInContinue = false;    // ask abortProc in each continue call
-  bool ClearAutoMask = false;          // clear autoMask before the requests
-  bool WriteOutput = true;             // false: pass the image through unchanged
+  bool ExerciseCallbacks = false;    // call every host service during start
+  bool CallAbortInContinue = false;  // ask abortProc in each continue call
+  bool ClearAutoMask = false;        // clear autoMask before the requests
+  bool WriteOutput = true;           // false: pass the image through unchanged
   // true: the parameters selector hands over the locked pointers of movable
   // blocks it allocated itself, as modules with their own handle scheme do.
   bool OwnLockedBlocks = false;
-  Handle Watched[2] = {};              // global handles whose size the first call records
+  Handle Watched[2] = {};  // global handles whose size the first call records
 };
 
 struct TTestTileLog {
@@ -55,9 +55,9 @@ struct TTestTileLog {
 struct TTestLog {
   std::int32_t CallCount;
   std::int16_t Selectors[64];
-  Handle ParametersSeen[64];       // record's parameters at each call
-  std::intptr_t DataSeen[64];      // the data slot's value at each call
-  FilterRecord AtStart;            // the record as the start selector found it
+  Handle ParametersSeen[64];   // record's parameters at each call
+  std::intptr_t DataSeen[64];  // the data slot's value at each call
+  FilterRecord AtStart;        // the record as the start selector found it
   AboutRecord AtAbout;
   std::int32_t TilesDone;
   TTestTileLog Tiles[MaxTestTiles];

@@ -56,8 +56,8 @@ bool TakeOutPauses(HMODULE module) {
 }
 
 struct TRunTimes {
-  double Whole = 0;         // Execute
-  double FromRequest = 0;   // the module's first request for the image to the end of Execute
+  double Whole = 0;        // Execute
+  double FromRequest = 0;  // the module's first request for the image to the end of Execute
 };
 
 std::size_t PeakWorkingSet() {
@@ -90,8 +90,8 @@ int main() {
   std::memcpy(copy.data(), image.Bits(), image.ByteSize());
   const std::size_t before = WorkingSet();
 
-  const HWND parent = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                                      nullptr, GetModuleHandleA(nullptr), nullptr);
+  const HWND parent = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
   TPSFilterHost host;
   host.SetParentWindow(parent);
   double requested = 0;
@@ -150,8 +150,7 @@ int main() {
   std::printf("image %d x %d, %.0f bytes; pauses taken out: %lu ms per run\n", kWidth, kHeight, bytes,
               gPausedMilliseconds / (kRepeats + 1));
   std::printf("memcpy of the image: %.1f ms (median of %d)\n", memcpyTime * 1e3, kRepeats);
-  std::printf("repeat runs, Execute: %.1f ms, ratio to memcpy %.2f\n", Median(whole) * 1e3,
-              Median(whole) / memcpyTime);
+  std::printf("repeat runs, Execute: %.1f ms, ratio to memcpy %.2f\n", Median(whole) * 1e3, Median(whole) / memcpyTime);
   std::printf("repeat runs from the request: %.1f ms, ratio to memcpy %.2f\n", Median(fromRequest) * 1e3,
               Median(fromRequest) / memcpyTime);
   std::printf("first run from the request: %.1f ms (memcpy next to it %.1f ms), ratio to a repeat run %.2f\n",

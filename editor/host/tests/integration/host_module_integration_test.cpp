@@ -36,8 +36,9 @@ TBitmap32 TestPicture() {
   TBitmap32 image(37, 23);
   for (int y = 0; y < image.Height(); ++y)
     for (int x = 0; x < image.Width(); ++x)
-      image.SetPixel(x, y, Color32(std::uint8_t(x * 7 + y * 13), std::uint8_t(x * 29 + y * 3 + 200),
-                                   std::uint8_t(200 + (x + y) % 56), std::uint8_t(x * 11 + y * 5)));
+      image.SetPixel(x, y,
+                     Color32(std::uint8_t(x * 7 + y * 13), std::uint8_t(x * 29 + y * 3 + 200),
+                             std::uint8_t(200 + (x + y) % 56), std::uint8_t(x * 11 + y * 5)));
   image.SetPixel(0, 2, Color32(200, 201, 255, 0));
   image.SetPixel(1, 3, Color32(0, 1, 99, 255));
   return image;
@@ -52,8 +53,8 @@ TBitmap32 Darkened(const TBitmap32& source, int strength, int thickness) {
     for (int x = 0; x < source.Width(); ++x) {
       const TColor32 c = source.Pixel(x, y);
       auto dark = [&](std::uint8_t v) { return std::uint8_t((100 - strength) * v / 100); };
-      result.SetPixel(x, y, Color32(dark(RedComponent(c)), dark(GreenComponent(c)),
-                                    dark(BlueComponent(c)), AlphaComponent(c)));
+      result.SetPixel(
+          x, y, Color32(dark(RedComponent(c)), dark(GreenComponent(c)), dark(BlueComponent(c)), AlphaComponent(c)));
     }
   }
   return result;
@@ -85,8 +86,8 @@ struct TRequest {
 class HostModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FParent = CreateWindowExA(0, "STATIC", "quorvane Photo Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                              50, 50, 800, 600, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    FParent = CreateWindowExA(0, "STATIC", "quorvane Photo Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 800, 600,
+                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(FParent, nullptr);
     Host.SetParentWindow(FParent);
     Catalogue.AddModule(ModulePath());
@@ -95,8 +96,8 @@ class HostModuleTest : public ::testing::Test {
     Image = Source;
     Host.OnAdvanceState = [this](TPSFilterHost* sender) {
       const FilterRecord& r = sender->Record();
-      Requests.push_back({r.inRect, r.outRect, r.maskRect, r.inLoPlane, r.inHiPlane, r.outLoPlane,
-                          r.outHiPlane, r.inputRate});
+      Requests.push_back(
+          {r.inRect, r.outRect, r.maskRect, r.inLoPlane, r.inHiPlane, r.outLoPlane, r.outHiPlane, r.inputRate});
     };
     Host.OnProgress = [this](TPSFilterHost*, std::int32_t done, std::int32_t total) {
       Progress.emplace_back(done, total);
@@ -309,8 +310,7 @@ TEST_F(HostModuleTest, FreshRunAfterARepeatFreesTheModulesSavedBlocks) {
   // which a block still alive could not be.
   const std::set<HGLOBAL> live{HandleOf(Host.Record().parameters),
                                HandleOf(reinterpret_cast<void*>(Host.PluginData()))};
-  for (const HGLOBAL old : {oldParameters, oldData})
-    EXPECT_TRUE(GlobalSize(old) == 0 || live.count(old) == 1) << old;
+  for (const HGLOBAL old : {oldParameters, oldData}) EXPECT_TRUE(GlobalSize(old) == 0 || live.count(old) == 1) << old;
 }
 
 }  // namespace
