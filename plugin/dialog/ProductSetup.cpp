@@ -20,6 +20,8 @@ constexpr char kFilterTitle[] = "Rivelstrand Free";
 constexpr std::int32_t kClientWidth = 414, kClientHeight = 210;
 constexpr std::int32_t kNavy = RGB(0, 0, 102);
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
+constexpr char kBackground[] = "rivelstrand-free-background.bmp";
+constexpr std::int32_t kStretched = 2;
 
 struct ButtonSetup {
   int slot;
@@ -68,6 +70,25 @@ void CreateZoomControls() {
   SetControlDefault(kSlotZoomList, 0);
 }
 
+void CreatePictureControls() {
+  CreateControl(kSlotProgressPicture, CTL_BITMAP, "", -1, -1, -1, -1, SS_BITMAP, 0, 0, kFullyVisible);
+  SetControlPosition(kSlotProgressPicture, 5, 205, -1, -1);
+  SetControlPosition(kSlotProgressPicture, -1, -1, 169, 13);
+  AddControlStyle(kSlotProgressPicture, SS_CENTERIMAGE);
+  SetControlAction(kSlotProgressPicture, ACTION_NONE);
+  SetControlTooltip(kSlotProgressPicture, "Progress Bar", 0);
+  SetControlAnchor(kSlotProgressPicture, ANCHOR_LEFT | ANCHOR_BOTTOM);
+
+  CreateControl(kSlotWebButton, CTL_MASKED_BITMAP, "", -1, -1, -1, -1, SS_OWNERDRAW, 0, PROP_ENTER_LEAVE,
+                kFullyVisible);
+  SetControlPosition(kSlotWebButton, 335, 0, -1, -1);
+  SetControlPosition(kSlotWebButton, -1, -1, 78, 16);
+  AddControlStyle(kSlotWebButton, SS_NOTIFY);
+  SetControlAction(kSlotWebButton, ACTION_NONE);
+  SetControlTooltip(kSlotWebButton, "Visit quorvane online", 0);
+  SetControlAnchor(kSlotWebButton, ANCHOR_LEFT | ANCHOR_BOTTOM);
+}
+
 }  // namespace
 
 std::int32_t SetUpProductControls() {
@@ -80,6 +101,14 @@ std::int32_t SetUpProductControls() {
   SetDialogSizeLimits(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
   SetDialogSize(false, -1, -1, -1, -1);
   SetBackgroundColor(kNavy);
+  SetBackgroundImage(kBackground);
+  SetBackgroundMode(kStretched, 0);
+  // The caption-less dialog is moved by dragging its background; without the
+  // caption the same window gains the caption's height of client area, which
+  // the bottom row of controls needs.
+  SetCaptionDrag(1);
+  RemoveDialogStyle(WS_CAPTION);
+  DisableAnchoring(1);
 
   for (const ButtonSetup& b : kButtons) {
     CreateControl(b.slot, CTL_PUSHBUTTON, b.text, -1, -1, -1, -1, 0, 0, 0, kFullyVisible);
@@ -88,6 +117,7 @@ std::int32_t SetUpProductControls() {
   }
   SetControlPosition(kSlotPreviewArea, 5, 5, -1, -1);
   SetControlPosition(kSlotPreviewArea, -1, -1, 229, 196);
+  for (int slot : {253, kSlotPicture, kSlotZoomBox, kSlotProgressBar, kSlotPreviewFrame}) SetControlVisibility(slot, 0);
   for (const SliderSetup& s : kSliders) {
     CreateControl(s.slot, CTL_SLIDER, "", -1, -1, -1, -1, 0, 0, 0, kFullyVisible);
     SetControlPosition(s.slot, 284, s.y, -1, -1);
@@ -98,8 +128,7 @@ std::int32_t SetUpProductControls() {
     SetControlBackColor(s.slot, kNavy);
     SetControlTextColor(s.slot, kWhite);
   }
-  for (int slot : {253, kSlotPicture, kSlotZoomBox, kSlotProgressBar, kSlotPreviewFrame}) SetControlVisibility(slot, 0);
+  CreatePictureControls();
   CreateZoomControls();
-  for (const ButtonSetup& b : kButtons) SetControlAnchor(b.slot, ANCHOR_LEFT | ANCHOR_BOTTOM);
   return 1;
 }

@@ -111,11 +111,33 @@ TEST(ParameterDialog, ProductSlidersAndButtonsAreRealControlsInPlace) {
       const RECT got = PlaceIn(dialog, button);
       EXPECT_TRUE(EqualRect(&want, &got)) << b.text;
     }
+    // Caption-less: the window sized for a 414 x 210 client keeps its size,
+    // so the caption's height goes to the client and the bottom row fits.
+    EXPECT_EQ(GetWindowLongPtrA(dialog, GWL_STYLE) & WS_CAPTION, 0);
     RECT client;
     GetClientRect(dialog, &client);
     const RECT size = Units(dialog, 0, 0, 414, 210);
     EXPECT_EQ(client.right, size.right);
-    EXPECT_EQ(client.bottom, size.bottom);
+    EXPECT_GT(client.bottom, size.bottom);
+    for (int slot : {255, 254, 43, 74, 76, 75, 49}) {
+      HWND control = GetDlgItem(dialog, Main(slot));
+      ASSERT_NE(control, nullptr) << slot;
+      const RECT place = PlaceIn(dialog, control);
+      RECT inside;
+      IntersectRect(&inside, &place, &client);
+      if (slot != 76) {  // the list's height includes its drop-down
+        EXPECT_TRUE(EqualRect(&inside, &place)) << slot << " bottom " << place.bottom;
+      }
+    }
+    // The stretched background picture carries the title in white over the
+    // navy; a plain colour fill would have no light pixels there.
+    HDC dc = GetDC(dialog);
+    int light = 0;
+    for (int y = client.bottom * 35 / 360; y < client.bottom * 65 / 360; ++y)
+      for (int x = client.right * 362 / 621; x < client.right * 600 / 621; x += 2)
+        if (GetRValue(GetPixel(dc, x, y)) > 200) ++light;
+    ReleaseDC(dialog, dc);
+    EXPECT_GT(light, 50);
     checked = true;
     Press(dialog, Main(255));
   };
