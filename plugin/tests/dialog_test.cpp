@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -376,6 +378,71 @@ TEST(ParameterDialog, ZoomButtonsAndListAskForTheirScale) {
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   };
   EXPECT_EQ(host.Call(filterSelectorStart), 1);
+}
+
+constexpr int kWebButton = 49;
+
+// The colour of the web button's face beside its logo.
+COLORREF WebButtonFace(HWND dialog) {
+  HWND button = GetDlgItem(dialog, Main(kWebButton));
+  RECT r;
+  GetClientRect(button, &r);
+  HDC dc = GetDC(button);
+  const COLORREF face = GetPixel(dc, 5, r.bottom / 2);
+  ReleaseDC(button, dc);
+  return face;
+}
+
+TEST(ParameterDialog, WebButtonLightsUnderTheMouse) {
+  TestHost host;
+  StartRun(host);
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    HWND button = GetDlgItem(dialog, Main(kWebButton));
+    ASSERT_NE(button, nullptr);
+    RECT r;
+    GetWindowRect(button, &r);
+    const struct {
+      const char* name;
+      POINT cursor;
+      COLORREF face;
+    } steps[] = {{"away", {r.left - 200, r.bottom + 150}, RGB(0x1a, 0x1a, 0x80)},
+                 {"over", {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, RGB(0x3a, 0x46, 0xc8)},
+                 {"left again", {r.left - 200, r.bottom + 150}, RGB(0x1a, 0x1a, 0x80)}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.name);
+      SetCursorPos(step.cursor.x, step.cursor.y);
+      RunDialogFor(dialog, 400);
+      EXPECT_EQ(WebButtonFace(dialog), step.face);
+    }
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 1);
+}
+
+TEST(ParameterDialog, WebLinksWebButtonOpensTheMakersSite) {
+  const char* log = std::getenv("QV_URL_LOG");
+  if (!log) GTEST_SKIP() << "run through web-links-test, which records the opened addresses";
+  TestHost host;
+  StartRun(host);
+  std::string opened;
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    Press(dialog, Main(kWebButton));
+    RunDialogUntil(
+        dialog,
+        [&] {
+          std::ifstream in(log);
+          return static_cast<bool>(std::getline(in, opened));
+        },
+        20000);
+    // The dialog stays open and shows the button unlit.
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(WebButtonFace(dialog), RGB(0x1a, 0x1a, 0x80));
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 1);
+  EXPECT_EQ(opened, "https://www.quorvane.com/?app=rivstrfree32&ver=1.30");
 }
 
 }  // namespace
