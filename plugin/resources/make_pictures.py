@@ -111,8 +111,10 @@ def background_picture(tmp, target):
 
 def web_button_picture(lit, target):
     face, text = ('#3a46c8', 'white') if lit else ('#1a1a80', '#c8d0ff')
-    subprocess.run(['convert', '-size', '117x26', 'xc:#ff00ff', '-fill', face,
-                    '-draw', 'roundrectangle 1,1 115,24 8,8',
+    # The edge is drawn without smoothing: blends with the key colour would
+    # show as a magenta fringe.
+    subprocess.run(['convert', '-size', '117x26', 'xc:#ff00ff', '-fill', face, '+antialias',
+                    '-draw', 'roundrectangle 1,1 115,24 8,8', '-antialias',
                     *font('DejaVu-Sans-Bold'), '-pointsize', '13', '-fill', text,
                     '-gravity', 'center', '-annotate', '+0+0', 'quorvane',
                     '-type', 'TrueColor', '-compress', 'None', 'BMP3:' + target], check=True)
