@@ -70,23 +70,30 @@ void CreateZoomControls() {
   SetControlDefault(kSlotZoomList, 0);
 }
 
-void CreatePictureControls() {
-  CreateControl(kSlotProgressPicture, CTL_BITMAP, "", -1, -1, -1, -1, SS_BITMAP, 0, 0, kFullyVisible);
-  SetControlPosition(kSlotProgressPicture, 5, 205, -1, -1);
-  SetControlPosition(kSlotProgressPicture, -1, -1, 169, 13);
-  AddControlStyle(kSlotProgressPicture, SS_CENTERIMAGE);
-  SetControlAction(kSlotProgressPicture, ACTION_NONE);
-  SetControlTooltip(kSlotProgressPicture, "Progress Bar", 0);
-  SetControlAnchor(kSlotProgressPicture, ANCHOR_LEFT | ANCHOR_BOTTOM);
+struct PictureSetup {
+  int slot;
+  std::int32_t kind;
+  std::uint32_t style, addedStyle, properties;
+  std::int32_t x, y, width, height;
+  const char* tooltip;
+};
 
-  CreateControl(kSlotWebButton, CTL_MASKED_BITMAP, "", -1, -1, -1, -1, SS_OWNERDRAW, 0, PROP_ENTER_LEAVE,
-                kFullyVisible);
-  SetControlPosition(kSlotWebButton, 335, 0, -1, -1);
-  SetControlPosition(kSlotWebButton, -1, -1, 78, 16);
-  AddControlStyle(kSlotWebButton, SS_NOTIFY);
-  SetControlAction(kSlotWebButton, ACTION_NONE);
-  SetControlTooltip(kSlotWebButton, "Visit quorvane online", 0);
-  SetControlAnchor(kSlotWebButton, ANCHOR_LEFT | ANCHOR_BOTTOM);
+constexpr PictureSetup kPictures[] = {
+    {kSlotProgressPicture, CTL_BITMAP, SS_BITMAP, SS_CENTERIMAGE, 0, 5, 205, 169, 13, "Progress Bar"},
+    {kSlotWebButton, CTL_MASKED_BITMAP, SS_OWNERDRAW, SS_NOTIFY, PROP_ENTER_LEAVE, 335, 0, 78, 16,
+     "Visit quorvane online"},
+};
+
+void CreatePictureControls() {
+  for (const PictureSetup& p : kPictures) {
+    CreateControl(p.slot, p.kind, "", -1, -1, -1, -1, p.style, 0, p.properties, kFullyVisible);
+    SetControlPosition(p.slot, p.x, p.y, -1, -1);
+    SetControlPosition(p.slot, -1, -1, p.width, p.height);
+    AddControlStyle(p.slot, p.addedStyle);
+    SetControlAction(p.slot, ACTION_NONE);
+    SetControlTooltip(p.slot, p.tooltip, 0);
+    SetControlAnchor(p.slot, ANCHOR_LEFT | ANCHOR_BOTTOM);
+  }
 }
 
 }  // namespace
