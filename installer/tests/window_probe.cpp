@@ -1,12 +1,13 @@
-// Drives a running program from outside through its main window, found by the
-// start of its caption:
-//   popup_menu_probe hook CAPTION SECONDS   hooks popup_menu_log.dll (beside
-//   this
-//                                           program) into the window's thread
-//                                           and keeps the hook for SECONDS
-//   popup_menu_probe command CAPTION ID     posts the menu command ID to the
-//   window popup_menu_probe filters CAPTION        opens the editor's Filters
-//   drop-down
+// Drives a running program from outside through a window found by the start
+// of its caption:
+//   window_probe hook CAPTION SECONDS  hooks popup_menu_log.dll (beside this
+//                                      program) into the window's thread and
+//                                      keeps the hook for SECONDS
+//   window_probe command CAPTION ID    posts the menu command ID to the window
+//   window_probe filters CAPTION       opens the editor's Filters drop-down
+//   window_probe press CAPTION ID      clicks the window's button ID, as a
+//                                      click reports it; fails when the
+//                                      button is missing or disabled
 #include <windows.h>
 
 #include <cstdio>
@@ -80,8 +81,8 @@ int wmain(int argc, wchar_t **argv) {
   const std::wstring verb = argc > 2 ? argv[1] : L"";
   if (argc != (verb == L"filters" ? 3 : 4)) {
     std::fprintf(stderr,
-                 "usage: popup_menu_probe hook CAPTION SECONDS | "
-                 "command CAPTION ID | filters CAPTION\n");
+                 "usage: window_probe hook CAPTION SECONDS | "
+                 "command CAPTION ID | filters CAPTION | press CAPTION ID\n");
     return 2;
   }
   HWND window = WaitForWindow(argv[2]);
@@ -93,5 +94,10 @@ int wmain(int argc, wchar_t **argv) {
   const int number = std::wcstol(argv[3], nullptr, 10);
   if (verb == L"hook") return Hook(window, number);
   if (verb == L"command") return PostMessageW(window, WM_COMMAND, MAKEWPARAM(number, 0), 0) ? 0 : 1;
+  if (verb == L"press") {
+    HWND button = GetDlgItem(window, number);
+    if (!button || !IsWindowEnabled(button)) return 1;
+    return PostMessageW(window, WM_COMMAND, MAKEWPARAM(number, BN_CLICKED), LPARAM(button)) ? 0 : 1;
+  }
   return 2;
 }
