@@ -20,6 +20,8 @@ constexpr char kFilterTitle[] = "Rivelstrand Free";
 constexpr std::int32_t kClientWidth = 414, kClientHeight = 210;
 constexpr std::int32_t kNavy = RGB(0, 0, 102);
 constexpr std::int32_t kWhite = RGB(255, 255, 255);
+constexpr char kBackground[] = "rivelstrand-free-background.bmp";
+constexpr std::int32_t kStretched = 2;
 
 struct ButtonSetup {
   int slot;
@@ -68,6 +70,32 @@ void CreateZoomControls() {
   SetControlDefault(kSlotZoomList, 0);
 }
 
+struct PictureSetup {
+  int slot;
+  std::int32_t kind;
+  std::uint32_t style, addedStyle, properties;
+  std::int32_t x, y, width, height;
+  const char* tooltip;
+};
+
+constexpr PictureSetup kPictures[] = {
+    {kSlotProgressPicture, CTL_BITMAP, SS_BITMAP, SS_CENTERIMAGE, 0, 5, 205, 169, 13, "Progress Bar"},
+    {kSlotWebButton, CTL_MASKED_BITMAP, SS_OWNERDRAW, SS_NOTIFY, PROP_ENTER_LEAVE, 335, 0, 78, 16,
+     "Visit quorvane online"},
+};
+
+void CreatePictureControls() {
+  for (const PictureSetup& p : kPictures) {
+    CreateControl(p.slot, p.kind, "", -1, -1, -1, -1, p.style, 0, p.properties, kFullyVisible);
+    SetControlPosition(p.slot, p.x, p.y, -1, -1);
+    SetControlPosition(p.slot, -1, -1, p.width, p.height);
+    AddControlStyle(p.slot, p.addedStyle);
+    SetControlAction(p.slot, ACTION_NONE);
+    SetControlTooltip(p.slot, p.tooltip, 0);
+    SetControlAnchor(p.slot, ANCHOR_LEFT | ANCHOR_BOTTOM);
+  }
+}
+
 }  // namespace
 
 std::int32_t SetUpProductControls() {
@@ -80,6 +108,14 @@ std::int32_t SetUpProductControls() {
   SetDialogSizeLimits(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
   SetDialogSize(false, -1, -1, -1, -1);
   SetBackgroundColor(kNavy);
+  SetBackgroundImage(kBackground);
+  SetBackgroundMode(kStretched, 0);
+  // The caption-less dialog is moved by dragging its background; without the
+  // caption the same window gains the caption's height of client area, which
+  // the bottom row of controls needs.
+  SetCaptionDrag(1);
+  RemoveDialogStyle(WS_CAPTION);
+  DisableAnchoring(1);
 
   for (const ButtonSetup& b : kButtons) {
     CreateControl(b.slot, CTL_PUSHBUTTON, b.text, -1, -1, -1, -1, 0, 0, 0, kFullyVisible);
@@ -88,6 +124,7 @@ std::int32_t SetUpProductControls() {
   }
   SetControlPosition(kSlotPreviewArea, 5, 5, -1, -1);
   SetControlPosition(kSlotPreviewArea, -1, -1, 229, 196);
+  for (int slot : {253, kSlotPicture, kSlotZoomBox, kSlotProgressBar, kSlotPreviewFrame}) SetControlVisibility(slot, 0);
   for (const SliderSetup& s : kSliders) {
     CreateControl(s.slot, CTL_SLIDER, "", -1, -1, -1, -1, 0, 0, 0, kFullyVisible);
     SetControlPosition(s.slot, 284, s.y, -1, -1);
@@ -98,8 +135,7 @@ std::int32_t SetUpProductControls() {
     SetControlBackColor(s.slot, kNavy);
     SetControlTextColor(s.slot, kWhite);
   }
-  for (int slot : {253, kSlotPicture, kSlotZoomBox, kSlotProgressBar, kSlotPreviewFrame}) SetControlVisibility(slot, 0);
+  CreatePictureControls();
   CreateZoomControls();
-  for (const ButtonSetup& b : kButtons) SetControlAnchor(b.slot, ANCHOR_LEFT | ANCHOR_BOTTOM);
   return 1;
 }

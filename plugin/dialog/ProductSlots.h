@@ -5,6 +5,7 @@
 #include "InterlaceEffect.h"
 
 constexpr int kSlotProgressPicture = 43;
+constexpr int kSlotWebButton = 49;
 constexpr int kSlotZoomPlus = 74;
 constexpr int kSlotZoomMinus = 75;
 constexpr int kSlotZoomList = 76;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the module's pictures with ImageMagick and stores them as 8-bit
-palette bitmaps: the About box picture (342 x 195) and the progress bars
-(254 x 21) shown while the effect runs.
+"""Draws the module's pictures with ImageMagick: as 8-bit palette bitmaps
+the About box picture (342 x 195), the dialog's background (621 x 360) and
+the progress bars (254 x 21) shown while the effect runs; as 24-bit bitmaps
+the web button's two faces (117 x 26), whose top-left colour is the key
+colour the dialog draws transparent.
 
 usage: make_pictures.py OUTPUT_DIR
 """
@@ -90,6 +92,34 @@ def about_picture(tmp, target):
     as_8bit(os.path.join(tmp, 'about.bmp'), target)
 
 
+def background_picture(tmp, target):
+    """The dialog's face: the title and the captions of the two sliders, which
+    carry no labels of their own."""
+    glow = ' '.join('line 0,%d 621,%d' % (y, y) for y in range(0, 360, 4))
+    magick(['-size', '621x360', 'gradient:#00004d-#000066',
+            '-stroke', 'rgba(255,255,255,0.03)', '-draw', glow, '-stroke', 'none',
+            '-fill', '#1a1a80', '-draw', 'rectangle 356,0 620,4',
+            *font('DejaVu-Sans-Bold'), '-pointsize', '26', '-fill', 'white',
+            '-annotate', '+362+62', 'Rivelstrand Free',
+            '-pointsize', '11', '-fill', '#c8d0ff',
+            '-annotate', '+362+101', 'OPACITY', '-annotate', '+362+133', 'WIDTH',
+            *font('DejaVu-Sans'), '-pointsize', '10', '-fill', '#7f88c8',
+            '-annotate', '+362+300', 'interlaced line effect'],
+           os.path.join(tmp, 'background.bmp'))
+    as_8bit(os.path.join(tmp, 'background.bmp'), target)
+
+
+def web_button_picture(lit, target):
+    face, text = ('#3a46c8', 'white') if lit else ('#1a1a80', '#c8d0ff')
+    # The edge is drawn without smoothing: blends with the key colour would
+    # show as a magenta fringe.
+    subprocess.run(['convert', '-size', '117x26', 'xc:#ff00ff', '-fill', face, '+antialias',
+                    '-draw', 'roundrectangle 1,1 115,24 8,8', '-antialias',
+                    *font('DejaVu-Sans-Bold'), '-pointsize', '13', '-fill', text,
+                    '-gravity', 'center', '-annotate', '+0+0', 'quorvane',
+                    '-type', 'TrueColor', '-compress', 'None', 'BMP3:' + target], check=True)
+
+
 def progress_picture(tmp, percent, target):
     inner = 250
     filled = inner * percent // 100
@@ -109,6 +139,9 @@ def main(out_dir):
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         about_picture(tmp, os.path.join(out_dir, 'about.bmp'))
+        background_picture(tmp, os.path.join(out_dir, 'rivelstrand-free-background.bmp'))
+        web_button_picture(False, os.path.join(out_dir, 'newurloff.bmp'))
+        web_button_picture(True, os.path.join(out_dir, 'newurlon.bmp'))
         for name, percent in PROGRESS_STEPS.items():
             progress_picture(tmp, percent, os.path.join(out_dir, name + '.bmp'))
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -111,11 +113,33 @@ TEST(ParameterDialog, ProductSlidersAndButtonsAreRealControlsInPlace) {
       const RECT got = PlaceIn(dialog, button);
       EXPECT_TRUE(EqualRect(&want, &got)) << b.text;
     }
+    // Caption-less: the window sized for a 414 x 210 client keeps its size,
+    // so the caption's height goes to the client and the bottom row fits.
+    EXPECT_EQ(GetWindowLongPtrA(dialog, GWL_STYLE) & WS_CAPTION, 0);
     RECT client;
     GetClientRect(dialog, &client);
     const RECT size = Units(dialog, 0, 0, 414, 210);
     EXPECT_EQ(client.right, size.right);
-    EXPECT_EQ(client.bottom, size.bottom);
+    EXPECT_GT(client.bottom, size.bottom);
+    for (int slot : {255, 254, 43, 74, 76, 75, 49}) {
+      HWND control = GetDlgItem(dialog, Main(slot));
+      ASSERT_NE(control, nullptr) << slot;
+      const RECT place = PlaceIn(dialog, control);
+      RECT inside;
+      IntersectRect(&inside, &place, &client);
+      if (slot != 76) {  // the list's height includes its drop-down
+        EXPECT_TRUE(EqualRect(&inside, &place)) << slot << " bottom " << place.bottom;
+      }
+    }
+    // The stretched background picture carries the title in white over the
+    // navy; a plain colour fill would have no light pixels there.
+    HDC dc = GetDC(dialog);
+    int light = 0;
+    for (int y = client.bottom * 35 / 360; y < client.bottom * 65 / 360; ++y)
+      for (int x = client.right * 362 / 621; x < client.right * 600 / 621; x += 2)
+        if (GetRValue(GetPixel(dc, x, y)) > 200) ++light;
+    ReleaseDC(dialog, dc);
+    EXPECT_GT(light, 50);
     checked = true;
     Press(dialog, Main(255));
   };
@@ -354,6 +378,71 @@ TEST(ParameterDialog, ZoomButtonsAndListAskForTheirScale) {
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   };
   EXPECT_EQ(host.Call(filterSelectorStart), 1);
+}
+
+constexpr int kWebButton = 49;
+
+// The colour of the web button's face beside its logo.
+COLORREF WebButtonFace(HWND dialog) {
+  HWND button = GetDlgItem(dialog, Main(kWebButton));
+  RECT r;
+  GetClientRect(button, &r);
+  HDC dc = GetDC(button);
+  const COLORREF face = GetPixel(dc, 5, r.bottom / 2);
+  ReleaseDC(button, dc);
+  return face;
+}
+
+TEST(ParameterDialog, WebButtonLightsUnderTheMouse) {
+  TestHost host;
+  StartRun(host);
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    HWND button = GetDlgItem(dialog, Main(kWebButton));
+    ASSERT_NE(button, nullptr);
+    RECT r;
+    GetWindowRect(button, &r);
+    const struct {
+      const char* name;
+      POINT cursor;
+      COLORREF face;
+    } steps[] = {{"away", {r.left - 200, r.bottom + 150}, RGB(0x1a, 0x1a, 0x80)},
+                 {"over", {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, RGB(0x3a, 0x46, 0xc8)},
+                 {"left again", {r.left - 200, r.bottom + 150}, RGB(0x1a, 0x1a, 0x80)}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.name);
+      SetCursorPos(step.cursor.x, step.cursor.y);
+      RunDialogFor(dialog, 400);
+      EXPECT_EQ(WebButtonFace(dialog), step.face);
+    }
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 1);
+}
+
+TEST(ParameterDialog, WebLinksWebButtonOpensTheMakersSite) {
+  const char* log = std::getenv("QV_URL_LOG");
+  if (!log) GTEST_SKIP() << "run through web-links-test, which records the opened addresses";
+  TestHost host;
+  StartRun(host);
+  std::string opened;
+  host.dialogScript = [&](HWND dialog) {
+    Settle(dialog, host);
+    Press(dialog, Main(kWebButton));
+    RunDialogUntil(
+        dialog,
+        [&] {
+          std::ifstream in(log);
+          return static_cast<bool>(std::getline(in, opened));
+        },
+        20000);
+    // The dialog stays open and shows the button unlit.
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(WebButtonFace(dialog), RGB(0x1a, 0x1a, 0x80));
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 1);
+  EXPECT_EQ(opened, "https://www.quorvane.com/?app=rivstrfree32&ver=1.30");
 }
 
 }  // namespace

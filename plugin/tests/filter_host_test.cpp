@@ -213,10 +213,12 @@ TEST(Dialog, OkRecordsEveryControlMarkedForRecording) {
   ASSERT_EQ(host.Run(), 0);
   ASSERT_EQ(host.shown.size(), 1u);
   // The product's two sliders with the values the dialog opened with, its
-  // zoom buttons and list (the whole small image at 100 %), and OK and
+  // progress picture and web button, its zoom buttons and list (the whole small image at 100 %), and OK and
   // Cancel; the template-backed slots are not recorded.
   EXPECT_EQ(host.WrittenDescriptor(), (std::map<std::uint32_t, std::int32_t>{{Key("0002"), 25},
                                                                              {Key("0003"), 2},
+                                                                             {Key("0043"), 0},
+                                                                             {Key("0049"), 0},
                                                                              {Key("0074"), 0},
                                                                              {Key("0075"), 0},
                                                                              {Key("0076"), 0},

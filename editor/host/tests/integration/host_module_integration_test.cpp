@@ -139,10 +139,10 @@ class HostModuleTest : public ::testing::Test {
     EXPECT_EQ(d.caption, L"Rivelstrand Free");
     EXPECT_FALSE(d.childTexts.empty());
     // The template's items and the controls the module builds at run time:
-    // its two sliders (bar, value box, label), the zoom buttons and list, and
-    // OK and Cancel.
+    // its two sliders (bar, value box, label), the progress picture, the web
+    // button, the zoom buttons and list, and OK and Cancel.
     std::set<int> ids = FilterParamTemplateIds();
-    ids.insert({2002, 2003, 5002, 5003, 6002, 6003, 2074, 2075, 2076, 2254, 2255});
+    ids.insert({2002, 2003, 5002, 5003, 6002, 6003, 2043, 2049, 2074, 2075, 2076, 2254, 2255});
     EXPECT_EQ(d.ChildIds(), ids);
     EXPECT_FALSE(d.forcedClosed);
     EXPECT_FALSE(IsWindow(d.window));
