@@ -184,7 +184,9 @@ void InvalidatePreviewArea() {
   const bool erase = gPreviewZoom > gShownZoom || gMagnification != gShownMagnification;
   gShownZoom = gPreviewZoom;
   gShownMagnification = gMagnification;
-  const RECT r = PreviewItemRect();
+  // The frame of a picture that fills the area lies just outside it.
+  RECT r = PreviewItemRect();
+  InflateRect(&r, 1, 1);
   InvalidateRect(gDialogWindow, &r, erase);
 }
 

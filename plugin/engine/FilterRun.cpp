@@ -136,6 +136,7 @@ void DoFilterRect() {
   if (gContext.previewActive) {
     RefreshControlValues(*gParams);
     DispatchProductEvent(OnBeforePassEvent);
+    LookForKeysAtNextPoll();
   }
   const DeliveredTile tile = TileFromHost();
   SetPassFields(tile);

@@ -13,10 +13,21 @@ namespace {
 
 bool HostReportsAbort() { return gStuff->abortProc && gStuff->abortProc(); }
 
+// How often a preview pass looks for keys after its first row: a look into
+// the queue can cost more than a preview row, and a key is still seen well
+// within a frame.
+constexpr DWORD kKeyPollInterval = 10;
+DWORD gLastKeyLook;
+bool gLookAtNextPoll = true;
+
 // A key pressed in the dialog during a preview: Esc stops the pass, Pause
 // asks whether to go on. Other keys stay queued for the dialog (Enter, the
 // value boxes' typing), which handles them after the pass.
 std::int32_t PollPreviewKeys() {
+  const DWORD now = GetTickCount();
+  if (!gLookAtNextPoll && now - gLastKeyLook < kKeyPollInterval) return gFrame->result;
+  gLookAtNextPoll = false;
+  gLastKeyLook = now;
   MSG msg;
   if (!PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) return gFrame->result;
   if (msg.wParam != VK_ESCAPE && msg.wParam != VK_PAUSE) return 0;
@@ -30,6 +41,8 @@ std::int32_t PollPreviewKeys() {
 }
 
 }  // namespace
+
+void LookForKeysAtNextPoll() { gLookAtNextPoll = true; }
 
 std::int32_t PollAbort() {
   if (gContext.previewActive) return PollPreviewKeys();

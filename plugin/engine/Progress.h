@@ -9,3 +9,6 @@ std::int32_t UpdateProgress(std::int32_t done, std::int32_t total);
 
 // Returns 0 to continue, non-zero to stop.
 std::int32_t PollAbort();
+
+// A preview pass looks for keys at its first row, then now and then.
+void LookForKeysAtNextPoll();

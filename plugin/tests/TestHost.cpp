@@ -1,5 +1,7 @@
 #include "TestHost.h"
 
+#include "DialogPump.h"
+
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -249,12 +251,32 @@ PIBoolean PI_CDECL TestHost::Abort() {
 
 void PI_CDECL TestHost::Progress(std::int32_t done, std::int32_t total) { current->progress.emplace_back(done, total); }
 
-OSErr PI_CDECL TestHost::DisplayPixels(const PSPixelMap* map, const VRect* area, std::int32_t, std::int32_t, void*) {
+// Paints 8-bit RGB or grey pictures the way a host shows them: on the
+// device context given, with the picture's top left at the given place.
+OSErr PI_CDECL TestHost::DisplayPixels(const PSPixelMap* map, const VRect* area, std::int32_t row, std::int32_t column,
+                                       void* context) {
   TestHost& h = *current;
   ++h.displayCalls;
   h.displayedMode = map->imageMode;
-  const auto* row = static_cast<const std::uint8_t*>(map->baseAddr);
-  h.displayedFirstRow.assign(row, row + std::size_t(area->right - area->left) * map->colBytes);
+  const int width = area->right - area->left, height = area->bottom - area->top;
+  const auto* base = static_cast<const std::uint8_t*>(map->baseAddr);
+  auto sample = [&](int y, int x, int z) {
+    const int plane = map->colBytes >= 3 ? z : 0;
+    return base[std::size_t(area->top - map->bounds.top + y) * map->rowBytes +
+                std::size_t(area->left - map->bounds.left + x) * map->colBytes + plane * map->planeBytes];
+  };
+  h.displayedFirstRow.assign(base, base + std::size_t(width) * map->colBytes);
+  h.displayedPart = *area;
+  h.displayedAt = {column, row};
+  std::vector<std::uint32_t> pixels(std::size_t(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      pixels[std::size_t(y) * width + x] =
+          std::uint32_t(sample(y, x, 0)) << 16 | sample(y, x, 1) << 8 | sample(y, x, 2);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  SetDIBitsToDevice(static_cast<HDC>(context), column, row, width, height, 0, 0, 0, height, pixels.data(), &info,
+                    DIB_RGB_COLORS);
   return noErr;
 }
 
@@ -269,9 +291,22 @@ OSErr PI_CDECL TestHost::AdvanceState() {
   return noErr;
 }
 
-// The output of the previous request goes back into the image.
+void TestHost::SettlePreview(HWND dialog) const {
+  RunDialogUntil(
+      dialog, [&] { return displayCalls > 0; }, 5000);
+  int last = -1;
+  while (last != displayCalls) {
+    last = displayCalls;
+    RunDialogFor(dialog, 800);
+  }
+}
+
+int TestHost::Divisor() const { return std::max(1, int(record.inputRate >> 16)); }
+
+// The output of the previous request goes back into the image; a scaled
+// picture's output is a preview and is only shown.
 void TestHost::TakeBackOutput() {
-  if (IsEmpty(deliveredOut_) || outBuffer_.empty()) return;
+  if (IsEmpty(deliveredOut_) || outBuffer_.empty() || deliveredDivisor_ != 1) return;
   const int bytes = image.sixteenBit ? 2 : 1;
   const int planes = deliveredHi_ - deliveredLo_ + 1;
   for (int y = deliveredOut_.top; y < deliveredOut_.bottom; ++y)
@@ -286,10 +321,12 @@ void TestHost::TakeBackOutput() {
   deliveredOut_ = Rect{};
 }
 
-// Fills interleaved buffers for the requested rectangles; rows carry a few
-// bytes of padding so that row steps are honoured.
+// Fills interleaved buffers for the requested rectangles, of every
+// divisor-th pixel for a scaled picture; rows carry a few bytes of padding so
+// that row steps are honoured.
 void TestHost::DeliverBuffers() {
   const int bytes = image.sixteenBit ? 2 : 1;
+  const int divisor = Divisor();
   auto fill = [&](const Rect& r, int lo, int hi, int padding, std::vector<std::uint8_t>& buffer,
                   std::int32_t& rowBytes) {
     const int planes = hi - lo + 1;
@@ -299,7 +336,7 @@ void TestHost::DeliverBuffers() {
       for (int x = r.left; x < r.right; ++x)
         for (int z = 0; z < planes; ++z) {
           const std::size_t at = std::size_t(y - r.top) * rowBytes + (std::size_t(x - r.left) * planes + z) * bytes;
-          const std::uint16_t v = image.at(x, y, lo + z);
+          const std::uint16_t v = image.at(x * divisor, y * divisor, lo + z);
           if (bytes == 2)
             std::memcpy(&buffer[at], &v, 2);
           else
@@ -315,6 +352,7 @@ void TestHost::DeliverBuffers() {
     fill(record.outRect, record.outLoPlane, record.outHiPlane, 8, outBuffer_, record.outRowBytes);
     record.outData = deliverNullOutput ? nullptr : outBuffer_.data();
     deliveredOut_ = record.outRect;
+    deliveredDivisor_ = divisor;
     deliveredLo_ = record.outLoPlane;
     deliveredHi_ = record.outHiPlane;
   }

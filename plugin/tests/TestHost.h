@@ -58,6 +58,10 @@ class TestHost {
   std::map<std::uint32_t, std::int32_t> WrittenDescriptor() const;
   ParameterBlock* Parameters() const;
   HWND HostWindow() const { return hostWindow_; }
+  int Divisor() const;  // of the scaled picture last asked for
+  // Runs the open parameter dialog until its preview has been painted and
+  // nothing more is pending.
+  void SettlePreview(HWND dialog) const;
 
   FilterRecord record{};
   AboutRecord about{};
@@ -87,6 +91,8 @@ class TestHost {
   int displayCalls = 0;                         // pictures painted through displayPixels
   std::int32_t displayedMode = -1;              // of the last picture
   std::vector<std::uint8_t> displayedFirstRow;  // its first row, as the host reads it
+  VRect displayedPart{};                        // the part of the (scaled) picture painted
+  POINT displayedAt{};                          // where its top left went, in the dialog's client area
 
   static TestHost* current;
 
@@ -112,5 +118,6 @@ class TestHost {
   WriteDescriptorProcs writeProcs_{};
   std::vector<std::uint8_t> inBuffer_, outBuffer_;
   Rect deliveredOut_{};
+  int deliveredDivisor_ = 1;
   std::int16_t deliveredLo_ = 0, deliveredHi_ = 0;
 };

@@ -20,17 +20,6 @@ constexpr int Main(int slot) { return 2000 + slot; }
 constexpr int Box(int slot) { return 5000 + slot; }
 constexpr int Label(int slot) { return 6000 + slot; }
 
-// Waits until the preview has been painted and nothing more is pending.
-void Settle(HWND dialog, const TestHost& host) {
-  RunDialogUntil(
-      dialog, [&] { return host.displayCalls > 0; }, 5000);
-  int last = -1;
-  while (last != host.displayCalls) {
-    last = host.displayCalls;
-    RunDialogFor(dialog, 800);
-  }
-}
-
 RECT Units(HWND dialog, int x, int y, int w, int h) {
   RECT r{x, y, x + w, y + h};
   MapDialogRect(dialog, &r);
@@ -65,7 +54,7 @@ TEST(ParameterDialog, ProductSlidersAndButtonsAreRealControlsInPlace) {
   StartRun(host);
   bool checked = false;
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     EXPECT_EQ(TextOf(dialog), "Rivelstrand Free");
     const SliderExpectation sliders[] = {{kStrength, 57, 0, 100, 25}, {kThickness, 77, 1, 100, 2}};
     for (const SliderExpectation& s : sliders) {
@@ -148,11 +137,145 @@ TEST(ParameterDialog, ProductSlidersAndButtonsAreRealControlsInPlace) {
   EXPECT_GE(host.displayCalls, 1);
 }
 
+constexpr int kPreviewItem = 101;
+
+// Checks what the screen shows of the preview against the effect computed
+// here: the part of the picture painted is every divisor-th pixel of the
+// image, its odd bands of scaled rows darkened, centred in the preview area
+// in a one-pixel black frame. Returns the wrong pixels of the picture and of
+// the frame.
+std::pair<int, int> WrongPreviewPixels(HWND dialog, const TestHost& host, int strength, int thickness) {
+  const int d = host.Divisor();
+  const VRect& part = host.displayedPart;
+  const int width = part.right - part.left, height = part.bottom - part.top;
+  const RECT area = PlaceIn(dialog, GetDlgItem(dialog, kPreviewItem));
+  EXPECT_EQ(host.displayedAt.x, (area.left + area.right - width) / 2);
+  EXPECT_EQ(host.displayedAt.y, (area.top + area.bottom - height) / 2);
+  const ClientShot shot = ShootClient(dialog);
+  const int t = std::max(1, thickness / d);
+  int wrongPicture = 0, wrongFrame = 0;
+  for (int y = -1; y <= height; ++y)
+    for (int x = -1; x <= width; ++x) {
+      std::uint32_t want = 0;  // the frame
+      const bool inside = y >= 0 && y < height && x >= 0 && x < width;
+      if (inside) {
+        const int row = part.top + y;
+        for (int z = 0; z < 3; ++z) {
+          int v = host.image.at((part.left + x) * d, row * d, z);
+          if ((row / t) % 2 == 1) v = (100 - strength) * v / 100;
+          want = want << 8 | std::uint32_t(v);
+        }
+      }
+      const bool wrong = shot.At(host.displayedAt.x + x, host.displayedAt.y + y) != want;
+      (inside ? wrongPicture : wrongFrame) += wrong;
+    }
+  return {wrongPicture, wrongFrame};
+}
+
+struct PreviewCase {
+  const char* name;
+  int width, height;
+  int divisor;  // of the first zoom
+};
+
+TEST(ParameterDialog, PreviewShowsTheFilteredPictureAtTheFirstZoom) {
+  const PreviewCase cases[] = {{"fits at 100 %", 150, 100, 1}, {"cut at 50 %", 1200, 800, 2}};
+  for (const PreviewCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHost host;
+    host.SetImage(TestImage::Random(c.width, c.height, 3, false, 5));
+    StartRun(host);
+    host.dialogScript = [&](HWND dialog) {
+      host.SettlePreview(dialog);
+      EXPECT_EQ(host.Divisor(), c.divisor);
+      // The shown part is the middle of the scaled picture.
+      const VRect& part = host.displayedPart;
+      EXPECT_EQ(part.left, (c.width / c.divisor - (part.right - part.left)) / 2);
+      EXPECT_EQ(part.top, (c.height / c.divisor - (part.bottom - part.top)) / 2);
+      EXPECT_EQ(WrongPreviewPixels(dialog, host, 25, 2), std::make_pair(0, 0));
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    EXPECT_EQ(host.Call(filterSelectorStart), 1);
+  }
+}
+
+struct SliderMove {
+  const char* name;
+  std::function<void(HWND dialog, HWND bar)> move;
+  DWORD quiet;  // how long no pass follows
+  int strength;
+};
+
+TEST(ParameterDialog, SliderMovesShowOnePassAfterTheirDelay) {
+  const SliderMove moves[] = {
+      {"thumb dragged",
+       [](HWND dialog, HWND bar) {
+         for (int pos : {30, 40, 50}) {
+           SetScrollPos(bar, SB_CTL, pos, TRUE);
+           PostMessageA(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, pos), LPARAM(bar));
+         }
+         PostMessageA(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 50), LPARAM(bar));
+         PostMessageA(dialog, WM_HSCROLL, SB_ENDSCROLL, LPARAM(bar));
+       },
+       0, 50},
+      {"wheel",
+       [](HWND dialog, HWND bar) {
+         SetFocus(bar);
+         PostMessageA(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
+       },
+       300, 60},
+  };
+  TestHost host;
+  host.SetImage(TestImage::Random(1200, 800, 3, false, 6));
+  StartRun(host);
+  host.dialogScript = [&](HWND dialog) {
+    host.SettlePreview(dialog);
+    HWND bar = GetDlgItem(dialog, Main(kStrength));
+    for (const SliderMove& m : moves) {
+      SCOPED_TRACE(m.name);
+      const int before = host.displayCalls;
+      m.move(dialog, bar);
+      if (m.quiet) {
+        RunDialogFor(dialog, m.quiet);
+        EXPECT_EQ(host.displayCalls, before);
+      }
+      RunDialogFor(dialog, 1200);
+      EXPECT_EQ(host.displayCalls, before + 1);
+      EXPECT_EQ(WrongPreviewPixels(dialog, host, m.strength, 2), std::make_pair(0, 0));
+    }
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 1);
+}
+
+TEST(ParameterDialog, EscQueuedForAPassStopsItAndNotTheDialog) {
+  TestHost host;
+  host.SetImage(TestImage::Random(1200, 800, 3, false, 7));
+  StartRun(host);
+  host.dialogScript = [&](HWND dialog) {
+    host.SettlePreview(dialog);
+    HWND bar = GetDlgItem(dialog, Main(kStrength));
+    const int before = host.displayCalls;
+    // The slider's delay timer, answered at once, runs the pass while the
+    // key waits in the queue.
+    SetScrollPos(bar, SB_CTL, 70, TRUE);
+    PostMessageA(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 70), LPARAM(bar));
+    PostMessageA(dialog, WM_TIMER, 1001, 0);
+    PostMessageA(bar, WM_KEYDOWN, VK_ESCAPE, 1);
+    RunDialogFor(dialog, 1000);
+    ASSERT_TRUE(IsWindow(dialog));
+    EXPECT_EQ(host.displayCalls, before + 1);
+    EXPECT_EQ(WrongPreviewPixels(dialog, host, 25, 2), std::make_pair(0, 0)) << "the last finished picture";
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 1);
+}
+
 TEST(ParameterDialog, TypedBurstRunsOnePreviewPassAfterTheLastKey) {
   TestHost host;
   StartRun(host);
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     const int before = host.displayCalls;
     TypeInto(GetDlgItem(dialog, Box(kStrength)), "045");
     RunDialogFor(dialog, 250);
@@ -176,7 +299,7 @@ TEST(ParameterDialog, ValueBoxTypingIsClampedToTheRange) {
   TestHost host;
   StartRun(host);
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     for (const TypedCase& c : cases) {
       TypeInto(GetDlgItem(dialog, Box(kStrength)), c.typed);
       RunDialogFor(dialog, 50);
@@ -192,7 +315,7 @@ TEST(ParameterDialog, WheelOverTheFocusedSliderMovesItAPage) {
   TestHost host;
   StartRun(host);
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     HWND bar = GetDlgItem(dialog, Main(kThickness));
     SetFocus(bar);
     PostMessageA(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
@@ -216,7 +339,7 @@ TEST(ParameterDialog, LabelDoubleClickRestoresTheDefault) {
   TestHost host;
   StartRun(host);
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     HWND bar = GetDlgItem(dialog, Main(kStrength));
     PostMessageA(dialog, WM_HSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
     RunDialogFor(dialog, 100);
@@ -250,7 +373,7 @@ TEST(ParameterDialog, EscCancelAndOkEndTheDialog) {
     StartRun(host);
     bool closed = false;
     host.dialogScript = [&](HWND dialog) {
-      Settle(dialog, host);
+      host.SettlePreview(dialog);
       c.close(dialog);
       closed = RunDialogUntil(
           dialog, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 3000);
@@ -266,7 +389,7 @@ TEST(ParameterDialog, SecondOpeningRebuildsTheControlsWithTheirLastValuesInPlace
   StartRun(host);
   RECT firstPlace{};
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     SetWindowPos(dialog, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     TypeInto(GetDlgItem(dialog, Box(kStrength)), "70");
     RunDialogFor(dialog, 50);
@@ -282,7 +405,7 @@ TEST(ParameterDialog, SecondOpeningRebuildsTheControlsWithTheirLastValuesInPlace
   StartRun(host);
   bool rebuilt = false;
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     RECT place;
     GetWindowRect(dialog, &place);
     EXPECT_TRUE(EqualRect(&place, &firstPlace));
@@ -307,7 +430,7 @@ TEST(ParameterDialog, ScriptedValuesReachTheRecordedControlsAtOpening) {
   host.SetDescriptor({{FourCC('0', '0', '0', '2'), 81}}, plugInDialogDisplay);
   StartRun(host);
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), 81);
     EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kStrength))), "81");
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
@@ -324,7 +447,7 @@ TEST(ParameterDialog, SixteenBitPreviewIsShownAsEightBits) {
   host.SetImage(image);
   StartRun(host);
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   };
   EXPECT_EQ(host.Call(filterSelectorStart), 0);
@@ -341,7 +464,7 @@ TEST(ParameterDialog, ZoomButtonsAndListAskForTheirScale) {
   host.SetImage(TestImage::Random(1600, 1200, 3, false, 9));
   StartRun(host);
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     HWND plus = GetDlgItem(dialog, Main(74)), minus = GetDlgItem(dialog, Main(75)), list = GetDlgItem(dialog, Main(76));
     ASSERT_TRUE(plus && minus && list);
     // The first preview fits the shorter side: 1200 rows over the area's height.
@@ -397,7 +520,7 @@ TEST(ParameterDialog, WebButtonLightsUnderTheMouse) {
   TestHost host;
   StartRun(host);
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     HWND button = GetDlgItem(dialog, Main(kWebButton));
     ASSERT_NE(button, nullptr);
     RECT r;
@@ -427,7 +550,7 @@ TEST(ParameterDialog, WebLinksWebButtonOpensTheMakersSite) {
   StartRun(host);
   std::string opened;
   host.dialogScript = [&](HWND dialog) {
-    Settle(dialog, host);
+    host.SettlePreview(dialog);
     Press(dialog, Main(kWebButton));
     RunDialogUntil(
         dialog,

@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "ImageView.h"
 #include "StartUp.h"
+#include "WindowFacts.h"
 #include "ZoomSteps.h"
 
 namespace {
@@ -28,30 +29,10 @@ SIZE WindowSize(HWND w) {
 // What the screen shows of a window's client area, once pending paints are done.
 TBitmap32 ScreenShotOf(HWND window) {
   Pump(300);
-  RECT client;
-  GetClientRect(window, &client);
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  TBitmap32 shot(client.right, client.bottom);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = client.right;
-  info.bmiHeader.biHeight = -client.bottom;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
-  GdiFlush();
-  memcpy(shot.Bits(), bits, shot.ByteSize());
-  SelectObject(memory, old);
-  DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return shot;
+  const ClientShot shot = ShootClient(window);
+  TBitmap32 bitmap(shot.width, shot.height);
+  memcpy(bitmap.Bits(), shot.pixels.data(), bitmap.ByteSize());
+  return bitmap;
 }
 
 // Pixels of `shot` inside `area` and outside `except` that are not `color`.

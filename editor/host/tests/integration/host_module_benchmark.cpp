@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ImportRedirect.h"
 #include "ModalScript.h"
 #include "PSFilterHost.h"
 #include "precise_clock.h"
@@ -30,30 +31,6 @@ double Median(std::vector<double> v) {
 
 DWORD gPausedMilliseconds = 0;
 void WINAPI CountedPause(DWORD milliseconds) { gPausedMilliseconds += milliseconds; }
-
-// Points the module's import of kernel32's Sleep at CountedPause.
-bool TakeOutPauses(HMODULE module) {
-  auto* base = reinterpret_cast<std::uint8_t*>(module);
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (auto* imp = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name; ++imp) {
-    if (lstrcmpiA(reinterpret_cast<const char*>(base + imp->Name), "kernel32.dll") != 0) continue;
-    auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + imp->OriginalFirstThunk);
-    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
-    for (; names->u1.AddressOfData; ++names, ++slots) {
-      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-      const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-      if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "Sleep") != 0) continue;
-      DWORD old;
-      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
-      slots->u1.Function = reinterpret_cast<ULONG_PTR>(&CountedPause);
-      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
-      return true;
-    }
-  }
-  return false;
-}
 
 struct TRunTimes {
   double Whole = 0;        // Execute
@@ -104,7 +81,8 @@ int main() {
     image.Assign(original);
     host.SourceBitmap().Assign(image);
     host.Bitmap = &image;
-    if (!host.LoadPlugin(&entry) || !TakeOutPauses(static_cast<HMODULE>(GetModuleHandleA(entry.FileName.c_str()))))
+    if (!host.LoadPlugin(&entry) || !RedirectImport(GetModuleHandleA(entry.FileName.c_str()), "kernel32.dll", "Sleep",
+                                                    reinterpret_cast<const void*>(&CountedPause)))
       return false;
     host.ExecuteLastFilter = repeat;
     requested = 0;
