@@ -13,8 +13,10 @@
 #include "AllocationLimit.h"
 #include "Application.h"
 #include "CommandTable.h"
+#include "DialogPump.h"
 #include "EditorFixture.h"
 #include "ImageView.h"
+#include "WindowFacts.h"
 #include "program_folder.h"
 
 namespace {
@@ -185,16 +187,49 @@ TEST_F(FilterMenuTest, FoldersWithoutTheMakersModulesAddNoItems) {
   EXPECT_EQ(GetMenuItemCount(FMain->HelpMenu()), 5);
 }
 
+// What the screen shows of the module's preview once its first pass is done,
+// against the image filtered here with the dialog's first values (strength
+// 25, bands of two rows): the whole small image at 100 %, centred in the
+// preview area in a black frame. Returns the number of wrong pixels.
+int WrongPreviewPixels(HWND dialog, const TBitmap32& image) {
+  RunDialogFor(dialog, 1500);
+  const RECT area = PlaceIn(dialog, GetDlgItem(dialog, 101));
+  const int width = image.Width(), height = image.Height();
+  const int left = (area.left + area.right - width) / 2, top = (area.top + area.bottom - height) / 2;
+  const ClientShot shot = ShootClient(dialog);
+  int wrong = 0;
+  for (int y = -1; y <= height; ++y)
+    for (int x = -1; x <= width; ++x) {
+      std::uint32_t want = 0;
+      if (y >= 0 && y < height && x >= 0 && x < width) {
+        const TColor32 c = image.Pixel(x, y);
+        for (int shift : {16, 8, 0}) {
+          std::uint32_t v = c >> shift & 0xFF;
+          if ((y / 2) % 2 == 1) v = 75 * v / 100;
+          want |= v << shift;
+        }
+      }
+      wrong += shot.At(left + x, top + y) != want;
+    }
+  return wrong;
+}
+
 TEST_F(FilterMenuTest, ShippedFilterRunsThroughItsMenuItemAndRepeatsWithCtrlF) {
   StartWith({L"Install"});
   TChildForm* child = OpenPattern(L"run.png");
   ASSERT_TRUE(child);
   const TBitmap32 before = child->ImgView().Bitmap();
   {
-    ModalScript script({}, ModalScript::Key(VK_RETURN));  // the module's dialog, answered OK
+    int wrongPreview = -1;
+    // The module's dialog: its preview looked at, then answered OK.
+    ModalScript script({[&](HWND dialog) {
+      wrongPreview = WrongPreviewPixels(dialog, before);
+      ModalScript::Key(VK_RETURN)(dialog);
+    }});
     Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
     ASSERT_GE(script.Seen().size(), 1u);
     EXPECT_EQ(script.Seen()[0].owner, FMain->Handle());
+    EXPECT_EQ(wrongPreview, 0);
   }
   const TBitmap32 once = child->ImgView().Bitmap();
   EXPECT_FALSE(once.SamePixels(before));
