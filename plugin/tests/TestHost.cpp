@@ -303,10 +303,30 @@ void TestHost::SettlePreview(HWND dialog) const {
 
 int TestHost::Divisor() const { return std::max(1, int(record.inputRate >> 16)); }
 
-// The output of the previous request goes back into the image; a scaled
-// picture's output is a preview and is only shown.
+namespace {
+
+BOOL CALLBACK FindDialogOf(HWND window, LPARAM param) {
+  auto* owner = reinterpret_cast<HWND*>(param);
+  char name[16] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (GetWindow(window, GW_OWNER) != *owner || lstrcmpA(name, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+  *owner = nullptr;
+  return FALSE;
+}
+
+}  // namespace
+
+// Requests made while the module's dialog is open are its preview's.
+bool TestHost::PreviewRequest() const {
+  HWND owner = hostWindow_;
+  EnumThreadWindows(GetCurrentThreadId(), FindDialogOf, reinterpret_cast<LPARAM>(&owner));
+  return owner == nullptr;
+}
+
+// The output of the previous request goes back into the image, unless it
+// was a preview's, which is only shown.
 void TestHost::TakeBackOutput() {
-  if (IsEmpty(deliveredOut_) || outBuffer_.empty() || deliveredDivisor_ != 1) return;
+  if (IsEmpty(deliveredOut_) || outBuffer_.empty() || deliveredForPreview_) return;
   const int bytes = image.sixteenBit ? 2 : 1;
   const int planes = deliveredHi_ - deliveredLo_ + 1;
   for (int y = deliveredOut_.top; y < deliveredOut_.bottom; ++y)
@@ -352,7 +372,7 @@ void TestHost::DeliverBuffers() {
     fill(record.outRect, record.outLoPlane, record.outHiPlane, 8, outBuffer_, record.outRowBytes);
     record.outData = deliverNullOutput ? nullptr : outBuffer_.data();
     deliveredOut_ = record.outRect;
-    deliveredDivisor_ = divisor;
+    deliveredForPreview_ = divisor != 1 || PreviewRequest();
     deliveredLo_ = record.outLoPlane;
     deliveredHi_ = record.outHiPlane;
   }

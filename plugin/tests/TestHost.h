@@ -99,6 +99,7 @@ class TestHost {
  private:
   void DeliverBuffers();
   void TakeBackOutput();
+  bool PreviewRequest() const;
   static PIBoolean PI_CDECL Abort();
   static void PI_CDECL Progress(std::int32_t done, std::int32_t total);
   static OSErr PI_CDECL AdvanceState();
@@ -118,6 +119,6 @@ class TestHost {
   WriteDescriptorProcs writeProcs_{};
   std::vector<std::uint8_t> inBuffer_, outBuffer_;
   Rect deliveredOut_{};
-  int deliveredDivisor_ = 1;
+  bool deliveredForPreview_ = false;
   std::int16_t deliveredLo_ = 0, deliveredHi_ = 0;
 };
