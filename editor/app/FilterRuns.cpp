@@ -34,11 +34,8 @@ void TMainForm::SetUpFilterHost() {
 }
 
 void TMainForm::RunFilter(int index, bool repeat) {
-  TChildForm* child = ActiveChild();
-  if (!child) {
-    NeedImageNotice();
-    return;
-  }
+  TChildForm* child = ImageOrNotice(ActiveChild());
+  if (!child) return;
   TImageView& view = child->ImgView();
   TPSFilterHost& host = *FPSFilterHost;
   host.SourceBitmap().Assign(view.Bitmap());

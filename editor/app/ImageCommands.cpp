@@ -28,11 +28,8 @@ void TMainForm::ReplaceImage(TChildForm* child, TBitmap32 image) {
 }
 
 void TMainForm::ClickResizeImage() {
-  TChildForm* child = ActiveChild();
-  if (!child) {
-    NeedImageNotice();
-    return;
-  }
+  TChildForm* child = ImageOrNotice(ActiveChild());
+  if (!child) return;
   const TBitmap32& source = child->ImgView().Bitmap();
   TQVResize dialog(FHandle);
   dialog.ShowModalWithXY(source.Width(), source.Height());
@@ -45,11 +42,8 @@ void TMainForm::ClickResizeImage() {
 }
 
 void TMainForm::ClickRotateImage() {
-  TChildForm* child = ActiveChild();
-  if (!child) {
-    NeedImageNotice();
-    return;
-  }
+  TChildForm* child = ImageOrNotice(ActiveChild());
+  if (!child) return;
   TQVRotate dialog(FHandle);
   dialog.ShowModal();
   if (dialog.FResult == 1 && dialog.FAngle != 0) {

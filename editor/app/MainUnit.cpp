@@ -241,9 +241,11 @@ void TMainForm::FitActiveWindow() {
   SetWindowPos(child->Handle(), nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TMainForm::NeedImageNotice() {
+TChildForm* TMainForm::ImageOrNotice(TChildForm* child) {
+  if (child) return child;
   app::ShowNotice(FHandle, L"You must have an image open first.", L"Sorry");
   UpdateStatusBar();
+  return nullptr;
 }
 
 void TMainForm::ClickOpenImageFile() {
@@ -254,10 +256,7 @@ void TMainForm::ClickOpenImageFile() {
 void TMainForm::ClickSaveImageFile() { SaveImageOf(ActiveChild()); }
 
 void TMainForm::SaveImageOf(TChildForm* child) {
-  if (!child) {
-    NeedImageNotice();
-    return;
-  }
+  if (!ImageOrNotice(child)) return;
   const TBitmap32 image = child->ImgView().Bitmap();
   const auto path = app::AskSaveImageFile(FHandle, image);
   if (path) {

@@ -119,7 +119,8 @@ class TMainForm {
   void WMDropFiles(HDROP drop);
   void ShowDropDown(int command, HMENU menu);
   void OpenWebPage(const std::wstring& address);
-  void NeedImageNotice();
+  // The image window a command works on, or a notice that it needs one.
+  TChildForm* ImageOrNotice(TChildForm* child);
   void PasteNewImage();
   // Shows a changed image in the window, records it in the window's history
   // and fits the window to it.

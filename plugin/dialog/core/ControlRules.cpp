@@ -63,7 +63,9 @@ bool IsSliderKind(std::int32_t kind) {
 bool HasValueBox(std::int32_t kind) { return kind == CTL_SLIDER || kind == CTL_TRACKBAR_SLIDER; }
 bool IsTrackbarKind(std::int32_t kind) { return kind == CTL_TRACKBAR || kind == CTL_TRACKBAR_SLIDER; }
 bool IsListKind(std::int32_t kind) { return kind == CTL_LISTBOX || kind == CTL_COMBOBOX || kind == CTL_LISTBAR; }
-bool IsPictureKind(std::int32_t kind) { return (kind >= CTL_FRAME && kind <= CTL_METAFILE) || kind == 24; }
+bool IsPictureKind(std::int32_t kind) {
+  return (kind >= CTL_FRAME && kind <= CTL_METAFILE) || kind == CTL_WINDOWLESS_PICTURE;
+}
 
 ControlSize DefaultControlSize(std::int32_t kind, bool vertical, int slot) {
   ControlSize size{90, 8};
@@ -88,10 +90,10 @@ ControlSize DefaultControlSize(std::int32_t kind, bool vertical, int slot) {
     case CTL_BITMAP:
     case CTL_ICON:
     case CTL_METAFILE:
-    case 24:
+    case CTL_WINDOWLESS_PICTURE:
       size = {32, 32};
       break;
-    case 25:
+    case CTL_WINDOWLESS_PANEL:
       size = {228, 154};
       break;
     case CTL_TAB:

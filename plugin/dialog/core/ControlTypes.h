@@ -25,6 +25,9 @@ enum ControlKind : std::int32_t {
   CTL_BITMAP = 20,
   CTL_ICON = 21,
   CTL_METAFILE = 22,
+  // Kinds with no window of their own; only their default sizes differ.
+  CTL_WINDOWLESS_PICTURE = 24,
+  CTL_WINDOWLESS_PANEL = 25,
   CTL_TAB = 27,
   CTL_LISTBAR = 28,
   CTL_STANDARD_TRACKBAR = 33333333,
