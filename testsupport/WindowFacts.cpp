@@ -46,3 +46,15 @@ ClientShot ShootClient(HWND window) {
   for (std::uint32_t& p : shot.pixels) p &= 0xFFFFFF;
   return shot;
 }
+
+WrongPixels WrongFramedPicture(const ClientShot& shot, POINT at, int width, int height,
+                               const std::function<std::uint32_t(int x, int y)>& want) {
+  WrongPixels wrong;
+  for (int y = -1; y <= height; ++y)
+    for (int x = -1; x <= width; ++x) {
+      const bool inside = y >= 0 && y < height && x >= 0 && x < width;
+      const bool differs = shot.At(at.x + x, at.y + y) != (inside ? want(x, y) : 0u);
+      (inside ? wrong.picture : wrong.frame) += differs;
+    }
+  return wrong;
+}

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,3 +22,16 @@ struct ClientShot {
   std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 ClientShot ShootClient(HWND window);
+
+// Of a picture painted with its top left at `at` inside a one-pixel black
+// frame, the pixels of the shot that differ from `want(x, y)` (0x00RRGGBB,
+// picture coordinates): {in the picture, in the frame}.
+struct WrongPixels {
+  int picture = 0, frame = 0;
+  bool operator==(const WrongPixels&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const WrongPixels& w) {
+    return out << "{picture " << w.picture << ", frame " << w.frame << "}";
+  }
+};
+WrongPixels WrongFramedPicture(const ClientShot& shot, POINT at, int width, int height,
+                               const std::function<std::uint32_t(int x, int y)>& want);

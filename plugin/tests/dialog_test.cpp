@@ -142,34 +142,25 @@ constexpr int kPreviewItem = 101;
 // Checks what the screen shows of the preview against the effect computed
 // here: the part of the picture painted is every divisor-th pixel of the
 // image, its odd bands of scaled rows darkened, centred in the preview area
-// in a one-pixel black frame. Returns the wrong pixels of the picture and of
-// the frame.
-std::pair<int, int> WrongPreviewPixels(HWND dialog, const TestHost& host, int strength, int thickness) {
+// in a one-pixel black frame.
+WrongPixels WrongPreviewPixels(HWND dialog, const TestHost& host, int strength, int thickness) {
   const int d = host.Divisor();
   const VRect& part = host.displayedPart;
   const int width = part.right - part.left, height = part.bottom - part.top;
   const RECT area = PlaceIn(dialog, GetDlgItem(dialog, kPreviewItem));
   EXPECT_EQ(host.displayedAt.x, (area.left + area.right - width) / 2);
   EXPECT_EQ(host.displayedAt.y, (area.top + area.bottom - height) / 2);
-  const ClientShot shot = ShootClient(dialog);
   const int t = std::max(1, thickness / d);
-  int wrongPicture = 0, wrongFrame = 0;
-  for (int y = -1; y <= height; ++y)
-    for (int x = -1; x <= width; ++x) {
-      std::uint32_t want = 0;  // the frame
-      const bool inside = y >= 0 && y < height && x >= 0 && x < width;
-      if (inside) {
-        const int row = part.top + y;
-        for (int z = 0; z < 3; ++z) {
-          int v = host.image.at((part.left + x) * d, row * d, z);
-          if ((row / t) % 2 == 1) v = (100 - strength) * v / 100;
-          want = want << 8 | std::uint32_t(v);
-        }
-      }
-      const bool wrong = shot.At(host.displayedAt.x + x, host.displayedAt.y + y) != want;
-      (inside ? wrongPicture : wrongFrame) += wrong;
+  return WrongFramedPicture(ShootClient(dialog), host.displayedAt, width, height, [&](int x, int y) {
+    const int row = part.top + y;
+    std::uint32_t want = 0;
+    for (int z = 0; z < 3; ++z) {
+      int v = host.image.at((part.left + x) * d, row * d, z);
+      if ((row / t) % 2 == 1) v = (100 - strength) * v / 100;
+      want = want << 8 | std::uint32_t(v);
     }
-  return {wrongPicture, wrongFrame};
+    return want;
+  });
 }
 
 struct PreviewCase {
@@ -192,7 +183,7 @@ TEST(ParameterDialog, PreviewShowsTheFilteredPictureAtTheFirstZoom) {
       const VRect& part = host.displayedPart;
       EXPECT_EQ(part.left, (c.width / c.divisor - (part.right - part.left)) / 2);
       EXPECT_EQ(part.top, (c.height / c.divisor - (part.bottom - part.top)) / 2);
-      EXPECT_EQ(WrongPreviewPixels(dialog, host, 25, 2), std::make_pair(0, 0));
+      EXPECT_EQ(WrongPreviewPixels(dialog, host, 25, 2), WrongPixels{});
       PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     };
     EXPECT_EQ(host.Call(filterSelectorStart), 1);
@@ -241,7 +232,7 @@ TEST(ParameterDialog, SliderMovesShowOnePassAfterTheirDelay) {
       }
       RunDialogFor(dialog, 1200);
       EXPECT_EQ(host.displayCalls, before + 1);
-      EXPECT_EQ(WrongPreviewPixels(dialog, host, m.strength, 2), std::make_pair(0, 0));
+      EXPECT_EQ(WrongPreviewPixels(dialog, host, m.strength, 2), WrongPixels{});
     }
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   };
@@ -265,7 +256,7 @@ TEST(ParameterDialog, EscQueuedForAPassStopsItAndNotTheDialog) {
     RunDialogFor(dialog, 1000);
     ASSERT_TRUE(IsWindow(dialog));
     EXPECT_EQ(host.displayCalls, before + 1);
-    EXPECT_EQ(WrongPreviewPixels(dialog, host, 25, 2), std::make_pair(0, 0)) << "the last finished picture";
+    EXPECT_EQ(WrongPreviewPixels(dialog, host, 25, 2), WrongPixels{}) << "the last finished picture";
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   };
   EXPECT_EQ(host.Call(filterSelectorStart), 1);

@@ -195,23 +195,18 @@ int WrongPreviewPixels(HWND dialog, const TBitmap32& image) {
   RunDialogFor(dialog, 1500);
   const RECT area = PlaceIn(dialog, GetDlgItem(dialog, 101));
   const int width = image.Width(), height = image.Height();
-  const int left = (area.left + area.right - width) / 2, top = (area.top + area.bottom - height) / 2;
-  const ClientShot shot = ShootClient(dialog);
-  int wrong = 0;
-  for (int y = -1; y <= height; ++y)
-    for (int x = -1; x <= width; ++x) {
-      std::uint32_t want = 0;
-      if (y >= 0 && y < height && x >= 0 && x < width) {
-        const TColor32 c = image.Pixel(x, y);
-        for (int shift : {16, 8, 0}) {
-          std::uint32_t v = c >> shift & 0xFF;
-          if ((y / 2) % 2 == 1) v = 75 * v / 100;
-          want |= v << shift;
-        }
-      }
-      wrong += shot.At(left + x, top + y) != want;
+  const POINT at{(area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2};
+  const WrongPixels wrong = WrongFramedPicture(ShootClient(dialog), at, width, height, [&](int x, int y) {
+    const TColor32 c = image.Pixel(x, y);
+    std::uint32_t want = 0;
+    for (int shift : {16, 8, 0}) {
+      std::uint32_t v = c >> shift & 0xFF;
+      if ((y / 2) % 2 == 1) v = 75 * v / 100;
+      want |= v << shift;
     }
-  return wrong;
+    return want;
+  });
+  return wrong.picture + wrong.frame;
 }
 
 TEST_F(FilterMenuTest, ShippedFilterRunsThroughItsMenuItemAndRepeatsWithCtrlF) {
