@@ -1,11 +1,11 @@
 #include "TestHost.h"
 
-#include "DialogPump.h"
-
 #include <algorithm>
 #include <cstring>
 #include <random>
 #include <stdexcept>
+
+#include "DialogPump.h"
 
 TestHost* TestHost::current;
 
