@@ -44,6 +44,33 @@ void FilterColumns(const TBitmap32& source, const ResampleTaps& taps, int target
   }
 }
 
+// One pixel's colour multiplied by its alpha (0 to 1), alpha as it is.
+Channels Premultiplied(TColor32 c) {
+  const float a = float(c >> 24);
+  const float s = a * (1.0f / 255.0f);
+  return Channels{float(c & 0xFF) * s, float((c >> 8) & 0xFF) * s, float((c >> 16) & 0xFF) * s, a};
+}
+
+// FilterColumns for colours weighted by their alpha, so that transparent
+// pixels lend nothing of their hidden colour to their neighbours.
+void FilterColumnsPremultiplied(const TBitmap32& source, const ResampleTaps& taps, int targetRow, Channels* out) {
+  const int width = source.Width();
+  constexpr int kBandPixels = kBandBytes / 4;
+  const float* w = taps.weights.data() + std::size_t(targetRow) * std::size_t(taps.count);
+  const int first = taps.first[std::size_t(targetRow)];
+  for (int band = 0; band < width; band += kBandPixels) {
+    const int end = std::min(width, band + kBandPixels);
+    const TColor32* row = source.ScanLine(first);
+    const float w0 = w[0];
+    for (int i = band; i < end; ++i) out[i] = w0 * Premultiplied(row[i]);
+    for (int k = 1; k < taps.count; ++k) {
+      row = source.ScanLine(first + k);
+      const float wk = w[k];
+      for (int i = band; i < end; ++i) out[i] += wk * Premultiplied(row[i]);
+    }
+  }
+}
+
 TColor32 ToPixel(Channels sum) {
   // Clamped first, so that the truncation below rounds halves up.
   const Channels low = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -55,14 +82,36 @@ TColor32 ToPixel(Channels sum) {
   return TColor32(v[0]) | (TColor32(v[1]) << 8) | (TColor32(v[2]) << 16) | (TColor32(v[3]) << 24);
 }
 
+// The colour divided back by the filtered alpha; a pixel that comes out
+// fully transparent has no colour left to show.
+TColor32 ToStraightPixel(Channels sum) {
+  const float a = sum[3];
+  if (a < 0.5f) return 0;
+  Channels colour = sum * (255.0f / a);
+  colour[3] = a;
+  return ToPixel(colour);
+}
+
+template <TColor32 (*Convert)(Channels)>
 void FilterRow(const Channels* in, const ResampleTaps& taps, TColor32* out, int width) {
   const float* w = taps.weights.data();
   for (int x = 0; x < width; ++x, w += taps.count) {
     const Channels* p = in + taps.first[std::size_t(x)];
     Channels sum = w[0] * p[0];
     for (int k = 1; k < taps.count; ++k) sum += w[k] * p[k];
-    out[x] = ToPixel(sum);
+    out[x] = Convert(sum);
   }
+}
+
+// With one alpha for every pixel, weighting by it changes no colour: such
+// images (opaque ones above all) take the plain path.
+bool UniformAlpha(const TBitmap32& image) {
+  const TColor32* p = image.Bits();
+  const std::size_t n = std::size_t(image.Width()) * std::size_t(image.Height());
+  const TColor32 alpha = p[0] & 0xFF000000u;
+  for (std::size_t i = 1; i < n; ++i)
+    if ((p[i] & 0xFF000000u) != alpha) return false;
+  return true;
 }
 }  // namespace
 
@@ -129,11 +178,17 @@ void ResampleLanczos(const TBitmap32& source, TBitmap32& target, int threads) {
   }
   const ResampleTaps rows = LanczosTaps(source.Height(), target.Height());
   const ResampleTaps columns = LanczosTaps(source.Width(), target.Width());
+  const bool premultiply = !UniformAlpha(source);
   ParallelRows(target.Height(), threads, [&](int firstRow, int lastRow) {
     std::vector<Channels> filtered(std::size_t(source.Width()));
     for (int y = firstRow; y < lastRow; ++y) {
-      FilterColumns(source, rows, y, reinterpret_cast<float*>(filtered.data()));
-      FilterRow(filtered.data(), columns, target.ScanLine(y), target.Width());
+      if (premultiply) {
+        FilterColumnsPremultiplied(source, rows, y, filtered.data());
+        FilterRow<ToStraightPixel>(filtered.data(), columns, target.ScanLine(y), target.Width());
+      } else {
+        FilterColumns(source, rows, y, reinterpret_cast<float*>(filtered.data()));
+        FilterRow<ToPixel>(filtered.data(), columns, target.ScanLine(y), target.Width());
+      }
     }
   });
   target.Changed();

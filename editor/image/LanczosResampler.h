@@ -1,5 +1,6 @@
 // Lanczos resampling (window 3) of a whole bitmap into another of any size,
-// over all four channels, separable, spread over threads.
+// over all four channels with premultiplied alpha, separable, spread over
+// threads.
 #pragma once
 
 #include <vector>
@@ -25,6 +26,8 @@ struct ResampleTaps {
 ResampleTaps LanczosTaps(int sourceLength, int targetLength);
 
 // Draws the whole of `source` scaled into the whole of `target` (already
-// sized). `threads` 0 uses one per processor; the result is the same for
-// every thread count. An empty source clears the target to 0.
+// sized). Colours are weighted by their alpha while they are filtered and
+// divided back after, so a transparent pixel's hidden colour never shows;
+// an image whose pixels share one alpha gives the same bytes without. `threads` 0 uses one per processor; the result is
+// the same for every thread count. An empty source clears the target to 0.
 void ResampleLanczos(const TBitmap32& source, TBitmap32& target, int threads = 0);

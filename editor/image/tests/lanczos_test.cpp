@@ -82,14 +82,17 @@ TEST_P(Sizes, ResultDoesNotDependOnTheThreadCount) {
 }
 INSTANTIATE_TEST_SUITE_P(All, Sizes, ::testing::ValuesIn(kSizes));
 
-// A horizontal ramp in every channel (rising in red and alpha, falling in
-// blue and green), the same on every row.
-TBitmap32 Ramp(int w, int h, double step) {
+// A horizontal ramp, the same on every row: rising in red, falling in blue
+// and green on an opaque picture, or rising in alpha under one colour.
+enum class RampOf { Colour, Alpha };
+TBitmap32 Ramp(int w, int h, double step, RampOf what) {
   TBitmap32 b(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const auto v = std::uint8_t(std::lround(x * step));
-      b.SetPixel(x, y, Color32(v, std::uint8_t(255 - v), std::uint8_t(255 - v), v));
+      b.SetPixel(
+          x, y,
+          what == RampOf::Colour ? Color32(v, std::uint8_t(255 - v), std::uint8_t(255 - v)) : Color32(40, 90, 200, v));
     }
   return b;
 }
@@ -102,7 +105,8 @@ struct RampCase {
 class LinearRamp : public ::testing::TestWithParam<RampCase> {};
 TEST_P(LinearRamp, StaysLinearInside) {
   const RampCase c = GetParam();
-  const TBitmap32 out = Resized(Ramp(c.from, 4, c.step), c.to, 3);
+  const TBitmap32 colour = Resized(Ramp(c.from, 4, c.step, RampOf::Colour), c.to, 3);
+  const TBitmap32 alpha = Resized(Ramp(c.from, 4, c.step, RampOf::Alpha), c.to, 3);
   const double factor = double(c.to) / c.from;
   const double reach = 3.0 * std::max(1.0, 1.0 / factor);
   int checked = 0;
@@ -112,10 +116,14 @@ TEST_P(LinearRamp, StaysLinearInside) {
     ++checked;
     const double expected = centre * c.step;
     for (int y = 0; y < 3; ++y) {
-      const TColor32 p = out.Pixel(x, y);
+      const TColor32 p = colour.Pixel(x, y);
       EXPECT_NEAR(RedComponent(p), expected, c.tolerance) << "x " << x;
-      EXPECT_NEAR(AlphaComponent(p), expected, c.tolerance) << "x " << x;
       EXPECT_NEAR(GreenComponent(p), 255 - expected, c.tolerance) << "x " << x;
+      EXPECT_EQ(AlphaComponent(p), 255) << "x " << x;
+      // Under a changing alpha the colour stays the one colour there is.
+      const TColor32 q = alpha.Pixel(x, y);
+      EXPECT_NEAR(AlphaComponent(q), expected, c.tolerance) << "x " << x;
+      EXPECT_EQ(q & 0xFFFFFFu, Color32(40, 90, 200) & 0xFFFFFFu) << "x " << x;
     }
   }
   EXPECT_GT(checked, c.to / 3);
@@ -155,7 +163,7 @@ TEST_P(Step, RingsNoMoreThanTheKernelAndIsFlatAwayFromTheEdge) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < c.from; ++x) {
       const auto v = std::uint8_t(x < edge ? low : high);
-      source.SetPixel(x, y, Color32(v, v, v, v));
+      source.SetPixel(x, y, Color32(v, v, v));
     }
   const TBitmap32 out = Resized(source, c.to, 2);
   const double factor = double(c.to) / c.from;
