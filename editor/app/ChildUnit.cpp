@@ -84,6 +84,10 @@ void TChildForm::SetUndoBase() { FUndo.SetBase(FImgView->Bitmap()); }
 
 bool TChildForm::FormCloseQuery() {
   if (!FUndo.CanUndo()) return true;
+  // At exit the windows ask in turn: each shows its image with the question.
+  HWND workspace = GetParent(FHandle);
+  if (IsIconic(FHandle)) SendMessageW(workspace, WM_MDIRESTORE, reinterpret_cast<WPARAM>(FHandle), 0);
+  SendMessageW(workspace, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(FHandle), 0);
   switch (app::AskQuestion(FHandle, L"Save changes to this photo?", L"Photo Editor", MB_YESNOCANCEL)) {
     case IDCANCEL:
       return false;

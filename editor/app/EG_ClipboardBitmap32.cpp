@@ -5,12 +5,15 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Application.h"
+#include "ImageFiles.h"
 
 namespace app {
 namespace {
 UINT gAlphaChannelFormat = 0;
+UINT gPngFormat = 0;
 
 // A failed call: the system's error, or a plain one where the system set none.
 [[noreturn]] void Fail() {
@@ -45,6 +48,7 @@ class GlobalBlock {
   explicit GlobalBlock(SIZE_T bytes) : FHandle(GlobalAlloc(GMEM_MOVEABLE, bytes)) {
     if (!FHandle) Fail();
   }
+  explicit GlobalBlock(HGLOBAL taken) : FHandle(taken) {}
   ~GlobalBlock() {
     if (FHandle) GlobalFree(FHandle);
   }
@@ -121,6 +125,40 @@ void PutStandardBitmap(const TBitmap32& bitmap, HWND owner) {
   clipboard.Close();
 }
 
+// A copy of a clipboard block's bytes.
+std::vector<std::uint8_t> BlockBytes(HANDLE handle) {
+  if (!handle) Fail();
+  const SIZE_T size = GlobalSize(handle);
+  const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(handle));
+  if (!bytes) Fail();
+  std::vector<std::uint8_t> out(bytes, bytes + size);
+  GlobalUnlock(handle);
+  return out;
+}
+
+// The alpha bytes of an alpha block that belongs to `image`: its pixel count
+// must be the image's. A block may be longer than it was asked to be.
+std::vector<std::uint8_t> AlphaOf(const std::vector<std::uint8_t>& block, const TBitmap32& image) {
+  const std::size_t pixels = std::size_t(image.Width()) * std::size_t(image.Height());
+  if (block.size() < 4) throw std::runtime_error("The alpha block is cut short.");
+  const std::uint32_t count = std::uint32_t(block[0]) | (std::uint32_t(block[1]) << 8) |
+                              (std::uint32_t(block[2]) << 16) | (std::uint32_t(block[3]) << 24);
+  if (count != pixels || block.size() - 4 < pixels)
+    throw std::runtime_error("The alpha block does not belong to the bitmap.");
+  return std::vector<std::uint8_t>(block.begin() + 4, block.begin() + 4 + std::ptrdiff_t(pixels));
+}
+
+// The image as a PNG file in a global memory block.
+HGLOBAL PngBlock(const TBitmap32& bitmap) {
+  const std::vector<std::uint8_t> png = EncodePng(bitmap);
+  GlobalBlock block(png.size());
+  void* bytes = GlobalLock(block.Handle());
+  if (!bytes) Fail();
+  std::memcpy(bytes, png.data(), png.size());
+  GlobalUnlock(block.Handle());
+  return block.Release();
+}
+
 void WriteAlphaBlock(const TBitmap32& bitmap, HGLOBAL block) {
   auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
   if (!bytes) Fail();
@@ -162,7 +200,17 @@ UINT AlphaChannelFormat() {
   return gAlphaChannelFormat;
 }
 
+UINT PngFormat() {
+  if (!gPngFormat) {
+    gPngFormat = RegisterClipboardFormatW(kPngFormatName);
+    if (!gPngFormat) Fail();
+  }
+  return gPngFormat;
+}
+
 void CopyBitmap32ToClipboard(const TBitmap32& bitmap, HWND owner) {
+  // Encoded first, so the clipboard is not held open meanwhile.
+  GlobalBlock png(PngBlock(bitmap));
   PutStandardBitmap(bitmap, owner);
   // Opened again without emptying, so the bitmap stays beside the alpha.
   OpenClipboardScope clipboard(nullptr);
@@ -170,28 +218,38 @@ void CopyBitmap32ToClipboard(const TBitmap32& bitmap, HWND owner) {
   WriteAlphaBlock(bitmap, block.Handle());
   if (!SetClipboardData(AlphaChannelFormat(), block.Handle())) Fail();
   block.Release();  // the clipboard's now
+  if (!SetClipboardData(PngFormat(), png.Handle())) Fail();
+  png.Release();
   clipboard.Close();
 }
 
-bool ClipboardHasBitmap() { return IsClipboardFormatAvailable(CF_BITMAP) != 0; }
-
-TBitmap32 ReadClipboardBitmap(HWND owner) {
+std::optional<TBitmap32> ReadClipboardImage(HWND owner) {
   OpenClipboardScope clipboard(owner);
+  if (IsClipboardFormatAvailable(PngFormat())) {
+    std::vector<std::uint8_t> png = BlockBytes(GetClipboardData(PngFormat()));
+    clipboard.Close();
+    return ReadImageBytes(png, kPngFormatName);
+  }
+  if (!IsClipboardFormatAvailable(CF_BITMAP)) return std::nullopt;
   auto* handle = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
   if (!handle) Fail();
   BITMAP size{};
   if (!GetObjectW(handle, sizeof(size), &size)) Fail();
+  if (auto refusal = SizeRefusal(size.bmWidth, size.bmHeight)) throw std::runtime_error(Narrow(*refusal));
   TBitmap32 image(size.bmWidth, size.bmHeight);
   if (!image.Empty()) {
     BITMAPINFO info = TopDown32(image.Width(), image.Height());
     const ScreenDC screen;
     if (!GetDIBits(screen.Handle(), handle, 0, UINT(image.Height()), image.Bits(), &info, DIB_RGB_COLORS)) Fail();
   }
+  std::optional<std::vector<std::uint8_t>> alpha;
+  if (IsClipboardFormatAvailable(AlphaChannelFormat()))
+    alpha = AlphaOf(BlockBytes(GetClipboardData(AlphaChannelFormat())), image);
   clipboard.Close();
-  // A standard bitmap has no alpha: every pixel is opaque.
   TColor32* pixels = image.Bits();
-  for (std::size_t i = 0, n = std::size_t(image.Width()) * std::size_t(image.Height()); i < n; ++i)
-    pixels[i] |= 0xFF000000u;
+  const std::size_t n = std::size_t(image.Width()) * std::size_t(image.Height());
+  for (std::size_t i = 0; i < n; ++i)
+    pixels[i] = (pixels[i] & 0xFFFFFFu) | (alpha ? TColor32((*alpha)[i]) << 24 : 0xFF000000u);
   image.Changed();
   return image;
 }

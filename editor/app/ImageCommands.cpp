@@ -1,4 +1,6 @@
 // The main window's built-in image commands: resize, rotate, copy and paste.
+#include <exception>
+#include <optional>
 #include <utility>
 
 #include "Bitmap32.h"
@@ -65,14 +67,20 @@ void TMainForm::ClickToolButtonCopy() {
 void TMainForm::ClickToolButtonPaste() { PasteNewImage(); }
 
 void TMainForm::PasteNewImage() {
-  if (!app::ClipboardHasBitmap()) {
+  std::optional<TBitmap32> image;
+  try {
+    image = app::ReadClipboardImage(FHandle);
+  } catch (const std::exception&) {
+    // What another program left there is no picture this editor can hold:
+    // the same notice as for no picture at all.
+  }
+  if (!image) {
     app::ShowNotice(FHandle, L"There is no image on the clipboard, or it is in an incompatible format.", L"Sorry");
   } else {
-    TBitmap32 image = app::ReadClipboardBitmap(FHandle);
     const FrozenDrawing frozen(FMdiClient);
     // The system's default place and scale 1, unlike an opened file.
     TChildForm* child = CreateImageWindow(L"Untitled Image");
-    child->ImgView().Bitmap() = std::move(image);
+    child->ImgView().Bitmap() = std::move(*image);
     child->ResetUndo();
     child->SetUndoBase();
     FitActiveWindow();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cwctype>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "Application.h"
@@ -132,6 +133,16 @@ struct TOpenedImage {
   UINT width = 0, height = 0;
 };
 
+// The decoder's first frame and the size it reports, checked as well (it is
+// all there is for formats whose headers are not read here).
+void OpenFirstFrame(HRESULT hr, TOpenedImage& image, const std::wstring& name, std::uint64_t budget) {
+  if (SUCCEEDED(hr)) hr = image.decoder->GetFrame(0, &image.frame);
+  if (SUCCEEDED(hr)) hr = image.frame->GetSize(&image.width, &image.height);
+  if (FAILED(hr)) CannotOpen(name, DecodeFailure(hr, image.header));
+  if (auto reason = RefusalReason({ImageFormat::Unknown, true, image.width, image.height}, budget))
+    CannotOpen(name, *reason);
+}
+
 // Refuses, before any decoder sees the file, what its header shows the
 // editor cannot hold; then opens the first frame and checks the size the
 // decoder reports as well (it is all there is for formats not read here).
@@ -150,11 +161,23 @@ void OpenImage(const std::wstring& path, TOpenedImage& image) {
   CreateFactory(image.factory, path);
   HRESULT hr = image.factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
                                                         WICDecodeMetadataCacheOnDemand, &image.decoder);
-  if (SUCCEEDED(hr)) hr = image.decoder->GetFrame(0, &image.frame);
-  if (SUCCEEDED(hr)) hr = image.frame->GetSize(&image.width, &image.height);
-  if (FAILED(hr)) CannotOpen(path, DecodeFailure(hr, image.header));
-  if (auto reason = RefusalReason({ImageFormat::Unknown, true, image.width, image.height}, budget))
-    CannotOpen(path, *reason);
+  OpenFirstFrame(hr, image, path, budget);
+}
+
+// The same for an image file's bytes held in memory.
+void OpenImageBytes(const std::vector<std::uint8_t>& bytes, const std::wstring& name, ComPtr<IWICStream>& stream,
+                    TOpenedImage& image) {
+  if (bytes.empty()) CannotOpen(name, L"the file is empty.");
+  image.header = ReadImageHeader(std::span<const std::uint8_t>(bytes));
+  const std::uint64_t budget = ProcessPixelBudget();
+  if (auto reason = RefusalReason(image.header, budget)) CannotOpen(name, *reason);
+  if (bytes.size() > MAXDWORD) CannotOpen(name, L"the file is too large.");
+  CreateFactory(image.factory, name);
+  Check(image.factory->CreateStream(&stream), L"Cannot read", name);
+  Check(stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()), DWORD(bytes.size())), L"Cannot read", name);
+  HRESULT hr =
+      image.factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &image.decoder);
+  OpenFirstFrame(hr, image, name, budget);
 }
 
 // Decodes `source` straight into the bitmap's own pixels, a band of rows at
@@ -179,6 +202,15 @@ void DecodeInto(IWICBitmapSource* source, TBitmap32& out, const std::wstring& pa
     if (FAILED(hr)) CannotOpen(path, DecodeFailure(hr, header));
   }
   out.Changed();
+}
+
+TBitmap32 DecodeFrame(TOpenedImage& image, const std::wstring& name) {
+  ComPtr<IWICBitmapSource> bgra;
+  const HRESULT hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, image.frame.get(), &bgra);
+  if (FAILED(hr)) CannotOpen(name, DecodeFailure(hr, image.header));
+  TBitmap32 out;
+  DecodeInto(bgra.get(), out, name, image.header);
+  return out;
 }
 
 std::wstring LowerExtension(const std::wstring& path) {
@@ -209,43 +241,71 @@ void SetJpegQuality(IPropertyBag2* options, int quality, const std::wstring& sho
   Check(options->Write(1, &option, &value), L"Cannot set the JPEG quality for", shownPath);
 }
 
-void EncodeTo(IWICImagingFactory* factory, const std::wstring& target, const std::wstring& shownPath,
-              const GUID& container, const TBitmap32& image, int jpegQuality) {
-  // 24-bit blue-green-red rows, padded to four bytes.
+bool AnyTransparency(const TBitmap32& image) {
+  const TColor32* p = image.Bits();
+  const std::size_t n = std::size_t(image.Width()) * std::size_t(image.Height());
+  return std::any_of(p, p + n, [](TColor32 c) { return AlphaComponent(c) != 0xFF; });
+}
+
+// Pixels as an encoder takes them: the bitmap's own 32-bit rows where the
+// alpha is kept, else 24-bit blue-green-red rows padded to four bytes.
+struct EncoderRows {
+  WICPixelFormatGUID format;
+  UINT stride;
+  std::vector<BYTE> packed;  // the 24-bit rows; empty for the bitmap's own
+  BYTE* data;
+  UINT size;
+};
+
+EncoderRows RowsFor(const TBitmap32& image, bool keepAlpha) {
   const UINT w = UINT(image.Width()), h = UINT(image.Height());
-  const UINT stride = (w * 3 + 3) & ~3u;
-  std::vector<BYTE> rows(std::size_t(stride) * h);
+  if (keepAlpha) {
+    auto* bits = reinterpret_cast<BYTE*>(const_cast<TColor32*>(image.Bits()));
+    return {GUID_WICPixelFormat32bppBGRA, w * 4, {}, bits, UINT(image.ByteSize())};
+  }
+  EncoderRows rows{GUID_WICPixelFormat24bppBGR, (w * 3 + 3) & ~3u, {}, nullptr, 0};
+  rows.packed.resize(std::size_t(rows.stride) * h);
   for (UINT y = 0; y < h; ++y) {
     const TColor32* in = image.ScanLine(int(y));
-    BYTE* out = rows.data() + std::size_t(y) * stride;
+    BYTE* out = rows.packed.data() + std::size_t(y) * rows.stride;
     for (UINT x = 0; x < w; ++x) {
       out[x * 3] = BlueComponent(in[x]);
       out[x * 3 + 1] = GreenComponent(in[x]);
       out[x * 3 + 2] = RedComponent(in[x]);
     }
   }
-  ComPtr<IWICBitmap> bitmap;
-  Check(factory->CreateBitmapFromMemory(w, h, GUID_WICPixelFormat24bppBGR, stride, UINT(rows.size()), rows.data(),
-                                        &bitmap),
-        L"Cannot prepare the image for", shownPath);
+  rows.data = rows.packed.data();
+  rows.size = UINT(rows.packed.size());
+  return rows;
+}
 
-  ComPtr<IWICStream> stream;
-  Check(factory->CreateStream(&stream), L"Cannot write", shownPath);
-  Check(stream->InitializeFromFilename(target.c_str(), GENERIC_WRITE), L"Cannot write", shownPath);
+// PNG and TIFF keep an alpha channel when the image has one to keep; BMP and
+// JPEG files are written with 24-bit pixels.
+void EncodeTo(IWICImagingFactory* factory, IStream* stream, const std::wstring& shownPath, const GUID& container,
+              const TBitmap32& image, int jpegQuality) {
+  const bool alphaFormat =
+      IsEqualGUID(container, GUID_ContainerFormatPng) || IsEqualGUID(container, GUID_ContainerFormatTiff);
+  EncoderRows rows = RowsFor(image, alphaFormat && AnyTransparency(image));
+  const UINT w = UINT(image.Width()), h = UINT(image.Height());
+
   ComPtr<IWICBitmapEncoder> encoder;
   Check(factory->CreateEncoder(container, nullptr, &encoder), L"Cannot write", shownPath);
-  Check(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), L"Cannot write", shownPath);
+  Check(encoder->Initialize(stream, WICBitmapEncoderNoCache), L"Cannot write", shownPath);
   ComPtr<IWICBitmapFrameEncode> frame;
   ComPtr<IPropertyBag2> options;
   Check(encoder->CreateNewFrame(&frame, &options), L"Cannot write", shownPath);
   if (IsEqualGUID(container, GUID_ContainerFormatJpeg)) SetJpegQuality(options.get(), jpegQuality, shownPath);
   Check(frame->Initialize(options.get()), L"Cannot write", shownPath);
   Check(frame->SetSize(w, h), L"Cannot write", shownPath);
-  WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+  WICPixelFormatGUID format = rows.format;
   Check(frame->SetPixelFormat(&format), L"Cannot write", shownPath);
-  if (IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
-    Check(frame->WritePixels(h, stride, UINT(rows.size()), rows.data()), L"Cannot write", shownPath);
+  if (IsEqualGUID(format, rows.format)) {
+    Check(frame->WritePixels(h, rows.stride, rows.size, rows.data), L"Cannot write", shownPath);
   } else {
+    // The encoder asked for pixels of its own kind.
+    ComPtr<IWICBitmap> bitmap;
+    Check(factory->CreateBitmapFromMemory(w, h, rows.format, rows.stride, rows.size, rows.data, &bitmap),
+          L"Cannot prepare the image for", shownPath);
     ComPtr<IWICBitmapSource> converted;
     Check(WICConvertBitmapSource(format, bitmap.get(), &converted), L"Cannot write", shownPath);
     Check(frame->WriteSource(converted.get(), nullptr), L"Cannot write", shownPath);
@@ -272,11 +332,37 @@ void RefuseWhatADirectWriteWould(const std::wstring& path) {
 TBitmap32 ReadImageFile(const std::wstring& path) {
   TOpenedImage image;
   OpenImage(path, image);
-  ComPtr<IWICBitmapSource> bgra;
-  const HRESULT hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, image.frame.get(), &bgra);
-  if (FAILED(hr)) CannotOpen(path, DecodeFailure(hr, image.header));
-  TBitmap32 out;
-  DecodeInto(bgra.get(), out, path, image.header);
+  return DecodeFrame(image, path);
+}
+
+TBitmap32 ReadImageBytes(const std::vector<std::uint8_t>& bytes, const std::wstring& name) {
+  ComPtr<IWICStream> stream;  // released after the decoder reading it
+  TOpenedImage image;
+  OpenImageBytes(bytes, name, stream, image);
+  return DecodeFrame(image, name);
+}
+
+std::optional<std::wstring> SizeRefusal(int width, int height) {
+  if (width < 0 || height < 0) return L"its size is not valid.";
+  return RefusalReason({ImageFormat::Unknown, true, std::uint64_t(width), std::uint64_t(height)}, ProcessPixelBudget());
+}
+
+std::vector<std::uint8_t> EncodePng(const TBitmap32& image) {
+  const std::wstring name = L"PNG";
+  if (image.Empty()) throw std::runtime_error("The image is empty.");
+  ComPtr<IWICImagingFactory> factory;
+  CreateFactory(factory, name);
+  ComPtr<IStream> stream;
+  Check(CreateStreamOnHGlobal(nullptr, TRUE, &stream), L"Cannot write", name);
+  EncodeTo(factory.get(), stream.get(), name, GUID_ContainerFormatPng, image, kHighestJpegQuality);
+  HGLOBAL block = nullptr;
+  Check(GetHGlobalFromStream(stream.get(), &block), L"Cannot write", name);
+  STATSTG stat{};
+  Check(stream->Stat(&stat, STATFLAG_NONAME), L"Cannot write", name);
+  const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(block));
+  if (!bytes) Fail(L"Cannot write", name, HRESULT_FROM_WIN32(GetLastError()));
+  std::vector<std::uint8_t> out(bytes, bytes + stat.cbSize.QuadPart);
+  GlobalUnlock(block);
   return out;
 }
 
@@ -329,7 +415,10 @@ void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQu
   try {
     ComPtr<IWICImagingFactory> factory;
     CreateFactory(factory, path);
-    EncodeTo(factory.get(), temp, path, *container, image, jpegQuality);
+    ComPtr<IWICStream> stream;
+    Check(factory->CreateStream(&stream), L"Cannot write", path);
+    Check(stream->InitializeFromFilename(temp, GENERIC_WRITE), L"Cannot write", path);
+    EncodeTo(factory.get(), stream.get(), path, *container, image, jpegQuality);
   } catch (...) {
     DeleteFileW(temp);
     throw;

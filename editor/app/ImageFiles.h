@@ -1,6 +1,8 @@
 // Reading and writing image files through the Windows Imaging Component.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,16 @@ TBitmap32 ReadImageFile(const std::wstring& path);
 // same checks; also reports the full size.
 TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH);
 
+// Decodes an image file's bytes held in memory (a picture from the
+// clipboard) with the same checks; `name` stands for the file in messages.
+TBitmap32 ReadImageBytes(const std::vector<std::uint8_t>& bytes, const std::wstring& name);
+
+// Why the editor would not hold an image of this size, or nullopt.
+std::optional<std::wstring> SizeRefusal(int width, int height);
+
+// The image as the bytes of a PNG file, its alpha kept as Save As keeps it.
+std::vector<std::uint8_t> EncodePng(const TBitmap32& image);
+
 struct ImageFileType {
   const wchar_t* description;
   const wchar_t* patterns;   // "*.jpg;*.jpeg"
@@ -32,8 +44,10 @@ bool IsWritableName(const std::wstring& path);
 constexpr int kLowestJpegQuality = 1;
 constexpr int kHighestJpegQuality = 100;
 
-// Writes the image as 24-bit pixels (alpha dropped) in the format its
-// extension names, JPEG at `jpegQuality`. The file is written beside the
+// Writes the image in the format its extension names, JPEG at
+// `jpegQuality`. PNG and TIFF files keep the alpha channel of an image that
+// has any pixel not fully opaque; everything else is written with 24-bit
+// pixels, the alpha dropped. The file is written beside the
 // target under a temporary name and then moved over it, so a failed write
 // leaves an existing file as it was; a target that could not be written
 // directly (read-only, say) is refused with the system's reason. Throws

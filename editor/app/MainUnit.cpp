@@ -237,8 +237,16 @@ void TMainForm::FitActiveWindow() {
   const TBitmap32& image = child->ImgView().Bitmap();
   const Size2 size =
       FitWindowToImage({image.Width(), image.Height()}, child->ImgView().Scale(), MainSize(), ReadMetrics());
+  // A window that would run past the workspace's edges moves back inside,
+  // so its caption, close button and scroll bars stay within reach.
+  RECT now;
+  GetWindowRect(child->Handle(), &now);
+  MapWindowPoints(nullptr, FMdiClient, reinterpret_cast<POINT*>(&now), 2);
+  RECT workspace;
+  GetClientRect(FMdiClient, &workspace);
+  const Point2 at = KeepInside({now.left, now.top}, size, {workspace.right, workspace.bottom});
   FrozenDrawing frozen(child->Handle());
-  SetWindowPos(child->Handle(), nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(child->Handle(), nullptr, at.x, at.y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TChildForm* TMainForm::ImageOrNotice(TChildForm* child) {

@@ -47,3 +47,8 @@ Size2 FitWindowToImage(Size2 image, float scale, Size2 main, const FrameMetrics&
   const int roomH = main.height - m.frameH - m.chromeH;
   return {w < roomW ? m.frameW + w : roomW, h < roomH ? m.frameH + h : roomH};
 }
+
+Point2 KeepInside(Point2 at, Size2 size, Size2 workspace) {
+  return {std::max(0, std::min(at.x, workspace.width - size.width)),
+          std::max(0, std::min(at.y, workspace.height - size.height))};
+}

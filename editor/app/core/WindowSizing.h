@@ -14,6 +14,12 @@ struct Size2 {
   bool operator==(const Size2&) const = default;
 };
 
+struct Point2 {
+  int x;
+  int y;
+  bool operator==(const Point2&) const = default;
+};
+
 struct OpenPlacement {
   float scale;
   Size2 window;
@@ -30,3 +36,9 @@ OpenPlacement PlaceOpenedImage(Size2 image, Size2 main, const FrameMetrics& m);
 
 // Window size that shows `image` at `scale`, no larger than the main window allows.
 Size2 FitWindowToImage(Size2 image, float scale, Size2 main, const FrameMetrics& m);
+
+// Where a window of `size` whose top left corner is at `at` goes so that it
+// lies inside a workspace of `workspace` pixels: moved left and up as far
+// as needed, never past the top left corner, so that a window larger than
+// the workspace still shows its caption.
+Point2 KeepInside(Point2 at, Size2 size, Size2 workspace);

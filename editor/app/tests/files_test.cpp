@@ -54,25 +54,39 @@ TBitmap32 SmoothPicture(int w, int h) {
 struct RoundTrip {
   const char* name;
   const wchar_t* file;
-  int tolerance;  // largest channel difference after writing and reading back
+  int tolerance;    // largest channel difference after writing and reading back
+  bool keepsAlpha;  // PNG and TIFF keep a picture's transparency
 };
 class WicRoundTrip : public EditorTest, public ::testing::WithParamInterface<RoundTrip> {};
-TEST_P(WicRoundTrip, WritesTwentyFourBitsAndReadsBack) {
-  const TBitmap32 picture = SmoothPicture(97, 61);  // odd width: padded rows
+TEST_P(WicRoundTrip, WritesThePicturesAlphaWhereTheFormatKeepsIt) {
+  const TBitmap32 picture = SmoothPicture(97, 61);  // odd width: padded rows; alpha 0 to 96
   const std::wstring path = PathOf(GetParam().file);
   app::WriteImageFile(path, picture, app::kDefaultJpegQuality);
-  EXPECT_TRUE(Is24Bit(SavedPixelFormat(path)));
+  const GUID format = SavedPixelFormat(path);
+  EXPECT_EQ(Is24Bit(format), !GetParam().keepsAlpha);
   const TBitmap32 back = app::ReadImageFile(path);
   ASSERT_EQ(back.Width(), 97);
   ASSERT_EQ(back.Height(), 61);
   EXPECT_LE(LargestChannelDifference(picture, back), GetParam().tolerance);
-  // The alpha channel is dropped: every pixel reads back opaque.
-  for (int i = 0; i < back.Width() * back.Height(); ++i) ASSERT_EQ(AlphaComponent(back.Bits()[i]), 255);
+  for (int i = 0; i < back.Width() * back.Height(); ++i)
+    ASSERT_EQ(AlphaComponent(back.Bits()[i]), GetParam().keepsAlpha ? AlphaComponent(picture.Bits()[i]) : 255) << i;
+}
+TEST_P(WicRoundTrip, WritesAnOpaquePictureWithTwentyFourBits) {
+  TBitmap32 picture = SmoothPicture(33, 20);
+  for (int i = 0; i < 33 * 20; ++i) picture.Bits()[i] |= 0xFF000000u;
+  const std::wstring path = PathOf(GetParam().file);
+  app::WriteImageFile(path, picture, app::kDefaultJpegQuality);
+  EXPECT_TRUE(Is24Bit(SavedPixelFormat(path)));
+  const TBitmap32 back = app::ReadImageFile(path);
+  ASSERT_EQ(back.Width(), 33);
+  EXPECT_LE(LargestChannelDifference(picture, back), GetParam().tolerance);
 }
 INSTANTIATE_TEST_SUITE_P(All, WicRoundTrip,
-                         ::testing::Values(RoundTrip{"bmp", L"rt.bmp", 0}, RoundTrip{"png", L"rt.png", 0},
-                                           RoundTrip{"tif", L"rt.tif", 0}, RoundTrip{"jpg", L"rt.jpg", 24},
-                                           RoundTrip{"jpeg_upper", L"RT.JPEG", 24}),
+                         ::testing::Values(RoundTrip{"bmp", L"rt.bmp", 0, false}, RoundTrip{"png", L"rt.png", 0, true},
+                                           RoundTrip{"tif", L"rt.tif", 0, true}, RoundTrip{"jpg", L"rt.jpg", 24, false},
+                                           RoundTrip{"jpeg_upper", L"RT.JPEG", 24, false},
+                                           RoundTrip{"png_upper", L"RT.PNG", 0, true},
+                                           RoundTrip{"tiff", L"rt.tiff", 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, UnknownExtensionIsRefusedWithAMessage) {

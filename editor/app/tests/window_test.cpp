@@ -4,6 +4,9 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "CommandTable.h"
 #include "EditorFixture.h"
 #include "Application.h"
@@ -530,4 +533,99 @@ TEST_F(EditorTest, StatusBarShowsOneSizeGripAfterTheEditorGrows) {
   const int grip = GetSystemMetrics(SM_CXVSCROLL);
   const RECT middle = {shot.Width() / 3, 4, shot.Width() - 2 * grip, shot.Height() - 4};
   EXPECT_EQ(PixelsNotOf(shot, GetSysColor(COLOR_BTNFACE), middle), 0);
+}
+
+TEST_F(EditorTest, EachCloseQuestionAtExitShowsItsImageWindowInFront) {
+  StartEditor();
+  std::vector<HWND> changed;
+  for (const wchar_t* name : {L"w1.png", L"w2.png", L"w3.png", L"w4.png"}) {
+    TChildForm* child = Open(MakeImage(name, 60, 40));
+    ASSERT_TRUE(child);
+    child->ImgView().Bitmap().Clear(Color32(5, 6, 7));
+    child->PushUndo();
+    changed.push_back(child->Handle());
+  }
+  std::vector<HWND> activeWhenAsked;
+  const ModalScript::Action recordAndSayNo = [&](HWND box) {
+    TChildForm* active = FMain->ActiveChild();
+    activeWhenAsked.push_back(active ? active->Handle() : nullptr);
+    ModalScript::Press(IDNO)(box);
+  };
+  ModalScript script({}, recordAndSayNo);
+  HWND main = FMain->Handle();
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  Pump(30);
+  EXPECT_FALSE(IsWindow(main));
+  ASSERT_EQ(script.Seen().size(), 4u);
+  ASSERT_EQ(activeWhenAsked.size(), 4u);
+  std::vector<HWND> asked;
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(script.Seen()[i].text, L"Save changes to this photo?");
+    // The box belongs to the window it asks about, and that window is the
+    // active one, in front of the others.
+    EXPECT_EQ(activeWhenAsked[i], script.Seen()[i].owner) << i;
+    asked.push_back(script.Seen()[i].owner);
+  }
+  std::sort(asked.begin(), asked.end());
+  std::sort(changed.begin(), changed.end());
+  EXPECT_EQ(asked, changed);
+}
+
+namespace {
+bool InsideWorkspace(HWND child, RECT* where = nullptr) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  RECT workspace;
+  GetClientRect(GetParent(child), &workspace);
+  if (where) *where = r;
+  return r.left >= 0 && r.top >= 0 && r.right <= workspace.right && r.bottom <= workspace.bottom;
+}
+
+bool HasScrollBars(HWND window) {
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  return (style & WS_HSCROLL) && (style & WS_VSCROLL);
+}
+}  // namespace
+
+TEST_F(EditorTest, NewWindowsStayWithinTheWorkspace) {
+  StartEditor();
+  TChildForm* large = Open(MakeImage(L"large.png", 1200, 1600));
+  ASSERT_TRUE(large);
+  EXPECT_TRUE(InsideWorkspace(large->Handle()));
+  FMain->ClickToolButtonCopy();
+  // Each paste lands at the next cascade place, further right and down.
+  ModalScript script({});
+  for (int i = 0; i < 6; ++i) {
+    FMain->ClickToolButtonPaste();
+    Pump(20);
+    TChildForm* pasted = FMain->ActiveChild();
+    ASSERT_NE(pasted, large);
+    RECT r;
+    EXPECT_TRUE(InsideWorkspace(pasted->Handle(), &r))
+        << "paste " << i << ": " << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+    // A window grown by zooming in stays within reach as well.
+    FMain->ClickZoomIn();
+    EXPECT_TRUE(InsideWorkspace(pasted->Handle(), &r))
+        << "zoomed " << i << ": " << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+  }
+  EXPECT_TRUE(script.Seen().empty());
+  EXPECT_FALSE(HasScrollBars(FMain->MdiClient()));
+}
+
+TEST_F(EditorTest, WorkspaceScrollsToAWindowMovedBeyondItsEdges) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"moved.png", 200, 150));
+  ASSERT_TRUE(child);
+  HWND workspace = FMain->MdiClient();
+  RECT area;
+  GetClientRect(workspace, &area);
+  // Dragged by its caption most of the way out at the bottom right.
+  SetWindowPos(child->Handle(), nullptr, area.right - 60, area.bottom - 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ASSERT_TRUE(PumpUntil([&] { return HasScrollBars(workspace); }));
+  SendMessageW(workspace, WM_HSCROLL, SB_RIGHT, 0);
+  SendMessageW(workspace, WM_VSCROLL, SB_BOTTOM, 0);
+  Pump(30);
+  RECT r;
+  EXPECT_TRUE(InsideWorkspace(child->Handle(), &r)) << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
 }

@@ -151,3 +151,26 @@ INSTANTIATE_TEST_SUITE_P(All, FileName,
 TEST(Fit, ExactThirdsAddNoPixel) {
   EXPECT_EQ(FitWindowToImage({300, 2400}, 1.0f / 3, {2030, 2400}, kMetrics), (Size2{130, 850}));
 }
+
+struct InsideCase {
+  const char* name;
+  Point2 at;
+  Size2 size;
+  Point2 expected;
+};
+class Inside : public ::testing::TestWithParam<InsideCase> {};
+TEST_P(Inside, KeepsTheWindowInTheWorkspace) {
+  const InsideCase& c = GetParam();
+  EXPECT_EQ(KeepInside(c.at, c.size, {800, 600}), c.expected);
+}
+INSTANTIATE_TEST_SUITE_P(All, Inside,
+                         ::testing::Values(InsideCase{"inside_stays", {40, 30}, {300, 200}, {40, 30}},
+                                           InsideCase{"touching_edges_stays", {500, 400}, {300, 200}, {500, 400}},
+                                           InsideCase{"past_right", {600, 30}, {300, 200}, {500, 30}},
+                                           InsideCase{"past_bottom", {40, 500}, {300, 200}, {40, 400}},
+                                           InsideCase{"past_both", {700, 550}, {300, 200}, {500, 400}},
+                                           InsideCase{"above_and_left", {-50, -20}, {300, 200}, {0, 0}},
+                                           // larger than the workspace: the caption stays in
+                                           InsideCase{"too_large", {120, 90}, {900, 700}, {0, 0}},
+                                           InsideCase{"too_wide_only", {120, 90}, {900, 100}, {0, 90}}),
+                         [](const auto& info) { return std::string(info.param.name); });
