@@ -134,10 +134,10 @@ LRESULT CALLBACK TChildForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     return DefMDIChildProcW(hwnd, msg, wp, lp);
   }
   const LRESULT onFailure = msg == WM_CREATE ? -1 : 0;  // -1: the view could not be made
-  return app::GuardedResult([&] { return self->Handle(msg, wp, lp); }, onFailure);
+  return app::GuardedResult([&] { return self->HandleMessage(msg, wp, lp); }, onFailure);
 }
 
-LRESULT TChildForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TChildForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE: {
       const LRESULT r = DefMDIChildProcW(FHandle, msg, wp, lp);

@@ -173,10 +173,10 @@ void TImageView::Paint() {
 LRESULT CALLBACK TImageView::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = app::WindowObject(hwnd, msg, lp, &TImageView::FHandle);
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  return app::GuardedResult([&] { return self->Handle(msg, wp, lp); });
+  return app::GuardedResult([&] { return self->HandleMessage(msg, wp, lp); });
 }
 
-LRESULT TImageView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TImageView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
   switch (msg) {
     case WM_ERASEBKGND:

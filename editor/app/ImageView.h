@@ -42,7 +42,7 @@ class TImageView {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
   SIZE ContentSize() const;
   SIZE ClientSize() const;
   void ClampOffset();

@@ -444,10 +444,10 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     return DefFrameProcW(hwnd, nullptr, msg, wp, lp);
   }
-  return app::GuardedResult([&] { return self->Handle(msg, wp, lp); });
+  return app::GuardedResult([&] { return self->HandleMessage(msg, wp, lp); });
 }
 
-LRESULT TMainForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SIZE:
       LayoutChildren();

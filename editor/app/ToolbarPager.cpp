@@ -353,10 +353,10 @@ void TToolbarPager::Paint(HDC dc, const RECT& client) {
 LRESULT CALLBACK TToolbarPager::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = app::WindowObject(hwnd, msg, lp, &TToolbarPager::FHandle);
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  return app::GuardedResult([&] { return self->Handle(msg, wp, lp); });
+  return app::GuardedResult([&] { return self->HandleMessage(msg, wp, lp); });
 }
 
-LRESULT TToolbarPager::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TToolbarPager::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   switch (msg) {
     case WM_ERASEBKGND:

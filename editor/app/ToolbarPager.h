@@ -59,7 +59,7 @@ class TToolbarPager {
  private:
   enum Hit { kNone = 0, kTab = -2, kChildMin = -3, kChildRestore = -4, kChildClose = -5 };
   static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
   void Layout();
   int HitTest(POINT p) const;  // button id, a Hit value, or kNone
   RECT TabRect() const;
