@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "Bitmap32Draw.h"
+#include "OwnedHandles.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 #include "WindowSizing.h"
@@ -160,14 +161,12 @@ RECT TImageView::GripRect() const {
 }
 
 void TImageView::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(FHandle, &ps);
+  PaintScope paint(FHandle);
   RECT client;
   GetClientRect(FHandle, &client);
   const POINT origin = Origin();
   // One blit of the whole client area: nothing is erased first, so nothing flickers.
-  DrawBitmap32Scaled(dc, client, FBitmap, FScale, origin.x, origin.y, kBackground);
-  EndPaint(FHandle, &ps);
+  DrawBitmap32Scaled(paint.dc(), client, FBitmap, FScale, origin.x, origin.y, kBackground);
 }
 
 LRESULT CALLBACK TImageView::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -211,10 +210,9 @@ LRESULT TImageView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_NCPAINT: {
       DefWindowProcW(FHandle, msg, wp, lp);
-      HDC dc = GetWindowDC(FHandle);
+      WindowDc dc(FHandle, DcArea::Whole);
       RECT grip = GripRect();
-      DrawFrameControl(dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
-      ReleaseDC(FHandle, dc);
+      DrawFrameControl(dc.get(), &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
       return 0;
     }
     case WM_SETCURSOR:
