@@ -31,6 +31,11 @@ class OwnedHandle {
   H get() const { return h_; }
   explicit operator bool() const { return h_ != Empty() && h_ != H{}; }
   H release() { return std::exchange(h_, Empty()); }
+  // The slot for a call that hands its new handle back through a pointer.
+  H* put() {
+    reset();
+    return &h_;
+  }
   void reset(H h = Empty()) {
     if (*this) Release(h_);
     h_ = h;
@@ -52,6 +57,7 @@ inline void RegistryKey(HKEY h) { RegCloseKey(h); }
 inline void Find(HANDLE h) { FindClose(h); }
 inline void Kernel(HANDLE h) { CloseHandle(h); }
 inline void Global(HGLOBAL h) { GlobalFree(h); }
+inline void Local(void* p) { LocalFree(p); }
 }  // namespace handle_release
 
 using OwnedBrush = OwnedHandle<HBRUSH, handle_release::GdiObject>;
@@ -69,6 +75,10 @@ using OwnedRegistryKey = OwnedHandle<HKEY, handle_release::RegistryKey>;
 using OwnedFind = OwnedHandle<HANDLE, handle_release::Find, &NoFileHandle>;
 using OwnedFile = OwnedHandle<HANDLE, handle_release::Kernel, &NoFileHandle>;
 using OwnedGlobal = OwnedHandle<HGLOBAL, handle_release::Global>;
+// What the system allocated for the caller to free with LocalFree (formatted
+// messages, split command lines).
+template <class P>
+using OwnedLocal = OwnedHandle<P, handle_release::Local>;
 
 // A block of global memory locked for a scope; null when the lock fails.
 template <class T = void>
