@@ -33,7 +33,7 @@ void TMainForm::ClickResizeImage() {
   TChildForm* child = ImageOrNotice(ActiveChild());
   if (!child) return;
   const TBitmap32& source = child->ImgView().Bitmap();
-  TQVResize dialog(FHandle);
+  TQVResize dialog(Handle());
   dialog.ShowModalWithXY(source.Width(), source.Height());
   if (dialog.PerformAction() == 1 && (dialog.GetWidth() != source.Width() || dialog.GetHeight() != source.Height())) {
     TBitmap32 resized(dialog.GetWidth(), dialog.GetHeight());
@@ -46,7 +46,7 @@ void TMainForm::ClickResizeImage() {
 void TMainForm::ClickRotateImage() {
   TChildForm* child = ImageOrNotice(ActiveChild());
   if (!child) return;
-  TQVRotate dialog(FHandle);
+  TQVRotate dialog(Handle());
   dialog.ShowModal();
   if (dialog.FResult == 1 && dialog.FAngle != 0) {
     const QuarterTurn turn = dialog.FAngle == 90    ? QuarterTurn::Right90
@@ -60,7 +60,7 @@ void TMainForm::ClickRotateImage() {
 }
 
 void TMainForm::ClickToolButtonCopy() {
-  if (TImageView* view = ActiveImageView()) app::CopyBitmap32ToClipboard(view->Bitmap(), FHandle);
+  if (TImageView* view = ActiveImageView()) app::CopyBitmap32ToClipboard(view->Bitmap(), Handle());
   UpdateStatusBar();
 }
 
@@ -69,13 +69,13 @@ void TMainForm::ClickToolButtonPaste() { PasteNewImage(); }
 void TMainForm::PasteNewImage() {
   std::optional<TBitmap32> image;
   try {
-    image = app::ReadClipboardImage(FHandle);
+    image = app::ReadClipboardImage(Handle());
   } catch (const std::exception&) {
     // What another program left there is no picture this editor can hold:
     // the same notice as for no picture at all.
   }
   if (!image) {
-    app::ShowNotice(FHandle, L"There is no image on the clipboard, or it is in an incompatible format.", L"Sorry");
+    app::ShowNotice(Handle(), L"There is no image on the clipboard, or it is in an incompatible format.", L"Sorry");
   } else {
     const FrozenDrawing frozen(FMdiClient);
     // The system's default place and scale 1, unlike an opened file.
