@@ -6,6 +6,7 @@
 #include "Notices.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
+#include "WorkspaceScrolling.h"
 
 namespace {
 // Last pointer position of a drag, shared: only one drag happens at a time.
@@ -144,7 +145,12 @@ LRESULT TChildForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       if (FImgView) MoveWindow(FImgView->Handle(), 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
       if (FEvents.OnSized) FEvents.OnSized();
+      PostMessageW(GetParent(FHandle), TWorkspaceScroller::kRecountMessage, 0, 0);
       break;  // the workspace needs it too (maximise state)
+    case WM_MOVE:
+    case WM_DESTROY:
+      PostMessageW(GetParent(FHandle), TWorkspaceScroller::kRecountMessage, 0, 0);
+      break;
     case WM_SETFOCUS:
       if (FImgView) SetFocus(FImgView->Handle());
       return 0;

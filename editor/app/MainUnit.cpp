@@ -70,6 +70,7 @@ void TMainForm::FormCreate() {
   FStatusBar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, Handle(),
                                nullptr, app::Instance(), nullptr);
   if (!FMdiClient || !FStatusBar) throw std::runtime_error("Cannot create the main window's parts.");
+  FWorkspaceScroller = std::make_unique<TWorkspaceScroller>(FMdiClient);
   int parts[1] = {-1};
   SendMessageW(FStatusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(parts));
 

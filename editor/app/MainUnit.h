@@ -15,6 +15,7 @@
 #include "ToolbarPager.h"
 #include "OwnedHandles.h"
 #include "WindowSizing.h"
+#include "WorkspaceScrolling.h"
 
 class TBitmap32;
 class TChildForm;
@@ -128,6 +129,7 @@ class TMainForm {
   void ReplaceImage(TChildForm* child, TBitmap32 image);
 
   HWND FMdiClient = nullptr;
+  std::unique_ptr<TWorkspaceScroller> FWorkspaceScroller;
   HWND FStatusBar = nullptr;
   OwnedAccelerators FAccelerators;
   OwnedMenu FFiltersMenu;

@@ -417,11 +417,11 @@ TEST_F(ClipboardTest, PasteOfABitmapWithTheAlphaBlockOfItsCopyRestoresTheAlpha) 
   EXPECT_TRUE(script.Seen().empty());
 }
 
-struct CraftedCase {
+struct CraftedClipboardCase {
   const char* name;
   std::function<std::vector<Offer>()> offers;
 };
-class CraftedClipboard : public EditorTest, public ::testing::WithParamInterface<CraftedCase> {};
+class CraftedClipboard : public EditorTest, public ::testing::WithParamInterface<CraftedClipboardCase> {};
 TEST_P(CraftedClipboard, SaysSorryAndOpensNothing) {
   StartEditor();
   ASSERT_TRUE(PutOnClipboard(FMain->Handle(), GetParam().offers()));
@@ -442,39 +442,42 @@ std::vector<Offer> TwoByTwoBitmapWithAlpha(std::vector<std::uint8_t> alphaBlock)
 
 INSTANTIATE_TEST_SUITE_P(
     All, CraftedClipboard,
-    ::testing::Values(
-        CraftedCase{"png_of_noise",
-                    [] {
-                      std::vector<std::uint8_t> png = HandMadePng(VariedAlpha(20, 20));
-                      for (std::size_t i = 33; i < png.size(); ++i) png[i] = std::uint8_t(i * 31);
-                      return std::vector<Offer>{{Registered(L"PNG"), BlockOf(png)}};
-                    }},
-        CraftedCase{"png_cut_short",
-                    [] {
-                      std::vector<std::uint8_t> png = HandMadePng(VariedAlpha(20, 20));
-                      png.resize(60);
-                      return std::vector<Offer>{{Registered(L"PNG"), BlockOf(png)}};
-                    }},
-        CraftedCase{"png_claiming_a_huge_size",
-                    [] {
-                      std::vector<std::uint8_t> png = HandMadePng(VariedAlpha(2, 2));
-                      png[16] = png[20] = 0x7F;  // width and height above two thousand million
-                      return std::vector<Offer>{{Registered(L"PNG"), BlockOf(png)}};
-                    }},
-        CraftedCase{"empty_png_block",
-                    [] {
-                      return std::vector<Offer>{{Registered(L"PNG"), BlockOf({0})}};
-                    }},
-        CraftedCase{"bitmap_wider_than_the_editor_holds",
-                    [] {
-                      return std::vector<Offer>{{CF_BITMAP, CreateBitmap(70000000, 1, 1, 1, nullptr)}};
-                    }},
-        CraftedCase{"alpha_block_counting_more_pixels", [] { return TwoByTwoBitmapWithAlpha(AlphaBlockBytes(5, 5)); }},
-        CraftedCase{"alpha_block_counting_fewer_pixels", [] { return TwoByTwoBitmapWithAlpha(AlphaBlockBytes(3, 3)); }},
-        CraftedCase{"alpha_block_without_its_bytes",
-                    [] { return TwoByTwoBitmapWithAlpha(AlphaBlockBytes(0xFFFFFFFFu, 4)); }},
-        CraftedCase{"alpha_block_of_two_bytes",
-                    [] {
-                      return TwoByTwoBitmapWithAlpha({4, 0});
-                    }}),
+    ::testing::Values(CraftedClipboardCase{"png_of_noise",
+                                           [] {
+                                             std::vector<std::uint8_t> png = HandMadePng(VariedAlpha(20, 20));
+                                             for (std::size_t i = 33; i < png.size(); ++i)
+                                               png[i] = std::uint8_t(i * 31);
+                                             return std::vector<Offer>{{Registered(L"PNG"), BlockOf(png)}};
+                                           }},
+                      CraftedClipboardCase{"png_cut_short",
+                                           [] {
+                                             std::vector<std::uint8_t> png = HandMadePng(VariedAlpha(20, 20));
+                                             png.resize(60);
+                                             return std::vector<Offer>{{Registered(L"PNG"), BlockOf(png)}};
+                                           }},
+                      CraftedClipboardCase{"png_claiming_a_huge_size",
+                                           [] {
+                                             std::vector<std::uint8_t> png = HandMadePng(VariedAlpha(2, 2));
+                                             png[16] = png[20] = 0x7F;  // width and height above two thousand million
+                                             return std::vector<Offer>{{Registered(L"PNG"), BlockOf(png)}};
+                                           }},
+                      CraftedClipboardCase{"empty_png_block",
+                                           [] {
+                                             return std::vector<Offer>{{Registered(L"PNG"), BlockOf({0})}};
+                                           }},
+                      CraftedClipboardCase{
+                          "bitmap_wider_than_the_editor_holds",
+                          [] {
+                            return std::vector<Offer>{{CF_BITMAP, CreateBitmap(70000000, 1, 1, 1, nullptr)}};
+                          }},
+                      CraftedClipboardCase{"alpha_block_counting_more_pixels",
+                                           [] { return TwoByTwoBitmapWithAlpha(AlphaBlockBytes(5, 5)); }},
+                      CraftedClipboardCase{"alpha_block_counting_fewer_pixels",
+                                           [] { return TwoByTwoBitmapWithAlpha(AlphaBlockBytes(3, 3)); }},
+                      CraftedClipboardCase{"alpha_block_without_its_bytes",
+                                           [] { return TwoByTwoBitmapWithAlpha(AlphaBlockBytes(0xFFFFFFFFu, 4)); }},
+                      CraftedClipboardCase{"alpha_block_of_two_bytes",
+                                           [] {
+                                             return TwoByTwoBitmapWithAlpha({4, 0});
+                                           }}),
     [](const auto& info) { return std::string(info.param.name); });
