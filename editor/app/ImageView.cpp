@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "Bitmap32Draw.h"
+#include "RunTrace.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 #include "WindowSizing.h"
@@ -160,6 +161,7 @@ RECT TImageView::GripRect() const {
 }
 
 void TImageView::Paint() {
+  runtrace::Mark("image window paints");
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(FHandle, &ps);
   RECT client;
@@ -168,6 +170,7 @@ void TImageView::Paint() {
   // One blit of the whole client area: nothing is erased first, so nothing flickers.
   DrawBitmap32Scaled(dc, client, FBitmap, FScale, origin.x, origin.y, kBackground);
   EndPaint(FHandle, &ps);
+  runtrace::Mark("image window painted");
 }
 
 LRESULT CALLBACK TImageView::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "RunPacing.h"
+
 class TProgressForm {
  public:
   // Created hidden, owned by `owner` so that it stays in front of it.
@@ -17,11 +19,12 @@ class TProgressForm {
   HWND Handle() const { return FHandle; }
   bool Visible() const { return IsWindowVisible(FHandle) != 0; }
   // Sets the label, shows the window in front, paints the label at once and
-  // takes the focus.
+  // takes the focus; the bar starts a new run.
   void ShowWithLabel(const std::wstring& text);
   void Hide();
   std::wstring Label() const;
-  // Moves the bar, then lets waiting paint messages through and nothing else.
+  // Moves the bar when its drawn fill changes and lets waiting paint messages
+  // through (nothing else) about once a frame and at the end.
   void SetProgress(int done, int total);
   int Position() const;
   int Maximum() const;
@@ -39,4 +42,5 @@ class TProgressForm {
   HWND FLabel = nullptr;
   HWND FBar = nullptr;
   HFONT FFont = nullptr;
+  pacing::TBarPacing FPacing{kContentWidth};
 };
