@@ -21,7 +21,6 @@
 #include "ImageView.h"
 #include "RunCounters.h"
 #include "WindowFacts.h"
-#include "precise_clock.h"
 #include "program_folder.h"
 
 namespace {
@@ -290,22 +289,31 @@ TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
   const HWND progress = FMain->ProgressForm().Handle();
   const HWND view = child->ImgView().Handle();
   std::atomic<bool> pressed{false};
-  std::atomic<double> pressedAt{0};
-  // The user presses Escape once the progress window shows.
+  std::atomic<bool> escapePosted{false};
+  // The user presses Escape once the progress window shows; the keys wait in
+  // the queue for the run's next look.
   std::thread user([&] {
-    for (int i = 0; i < 500 && !IsWindowVisible(progress); ++i) Sleep(5);
-    Sleep(60);
+    for (int i = 0; i < 2000 && !IsWindowVisible(progress); ++i) Sleep(5);
     pressed = IsWindowVisible(progress) != 0;
     PostMessageW(view, WM_KEYDOWN, 'A', 0);  // other keys are dropped
-    pressedAt = Seconds();
     PostMessageW(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    escapePosted = true;
   });
+  // Each band of the module reports progress, pauses and then tests for
+  // abort: Escape ends the run at the first test after it, so no more than
+  // the band under way when it came may report.
+  TPSFilterHost& host = FMain->PSFilterHost();
+  const TProgressEvent shown = host.OnProgress;
+  int reportsAfterEscape = 0;
+  host.OnProgress = [&](TPSFilterHost* sender, std::int32_t done, std::int32_t total) {
+    shown(sender, done, total);
+    if (escapePosted && total > 1) ++reportsAfterEscape;
+  };
   Click(FMain->FiltersMenu(), L"Slow Invert...");
-  const double ended = Seconds();
+  host.OnProgress = shown;
   user.join();
   EXPECT_TRUE(pressed);
-  // The module pauses 15 ms between its abort tests.
-  EXPECT_LT(ended - pressedAt, 0.1) << "the run went on after Escape";
+  EXPECT_LE(reportsAfterEscape, 1) << "the run went on after Escape";
   EXPECT_EQ(FMain->ProgressForm().Label(), L"Applying Filter Slow Invert...");
   EXPECT_FALSE(FMain->ProgressForm().Visible());
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
