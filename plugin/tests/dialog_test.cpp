@@ -561,6 +561,66 @@ COLORREF WebButtonFace(HWND dialog) {
   return face;
 }
 
+struct TipCase {
+  int slot;
+  const char* text;
+};
+
+BOOL CALLBACK FindShownTip(HWND window, LPARAM out) {
+  if (ClassOf(window) != "tooltips_class32" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(out) = window;
+  return FALSE;
+}
+
+// The text of the tooltip on show, or "" when none is.
+std::string ShownTip() {
+  HWND tip = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindShownTip, reinterpret_cast<LPARAM>(&tip));
+  return tip ? TextOf(tip) : "";
+}
+
+// The mouse moved by the system's input, as a user moves it.
+void MoveMouseTo(POINT screen) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = (screen.x * 65536 + 32768) / GetSystemMetrics(SM_CXSCREEN);
+  input.mi.dy = (screen.y * 65536 + 32768) / GetSystemMetrics(SM_CYSCREEN);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+}
+
+TEST(ParameterDialog, TooltipsShowWhereTheMouseRests) {
+  const TipCase cases[] = {{kWebButton, "Visit quorvane online"}, {43, "Progress Bar"}};
+  for (const TipCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    TestHost host;
+    StartRun(host);
+    std::string shown;
+    host.dialogScript = [&](HWND dialog) {
+      host.SettlePreview(dialog);
+      RECT r;
+      GetWindowRect(GetDlgItem(dialog, Main(c.slot)), &r);
+      // Arriving from outside, then resting in the middle.
+      const POINT outside{r.left - 30, r.top - 30};
+      MoveMouseTo(outside);
+      RunDialogUntil(
+          dialog,
+          [&] {
+            POINT at;
+            return GetCursorPos(&at) && at.x == outside.x && at.y == outside.y;
+          },
+          2000);
+      MoveMouseTo({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      RunDialogUntil(
+          dialog, [&] { return ShownTip() == c.text; }, 5000);
+      shown = ShownTip();
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    EXPECT_EQ(host.Call(filterSelectorStart), 1);
+    EXPECT_EQ(shown, c.text);
+  }
+}
+
 TEST(ParameterDialog, WebButtonLightsUnderTheMouse) {
   TestHost host;
   StartRun(host);

@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include <windows.h>
+#include <psapi.h>
+
 #include "AllocationLimit.h"
 #include "Application.h"
 #include "CommandTable.h"
@@ -591,4 +594,61 @@ TEST_F(FilterMenuTest, PreviewPassesNeverReachTheDocument) {
   Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
   EXPECT_EQ(unchanged, (std::vector<bool>{true, true}));
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+}
+
+namespace {
+
+// What the process holds of the system's objects and memory.
+struct ProcessUsage {
+  DWORD gdiObjects = 0, userObjects = 0;
+  std::size_t privateBytes = 0;
+};
+
+// Far below the background picture's 220 kB as the module loads it.
+constexpr std::size_t kAllowedBytesPerOpening = 48 * 1024;
+
+ProcessUsage UsageNow() {
+  ProcessUsage u;
+  u.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  u.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  // The commit charge of the process: its private bytes.
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) u.privateBytes = counters.PagefileUsage;
+  return u;
+}
+
+}  // namespace
+
+// The dialog's pictures (its background alone is 621 x 360 pixels), brushes,
+// windows and the module itself are released by every opening, whichever
+// way it ends. The image is tiny, so that the history's copies of it (Cancel
+// adds one too) do not count.
+TEST_F(FilterMenuTest, OpeningsOfTheDialogLeaveNothingBehind) {
+  StartWith({L"Install"});
+  TChildForm* child = Open(MakeImage(L"openings.png", 16, 12));
+  ASSERT_TRUE(child);
+  auto open = [&](WPARAM answer) {
+    ModalScript script({[&](HWND dialog) {
+      // Answered once its first pass has chosen the zoom.
+      RunDialogUntil(
+          dialog, [&] { return !TextOf(GetDlgItem(dialog, 2076)).empty(); }, 5000);
+      ModalScript::Key(answer)(dialog);
+    }});
+    Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
+    if (answer == VK_RETURN) FMain->ClickUndo();
+  };
+  // The first openings settle what the process keeps for good (fonts,
+  // classes, the system's caches).
+  for (WPARAM answer : {VK_ESCAPE, VK_RETURN, VK_ESCAPE, VK_RETURN}) open(answer);
+  const ProcessUsage settled = UsageNow();
+  for (int i = 0; i < 50; ++i) open(VK_ESCAPE);
+  for (int i = 0; i < 50; ++i) open(VK_RETURN);
+  const ProcessUsage after = UsageNow();
+  EXPECT_LE(after.gdiObjects, settled.gdiObjects);
+  EXPECT_LE(after.userObjects, settled.userObjects);
+  // The system's own bookkeeping of a hundred windows stays well below one
+  // lost copy of the background picture every few openings.
+  ASSERT_GT(settled.privateBytes, 0u);
+  EXPECT_LT(after.privateBytes, settled.privateBytes + 100 * kAllowedBytesPerOpening);
 }
