@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "DescriptorSuites.h"
+#include "editor/host/DescriptorSuites.h"
 #include "ModalScript.h"
 #include "ParameterBlock.h"
 #include "editor/host/FilterInterface.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "DescriptorSuites.h"
+#include "editor/host/DescriptorSuites.h"
 #include "ScriptParameters.h"
 #include "ScriptTables.h"
 
