@@ -46,9 +46,11 @@ std::optional<std::wstring> AskBatchFolder(HWND owner, const std::wstring& filte
   ShowModalDialog(owner, L"QVBATCH", [&](HWND dialog, UINT msg, WPARAM wp, LPARAM) -> INT_PTR {
     switch (msg) {
       case WM_INITDIALOG: {
+        const std::wstring shown =
+            filterName.ends_with(L"...") ? filterName.substr(0, filterName.size() - 3) : filterName;
         const std::wstring files = std::to_wstring(fileCount) + (fileCount == 1 ? L" file" : L" files");
         SetDlgItemTextW(dialog, IDC_BATCHTEXT,
-                        (L"\"" + filterName + L"\" will be applied with its remembered settings to " + files +
+                        (L"\"" + shown + L"\" will be applied with its remembered settings to " + files +
                          L". The originals are not changed.")
                             .c_str());
         SetDlgItemTextW(dialog, IDC_BATCHFOLDEREDIT, suggested.c_str());

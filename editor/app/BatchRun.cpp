@@ -143,8 +143,7 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
   // Results reach the caller in file order, each once it is final.
   int reported = 0, writingIndex = -1;
   const auto report = [&](bool all) {
-    while (reported < count && reported != writingIndex &&
-           (all || results[reported].outcome != Outcome::NotReached)) {
+    while (reported < count && reported != writingIndex && (all || results[reported].outcome != Outcome::NotReached)) {
       if (events.FileFinished) events.FileFinished(results[reported]);
       ++reported;
     }

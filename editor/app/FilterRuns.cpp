@@ -77,8 +77,8 @@ void TMainForm::RememberRun(const TPSPluginInfo& entry) {
   // replayed without its dialog, so the one remembered before stays.
   const auto& script = FPSFilterHost->RecordedScript();
   if (!script || script->empty()) return;
-  app::RememberLastFilter({app::Widen(entry.FileName, CP_ACP), app::Widen(entry.Name, CP_ACP), entry.EntryPoint,
-                           *script});
+  app::RememberLastFilter(
+      {app::Widen(entry.FileName, CP_ACP), app::Widen(entry.Name, CP_ACP), entry.EntryPoint, *script});
 }
 
 void TMainForm::ClickLastFilter() { RunFilter(FLastFilterIndex, true); }

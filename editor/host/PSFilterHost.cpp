@@ -96,8 +96,7 @@ struct TPSFilterHostCallbacks {
     Guard([&](TPSFilterHost& host) { result = host.FScript.CloseRead(token); });
     return result;
   }
-  static PIBoolean PI_CDECL GetKey(PIReadDescriptor token, DescriptorKeyID* key, DescType* type,
-                                   std::int32_t* flags) {
+  static PIBoolean PI_CDECL GetKey(PIReadDescriptor token, DescriptorKeyID* key, DescType* type, std::int32_t* flags) {
     bool found = false;
     Guard([&](TPSFilterHost& host) { found = host.FScript.NextKey(token, key, type, flags); });
     return found ? 1 : 0;
@@ -269,7 +268,6 @@ bool TPSFilterHost::Execute() {
 }
 
 bool TPSFilterHost::ExecuteSelectors() {
-
   bool completed = true;
   bool finishCalled = false;
   try {

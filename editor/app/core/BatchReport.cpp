@@ -56,8 +56,8 @@ Counts Count(const std::vector<FileResult>& results) {
 std::wstring Files(int n) { return std::to_wstring(n) + (n == 1 ? L" file" : L" files"); }
 
 std::wstring CountsText(const Counts& c) {
-  std::wstring text = Files(c.done) + L" done, " + std::to_wstring(c.skipped) + L" skipped, " +
-                      std::to_wstring(c.failed) + L" failed";
+  std::wstring text =
+      Files(c.done) + L" done, " + std::to_wstring(c.skipped) + L" skipped, " + std::to_wstring(c.failed) + L" failed";
   if (c.notReached) text += L", " + std::to_wstring(c.notReached) + L" not done";
   return text + L".";
 }

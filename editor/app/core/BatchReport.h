@@ -8,11 +8,11 @@
 namespace batch {
 enum class Outcome {
   Done,
-  Skipped,        // a format the editor does not write
-  DoesNotOpen,    // the file could not be read
-  PluginFailed,   // the plug-in reported an error, or crashed
-  CannotWrite,    // the result could not be written into the folder
-  NotReached,     // the batch stopped before this file
+  Skipped,       // a format the editor does not write
+  DoesNotOpen,   // the file could not be read
+  PluginFailed,  // the plug-in reported an error, or crashed
+  CannotWrite,   // the result could not be written into the folder
+  NotReached,    // the batch stopped before this file
 };
 
 struct FileResult {

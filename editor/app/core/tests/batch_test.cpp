@@ -114,8 +114,8 @@ TEST(BatchReport, SummaryCountsListsTheProblemsAndSaysWhyItStopped) {
 
 TEST(BatchReport, OnlyABatchWithEveryFileDoneExitsWithZero) {
   const FileResult done{L"a.jpg", Outcome::Done, L"out\\a.jpg", L""};
-  for (Outcome other : {Outcome::Skipped, Outcome::DoesNotOpen, Outcome::PluginFailed, Outcome::CannotWrite,
-                        Outcome::NotReached}) {
+  for (Outcome other :
+       {Outcome::Skipped, Outcome::DoesNotOpen, Outcome::PluginFailed, Outcome::CannotWrite, Outcome::NotReached}) {
     EXPECT_EQ(ExitCode({done, FileResult{L"b.jpg", other, L"", L"why"}}), 1);
   }
   EXPECT_EQ(ExitCode({done, done}), 0);
