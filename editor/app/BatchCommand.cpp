@@ -14,6 +14,7 @@
 #include "FileDialogs.h"
 #include "LastFilterSetting.h"
 #include "MainUnit.h"
+#include "OwnedHandles.h"
 #include "Notices.h"
 #include "UserSettings.h"
 
@@ -21,11 +22,10 @@ namespace {
 constexpr const wchar_t* kCaption = L"Apply Last Filter to Files";
 
 std::wstring SystemReason(DWORD error) {
-  wchar_t* text = nullptr;
+  OwnedLocal<wchar_t*> text;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring out = text ? text : L"";
-  if (text) LocalFree(text);
+                 error, 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
+  std::wstring out = text ? text.get() : L"";
   while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
   return out.empty() ? L"error " + std::to_wstring(error) + L"." : out;
 }
@@ -66,22 +66,17 @@ bool EscapePressed() {
 class TLogFile {
  public:
   explicit TLogFile(const std::wstring& path)
-      : FHandle(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~TLogFile() {
-    if (Open()) CloseHandle(FHandle);
-  }
-  TLogFile(const TLogFile&) = delete;
-  TLogFile& operator=(const TLogFile&) = delete;
-  bool Open() const { return FHandle != INVALID_HANDLE_VALUE; }
+      : FFile(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          nullptr)) {}
+  bool Open() const { return static_cast<bool>(FFile); }
   void Line(const std::wstring& text) {
     const std::string bytes = app::Narrow(text + L"\r\n");
     DWORD written = 0;
-    if (Open()) WriteFile(FHandle, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    if (Open()) WriteFile(FFile.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr);
   }
 
  private:
-  HANDLE FHandle;
+  OwnedFile FFile;
 };
 }  // namespace
 
@@ -90,24 +85,24 @@ bool TMainForm::BatchEnabled() const { return app::RememberedLastFilter().has_va
 void TMainForm::ClickApplyLastFilterToFiles() {
   const std::optional<app::TRememberedFilter> filter = app::RememberedLastFilter();
   if (!filter) return;
-  const std::vector<std::wstring> files = app::AskOpenImageFiles(FHandle, kCaption);
+  const std::vector<std::wstring> files = app::AskOpenImageFiles(Handle(), kCaption);
   if (files.empty()) return;
   const std::optional<std::wstring> chosen =
-      app::AskBatchFolder(FHandle, filter->name, int(files.size()), batch::DefaultOutputFolder(files[0]));
+      app::AskBatchFolder(Handle(), filter->name, int(files.size()), batch::DefaultOutputFolder(files[0]));
   if (!chosen) return;
   const std::wstring folder = FullPath(*chosen);
   if (const auto reason = PrepareFolder(folder)) {
-    app::ShowNotice(FHandle, L"The folder \"" + folder + L"\" cannot be written: " + *reason, L"Sorry");
+    app::ShowNotice(Handle(), L"The folder \"" + folder + L"\" cannot be written: " + *reason, L"Sorry");
     return;
   }
-  TBatchRun run(*filter, folder, app::JpegQuality(), FHandle);
+  TBatchRun run(*filter, folder, app::JpegQuality(), Handle());
   if (!run.FilterFound()) {
-    app::ShowNotice(FHandle, L"The filter \"" + filter->name + L"\" is no longer in \"" + filter->module + L"\".",
+    app::ShowNotice(Handle(), L"The filter \"" + filter->name + L"\" is no longer in \"" + filter->module + L"\".",
                     L"Sorry");
     return;
   }
 
-  TProgressForm progress(FHandle);
+  TProgressForm progress(Handle());
   bool stop = false;
   int current = 0, count = int(files.size());
   TBatchEvents events;
@@ -136,7 +131,7 @@ void TMainForm::ClickApplyLastFilterToFiles() {
   }
   progress.Hide();
   const bool allDone = batch::ExitCode(results) == 0;
-  MessageBoxW(FHandle, batch::SummaryText(results, ended, folder).c_str(), kCaption,
+  MessageBoxW(Handle(), batch::SummaryText(results, ended, folder).c_str(), kCaption,
               MB_OK | (allDone ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 

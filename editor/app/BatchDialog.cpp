@@ -3,6 +3,8 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <memory>
+
 #include "DialogPlacement.h"
 #include "ModalDialog.h"
 #include "Notices.h"
@@ -16,25 +18,13 @@ std::wstring ItemText(HWND dialog, int id) {
   return text;
 }
 
-// Frees a shell item list however the caller leaves.
-class TItemList {
- public:
-  explicit TItemList(PIDLIST_ABSOLUTE items) : FItems(items) {}
-  ~TItemList() { CoTaskMemFree(FItems); }
-  TItemList(const TItemList&) = delete;
-  TItemList& operator=(const TItemList&) = delete;
-  PIDLIST_ABSOLUTE get() const { return FItems; }
-
- private:
-  PIDLIST_ABSOLUTE FItems;
-};
-
 void BrowseForFolder(HWND dialog) {
   BROWSEINFOW info{};
   info.hwndOwner = dialog;
   info.lpszTitle = L"Choose the folder for the filtered files.";
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  TItemList chosen(SHBrowseForFolderW(&info));
+  // The shell's item list is freed as COM task memory.
+  const std::unique_ptr<ITEMIDLIST_ABSOLUTE, decltype(&CoTaskMemFree)> chosen(SHBrowseForFolderW(&info), CoTaskMemFree);
   wchar_t path[MAX_PATH] = L"";
   if (chosen.get() && SHGetPathFromIDListW(chosen.get(), path)) SetDlgItemTextW(dialog, IDC_BATCHFOLDEREDIT, path);
 }

@@ -5,26 +5,11 @@
 #include <vector>
 
 #include "Application.h"
+#include "OwnedHandles.h"
 #include "UserSettings.h"
 
 namespace app {
 namespace {
-// Closes the key however the caller leaves.
-class TRegistryKey {
- public:
-  TRegistryKey() = default;
-  ~TRegistryKey() {
-    if (FKey) RegCloseKey(FKey);
-  }
-  TRegistryKey(const TRegistryKey&) = delete;
-  TRegistryKey& operator=(const TRegistryKey&) = delete;
-  HKEY* operator&() { return &FKey; }
-  HKEY get() const { return FKey; }
-
- private:
-  HKEY FKey = nullptr;
-};
-
 std::optional<std::vector<BYTE>> ReadValue(const wchar_t* name, DWORD flags) {
   DWORD size = 0;
   if (RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, name, flags, nullptr, nullptr, &size) != ERROR_SUCCESS)
@@ -49,8 +34,8 @@ void WriteText(HKEY key, const wchar_t* name, const std::wstring& text) {
 }  // namespace
 
 void RememberLastFilter(const TRememberedFilter& filter) {
-  TRegistryKey key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+  OwnedRegistryKey key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
       ERROR_SUCCESS)
     return;
   const std::vector<std::uint8_t> settings = EncodeScriptValues(filter.script);

@@ -13,6 +13,7 @@
 #include "BatchReport.h"
 #include "Application.h"
 #include "MainUnit.h"
+#include "OwnedHandles.h"
 #include "StartUp.h"
 
 namespace {
@@ -36,10 +37,9 @@ int Run() {
 // The arguments after the program's own path.
 std::vector<std::wstring> Arguments() {
   int count = 0;
-  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  const OwnedLocal<wchar_t**> args(CommandLineToArgvW(GetCommandLineW(), &count));
   std::vector<std::wstring> out;
-  for (int i = 1; args && i < count; ++i) out.emplace_back(args[i]);
-  if (args) LocalFree(args);
+  for (int i = 1; args && i < count; ++i) out.emplace_back(args.get()[i]);
   return out;
 }
 }  // namespace
@@ -65,6 +65,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (...) {
     app::ReportCurrentException();
   }
-  CoUninitialize();
+  CoUninitialize();  // paired with the call above; nothing between them escapes
   return code;
 }

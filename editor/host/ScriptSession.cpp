@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "OwnedHandles.h"
 #include "PSGlobalProcs.h"
 
 namespace {
@@ -14,29 +15,23 @@ namespace {
 // byte count of its items first, as the system may round its size up.
 Handle NewDescriptor(const std::vector<std::uint8_t>& bytes) {
   const std::uint32_t count = std::uint32_t(bytes.size());
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof count + bytes.size());
-  if (!block) return nullptr;
-  auto* at = static_cast<std::uint8_t*>(GlobalLock(block));
-  std::memcpy(at, &count, sizeof count);
-  if (!bytes.empty()) std::memcpy(at + sizeof count, bytes.data(), bytes.size());
-  GlobalUnlock(block);
-  return block;
+  OwnedGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof count + bytes.size()));
+  const LockedGlobal<std::uint8_t> at(block.get());
+  if (!at) return nullptr;
+  std::memcpy(at.get(), &count, sizeof count);
+  if (!bytes.empty()) std::memcpy(at.get() + sizeof count, bytes.data(), bytes.size());
+  return block.release();
 }
 
 std::optional<TScriptValues> ReadDescriptor(Handle descriptor) {
   if (!descriptor) return std::nullopt;
   const SIZE_T size = GlobalSize(descriptor);
-  const auto* at = static_cast<const std::uint8_t*>(GlobalLock(descriptor));
-  if (!at) return std::nullopt;
-  std::optional<TScriptValues> values;
+  const LockedGlobal<const std::uint8_t> at(descriptor);
   std::uint32_t count = 0;
-  if (size >= sizeof count) {
-    std::memcpy(&count, at, sizeof count);
-    if (count <= size - sizeof count)
-      values = DecodeScriptValues(std::span<const std::uint8_t>(at + sizeof count, count));
-  }
-  GlobalUnlock(descriptor);
-  return values;
+  if (!at || size < sizeof count) return std::nullopt;
+  std::memcpy(&count, at.get(), sizeof count);
+  if (count > size - sizeof count) return std::nullopt;
+  return DecodeScriptValues(std::span<const std::uint8_t>(at.get() + sizeof count, count));
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "ScriptParameters.h"
 
-#include "editor/host/DescriptorSuites.h"
+#include "DescriptorSuites.h"
 #include "ScriptTables.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/host/DescriptorSuites.h"
+#include "DescriptorSuites.h"
 #include "ModalScript.h"
 #include "ParameterBlock.h"
-#include "editor/host/FilterInterface.h"
+#include "FilterInterface.h"
 
 // One window the module opened modally.
 struct ShownWindow {

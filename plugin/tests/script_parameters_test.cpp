@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/host/DescriptorSuites.h"
+#include "DescriptorSuites.h"
 #include "ScriptParameters.h"
 #include "ScriptTables.h"
 
