@@ -16,6 +16,7 @@
 #include "MainUnit.h"
 #include "OwnedHandles.h"
 #include "Notices.h"
+#include "RunPacing.h"
 #include "UserSettings.h"
 
 namespace {
@@ -116,10 +117,17 @@ void TMainForm::ClickApplyLastFilterToFiles() {
     const int within = total > 0 ? int(std::int64_t(done) * kSteps / total) : 0;
     progress.SetProgress((current - 1) * kSteps + within, count * kSteps);
   };
-  events.StopRequested = [&] { return stop = stop || EscapePressed(); };
+  // A module asks at every row, and a look into the queue costs more than a
+  // row under Wine: a look at most every few milliseconds still sees Esc at once.
+  pacing::TIntervalGate keyLooks(pacing::kKeyLookInterval);
+  const auto look = [&] {
+    if (!stop && keyLooks.Pass(GetTickCount())) stop = EscapePressed();
+    return stop;
+  };
+  events.StopRequested = look;
   events.Waiting = [&] {
     ProcessPaintMessages();
-    stop = stop || EscapePressed();
+    look();
   };
   batch::Stop ended = batch::Stop::None;
   std::vector<batch::FileResult> results;

@@ -12,6 +12,7 @@
 #include "PSFilterHost.h"
 #include "PSPIPL.h"
 #include "ProgressUnit.h"
+#include "RunPacing.h"
 #include "ToolbarPager.h"
 #include "OwnedHandles.h"
 #include "WindowSizing.h"
@@ -119,6 +120,7 @@ class TMainForm {
   void SetUpFilterHost();
   // Remembers a completed run's filter and recorded settings for batches.
   void RememberRun(const TPSPluginInfo& entry);
+  void DropKeysOfRun();
   // A generated Filters or About item, by its menu command number.
   bool ExecuteGeneratedItem(WORD id);
   TChildForm* CreateImageWindow(const std::wstring& caption);
@@ -147,6 +149,7 @@ class TMainForm {
   // Catalogue index of each generated item pair, by module number.
   std::vector<int> FGeneratedItemTags;
   int FLastFilterIndex = -1;  // none until a filter has run
+  pacing::TIntervalGate FKeyLooks{pacing::kKeyLookInterval};
   bool FActivatedOnce = false;
   // Last, so that a constructor's throw destroys the window before the rest.
   OwnedWindow FWindow;

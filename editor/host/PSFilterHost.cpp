@@ -12,6 +12,7 @@
 #include "FpuControl.h"
 #include "PixelMapConvert.h"
 #include "PluginCall.h"
+#include "RunTrace.h"
 
 namespace {
 
@@ -280,17 +281,21 @@ bool TPSFilterHost::ExecuteSelectors() {
       FPluginData = 0;
       RunSelector(filterSelectorParameters);
     }
+    runtrace::Mark("prepare selector");
     RunSelector(filterSelectorPrepare);
+    runtrace::Mark("start selector");
     RunSelector(filterSelectorStart);
     FireProgress(0, 1);
     while (AnyRequest(FRecord)) {
       AdvanceState();
+      runtrace::Mark("continue selector");
       RunSelector(filterSelectorContinue);
     }
     WritePendingOutput();
     FPending = TPendingOutput{};
     FireProgress(1, 1);
     finishCalled = true;
+    runtrace::Mark("finish selector");
     CheckPluginResult(CallPlugin(filterSelectorFinish));
   } catch (const EFilterCancel&) {
     completed = false;
@@ -304,6 +309,7 @@ bool TPSFilterHost::ExecuteSelectors() {
         // The run is being cancelled already.
       }
     }
+    runtrace::Mark("image restored");
     // Copied in place while the sizes still agree: Assign would take fresh
     // memory for the whole image.
     if (Bitmap->Width() == FSourceBitmap->Width() && Bitmap->Height() == FSourceBitmap->Height())
@@ -317,6 +323,7 @@ bool TPSFilterHost::ExecuteSelectors() {
 }
 
 void TPSFilterHost::AdvanceState() {
+  runtrace::Mark("advance state");
   if (OnAdvanceState) OnAdvanceState(this);
   const TImageView32 source = SourceView();
   const bool wantIn = !IsEmptyRect(FRecord.inRect);
@@ -375,6 +382,8 @@ bool TPSFilterHost::PreviewRequest() const {
 }
 
 void TPSFilterHost::WritePendingOutput() {
+  if (IsEmptyRect(FPending.Area)) return;
+  runtrace::Mark("write-back");
   const TImageView32 target = BitmapView();
   const Rect written = WriteBackOutput(FPending, target);
   if (IsEmptyRect(written)) return;
