@@ -5,7 +5,7 @@
 #include "CallFrame.h"
 #include "DialogWindow.h"
 #include "FilterContext.h"
-#include "FilterRun.h"
+#include "FilterRect.h"
 #include "OwnedHandles.h"
 #include "Messages.h"
 #include "core/ControlTypes.h"
@@ -30,7 +30,7 @@ constexpr std::int16_t kNoPadding = -2;
 enum class Picture { None, Input, Output };
 Picture gPicture = Picture::None;
 int gDeferredPasses = 0;
-constexpr UINT kDeferredPassDelay = 100;
+bool gPassPending = false;
 
 RECT PreviewItemRect() {
   RECT r{};
@@ -174,7 +174,14 @@ void PanPreview(std::int32_t dx, std::int32_t dy) {
   gPan.y -= dy * gPreviewZoom;
 }
 
-void ResetPreviewPicture() { gPicture = Picture::None; }
+void ResetPreviewPicture() {
+  gPicture = Picture::None;
+  gPassPending = false;
+}
+
+void RunPendingPreviewPass() {
+  if (gPassPending) UpdatePreview();
+}
 
 DeferredPreviewPasses::DeferredPreviewPasses() { ++gDeferredPasses; }
 DeferredPreviewPasses::~DeferredPreviewPasses() { --gDeferredPasses; }
@@ -182,6 +189,7 @@ DeferredPreviewPasses::~DeferredPreviewPasses() { --gDeferredPasses; }
 namespace {
 
 void RunPass() {
+  gPassPending = false;
   DoFilterRect();
   if (gFrame->result == noErr) gPicture = Picture::Output;
 }
@@ -218,9 +226,8 @@ void SetPreviewZoom(std::int32_t divisor, std::int32_t magnification) {
   gMagnification = magnification;
   RefreshProxy();
   if (gDeferredPasses > 0 && gPicture != Picture::None) {
-    // The pass follows once the changes stop; each change restarts the wait.
     gPicture = Picture::Input;
-    if (!SetTimer(gDialogWindow, TIMER_PREVIEW, kDeferredPassDelay, nullptr)) UpdatePreview();
+    gPassPending = true;
   } else if (!gDialog.dragging && gFrame->result == noErr && gStuff->advanceState) {
     RunPass();
   }
@@ -239,8 +246,8 @@ std::int32_t PreviewZoom() { return gPreviewZoom; }
 void ReleasePreviewBuffer() { gConversion.Release(); }
 
 void PaintPreview(HWND dialog, bool showInput) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(dialog, &paint);
+  const PaintScope paint(dialog);
+  const HDC dc = paint.dc();
   const FilterRecord& s = *gStuff;
   const Rect& source = s.outRect;
   const int sourceHeight = source.bottom - source.top, sourceWidth = source.right - source.left;
@@ -254,7 +261,7 @@ void PaintPreview(HWND dialog, bool showInput) {
     to.right = sourceWidth <= item.right - item.left ? to.left + sourceWidth : item.right;
     RECT frame{to.left - 1, to.top - 1, to.right + 1, to.bottom + 1};
     RECT meet;
-    if (IntersectRect(&meet, &frame, &paint.rcPaint)) {
+    if (IntersectRect(&meet, &frame, &paint.dirty())) {
       FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       PSPixelMap map{};
       map.version = 1;
@@ -276,5 +283,4 @@ void PaintPreview(HWND dialog, bool showInput) {
       if (shown) s.displayPixels(&map, &map.bounds, to.top, to.left, dc);
     }
   }
-  EndPaint(dialog, &paint);
 }
