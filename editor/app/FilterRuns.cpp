@@ -12,6 +12,13 @@
 namespace {
 // How long the finished progress window stays up, so that it is seen.
 constexpr DWORD kProgressLinger = 200;
+
+// The host lets go of the unfiltered pixels when the run ends: they belong
+// to the history, and a closed window's image must not live on in the host.
+struct SourceRelease {
+  TPSFilterHost& Host;
+  ~SourceRelease() { Host.SourceBitmap().Delete(); }
+};
 }  // namespace
 
 void TMainForm::SetUpFilterHost() {
@@ -38,7 +45,11 @@ void TMainForm::RunFilter(int index, bool repeat) {
   if (!child) return;
   TImageView& view = child->ImgView();
   TPSFilterHost& host = *FPSFilterHost;
-  host.SourceBitmap().Assign(view.Bitmap());
+  // The host reads the very pixels shown and recorded in the history; the
+  // first output written back gives the shown image pixels of its own, so
+  // the former image stays in the history as it is.
+  host.SourceBitmap() = view.Bitmap();
+  const SourceRelease release{host};
   host.Bitmap = &view.Bitmap();
   host.Mask = nullptr;
   UpdateWindow(view.Handle());
@@ -53,7 +64,7 @@ void TMainForm::RunFilter(int index, bool repeat) {
     // A run that fails part-way may have written some of its output, and a
     // result the history has no room for must not stay on show either: the
     // image goes back to how the run found it, so that nothing is lost.
-    view.Bitmap().Assign(host.SourceBitmap());
+    view.Bitmap() = host.SourceBitmap();
     FProgressForm->Hide();
     throw;
   }

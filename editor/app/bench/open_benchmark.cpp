@@ -1,6 +1,6 @@
-// Times opening image files into image windows of the real main window, one
-// undo push against memcpy of the same bytes, and the editor's own share of a
-// filter run on the last image. Prints one line per measurement: "name
+// Times opening image files into image windows of the real main window,
+// recording a history state against memcpy of the same bytes, and the
+// editor's own share of a filter run on the last image. Prints one line per measurement: "name
 // milliseconds".
 // With --peak SMALL BIG it opens a small file of BIG's format first (so the
 // codec's code is loaded), then BIG once, and prints how far the peak working
@@ -105,29 +105,40 @@ int main(int argc, char** argv) {
   }
   if (last.Empty()) return 1;
 
-  // One undo push of the last image against memcpy of its bytes.
+  // Recording a history state after a change, against memcpy of the image's bytes.
   std::vector<unsigned char> target(last.ByteSize());
   const double copy = Best(5, [&] {
     const auto start = Clock::now();
     std::memcpy(target.data(), last.Bits(), last.ByteSize());
     return Milliseconds(start);
   });
-  // The same copy into memory just allocated, as every new state needs.
+  // The same copy into memory just allocated, as fresh pixels would need.
   const double freshCopy = Best(5, [&] {
     const auto start = Clock::now();
     std::vector<unsigned char> fresh(last.ByteSize(), 0);
     std::memcpy(fresh.data(), last.Bits(), last.ByteSize());
     return Milliseconds(start);
   });
+  TBitmap32 changed = last;
+  changed.Bits()[0] ^= 1;  // a change: pixels of its own
   const double push = Best(5, [&] {
     TUndoUnit undo;
+    undo.SetBase(last);
     const auto start = Clock::now();
-    undo.Push(last);
+    undo.Push(changed);
+    return Milliseconds(start);
+  });
+  // What a run that writes output adds: the shown image takes pixels of its
+  // own (from the pool after the first time) at the first write-back.
+  const double ownPixels = Best(5, [&] {
+    TBitmap32 shown = last;
+    const auto start = Clock::now();
+    shown.Unshare();
     return Milliseconds(start);
   });
   // The editor's share of a filter run: RunFilter on an entry whose module
   // does not load, so that the host calls no plug-in and what is timed is the
-  // copy into SourceBitmap, the undo push and the redraw.
+  // hand-over to the host, the history state and the redraw.
   form.LoadImageFile(app::Widen(argv[argc - 1]));
   Pump();
   TChildForm* child = form.ActiveChild();
@@ -143,7 +154,8 @@ int main(int argc, char** argv) {
     Pump();
     return t;
   });
-  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.2f\nfilter_run_share %.2f\n", copy, freshCopy, push, run);
+  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.4f\nown_pixels %.2f\nfilter_run_share %.2f\n", copy,
+              freshCopy, push, ownPixels, run);
   std::printf("bytes %zu\n", last.ByteSize());
   CoUninitialize();
   return 0;
