@@ -58,13 +58,15 @@ int main() {
   entry.FileName = ProgramFolder() + "qv-rivelstrandfree.8bf";
   entry.EntryPoint = "ENTRYPOINT";
 
-  TBitmap32 original(kWidth, kHeight);
+  TBitmap32 original(kWidth, kHeight);  // each run's image shares these pixels until written
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
       original.ScanLine(y)[x] = Color32(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), 200);
   TBitmap32 image = original;
-  std::vector<std::uint8_t> copy(image.ByteSize());
-  std::memcpy(copy.data(), image.Bits(), image.ByteSize());
+  // Read through the const side: a write access would give it pixels of its own.
+  const TBitmap32& pixels = original;
+  std::vector<std::uint8_t> copy(pixels.ByteSize());
+  std::memcpy(copy.data(), pixels.Bits(), pixels.ByteSize());
   const std::size_t before = WorkingSet();
 
   const HWND parent = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
@@ -96,7 +98,7 @@ int main() {
   };
   const auto copyTime = [&] {
     const double start = Seconds();
-    std::memcpy(copy.data(), image.Bits(), image.ByteSize());
+    std::memcpy(copy.data(), pixels.Bits(), pixels.ByteSize());
     return Seconds() - start;
   };
 
