@@ -19,7 +19,8 @@ endif()
 
 function(qv_windows_test_properties name)
   # They share one X display, so tests that show windows take it in turn.
-  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display SKIP_RETURN_CODE 77)
+  # The label lets scripts/test tell them from the rest.
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display SKIP_RETURN_CODE 77 LABELS wine)
 endfunction()
 
 # add_wine_test(target [args...]): runs a Windows test program under Wine.

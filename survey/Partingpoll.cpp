@@ -59,7 +59,7 @@ void TakeSurvey(HWND dialog) {
   EndDialog(dialog, 0);
 }
 
-INT_PTR CALLBACK SurveyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR HandleSurveyMessage(HWND dialog, UINT message, WPARAM wParam) {
   switch (message) {
     case WM_INITDIALOG:
       SetWindowText(dialog, gTitle.c_str());
@@ -88,6 +88,23 @@ INT_PTR CALLBACK SurveyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
   }
 }
 
+// Nothing may unwind into the system's or the uninstaller's frames. Only
+// running short of memory throws here; the message or call then ends
+// without its effect, as nothing reaches the uninstaller from a plug-in call.
+template <class Work>
+void Guarded(Work work) noexcept {
+  try {
+    work();
+  } catch (...) {
+  }
+}
+
+INT_PTR CALLBACK SurveyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  INT_PTR handled = FALSE;
+  Guarded([&] { handled = HandleSurveyMessage(dialog, message, wParam); });
+  return handled;
+}
+
 void RunSurvey(HWND parent) { DialogBoxParam(gInstance, MAKEINTRESOURCE(IDD_SURVEY), parent, SurveyDialogProc, 0); }
 
 }  // namespace
@@ -95,34 +112,42 @@ void RunSurvey(HWND parent) { DialogBoxParam(gInstance, MAKEINTRESOURCE(IDD_SURV
 extern "C" {
 
 __declspec(dllexport) void __cdecl NSISSetTitle(HWND, int stringSize, TCHAR* variables, StackItem** stackTop, void*) {
-  TakeInterface(stringSize, variables, stackTop);
-  gTitle = Pop();
+  Guarded([&] {
+    TakeInterface(stringSize, variables, stackTop);
+    gTitle = Pop();
+  });
 }
 
 __declspec(dllexport) void __cdecl NSISSetMainText(HWND, int stringSize, TCHAR* variables, StackItem** stackTop,
                                                    void*) {
-  TakeInterface(stringSize, variables, stackTop);
-  gMainText = Pop();
+  Guarded([&] {
+    TakeInterface(stringSize, variables, stackTop);
+    gMainText = Pop();
+  });
 }
 
 __declspec(dllexport) void __cdecl NSISRunSurvey(HWND parent, int stringSize, TCHAR* variables, StackItem** stackTop,
                                                  void*) {
-  TakeInterface(stringSize, variables, stackTop);
-  gBaseAddress = Pop();
-  gApplication = Pop();
-  gVersion = Pop();
-  gReferrer.clear();
-  RunSurvey(parent);
+  Guarded([&] {
+    TakeInterface(stringSize, variables, stackTop);
+    gBaseAddress = Pop();
+    gApplication = Pop();
+    gVersion = Pop();
+    gReferrer.clear();
+    RunSurvey(parent);
+  });
 }
 
 __declspec(dllexport) void __cdecl NSISRunSurveyAff(HWND parent, int stringSize, TCHAR* variables, StackItem** stackTop,
                                                     void*) {
-  TakeInterface(stringSize, variables, stackTop);
-  gBaseAddress = Pop();
-  gApplication = Pop();
-  gVersion = Pop();
-  gReferrer = Pop();
-  RunSurvey(parent);
+  Guarded([&] {
+    TakeInterface(stringSize, variables, stackTop);
+    gBaseAddress = Pop();
+    gApplication = Pop();
+    gVersion = Pop();
+    gReferrer = Pop();
+    RunSurvey(parent);
+  });
 }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Notices.h"
 #include "WindowClass.h"
+#include "WindowObject.h"
 
 namespace {
 // Last pointer position of a drag, shared: only one drag happens at a time.
@@ -116,28 +117,20 @@ void TChildForm::FormKeyDown(WPARAM key) {
 }
 
 LRESULT CALLBACK TChildForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lp);
-    auto* mdi = static_cast<MDICREATESTRUCTW*>(create->lpCreateParams);
-    auto* self = reinterpret_cast<TChildForm*>(mdi->lParam);
-    self->FHandle = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    gPending = nullptr;
-  }
-  auto* self = reinterpret_cast<TChildForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_NCCREATE) gPending = nullptr;
+  auto* self = app::WindowObject(hwnd, msg, lp, &TChildForm::FHandle);
   if (!self) return DefMDIChildProcW(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     const auto closed = std::move(self->FEvents.OnClosed);
     delete self;
     if (closed) closed();
     return DefMDIChildProcW(hwnd, msg, wp, lp);
   }
   const LRESULT onFailure = msg == WM_CREATE ? -1 : 0;  // -1: the view could not be made
-  return app::GuardedResult([&] { return self->Handle(msg, wp, lp); }, onFailure);
+  return app::GuardedResult([&] { return self->HandleMessage(msg, wp, lp); }, onFailure);
 }
 
-LRESULT TChildForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TChildForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE: {
       const LRESULT r = DefMDIChildProcW(FHandle, msg, wp, lp);

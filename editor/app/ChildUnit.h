@@ -53,7 +53,7 @@ class TChildForm {
  private:
   explicit TChildForm(TChildFormEvents events) : FEvents(std::move(events)) {}
   static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
   void CreateView();
   void ShowState(const TBitmap32& state);
 

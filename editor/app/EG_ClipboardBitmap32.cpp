@@ -4,9 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "Application.h"
+#include "OwnedHandles.h"
 
 namespace app {
 namespace {
@@ -39,54 +39,12 @@ class OpenClipboardScope {
   bool FOpen = true;
 };
 
-// A global memory block until the clipboard takes it over.
-class GlobalBlock {
- public:
-  explicit GlobalBlock(SIZE_T bytes) : FHandle(GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    if (!FHandle) Fail();
-  }
-  ~GlobalBlock() {
-    if (FHandle) GlobalFree(FHandle);
-  }
-  HGLOBAL Handle() const { return FHandle; }
-  HGLOBAL Release() { return std::exchange(FHandle, nullptr); }
-  GlobalBlock(const GlobalBlock&) = delete;
-  GlobalBlock& operator=(const GlobalBlock&) = delete;
-
- private:
-  HGLOBAL FHandle;
-};
-
-class ScreenDC {
- public:
-  ScreenDC() : FDC(GetDC(nullptr)) {
-    if (!FDC) Fail();
-  }
-  ~ScreenDC() { ReleaseDC(nullptr, FDC); }
-  HDC Handle() const { return FDC; }
-  ScreenDC(const ScreenDC&) = delete;
-  ScreenDC& operator=(const ScreenDC&) = delete;
-
- private:
-  HDC FDC;
-};
-
-class Bitmap {
- public:
-  explicit Bitmap(HBITMAP bitmap) : FBitmap(bitmap) {
-    if (!FBitmap) Fail();
-  }
-  ~Bitmap() {
-    if (FBitmap) DeleteObject(FBitmap);
-  }
-  HBITMAP Handle() const { return FBitmap; }
-  HBITMAP Release() { return std::exchange(FBitmap, nullptr); }
-  Bitmap(const Bitmap&) = delete;
-  Bitmap& operator=(const Bitmap&) = delete;
-
- private:
-  HBITMAP FBitmap;
-};
+// A handle the call gave, or the reason why not.
+template <class Owned>
+Owned Checked(Owned owned) {
+  if (!owned) Fail();
+  return owned;
+}
 
 BITMAPINFO TopDown32(int width, int height) {
   BITMAPINFO info{};
@@ -101,23 +59,23 @@ BITMAPINFO TopDown32(int width, int height) {
 
 // A device bitmap of the screen's format holding the pixels (alpha dropped).
 HBITMAP ToDeviceBitmap(const TBitmap32& bitmap) {
-  const ScreenDC screen;
-  Bitmap device(CreateCompatibleBitmap(screen.Handle(), bitmap.Width(), bitmap.Height()));
+  const WindowDc screen(nullptr);
+  if (!screen) Fail();
+  OwnedBitmap device = Checked(OwnedBitmap(CreateCompatibleBitmap(screen.get(), bitmap.Width(), bitmap.Height())));
   if (!bitmap.Empty()) {
     const BITMAPINFO info = TopDown32(bitmap.Width(), bitmap.Height());
-    if (!SetDIBits(screen.Handle(), device.Handle(), 0, UINT(bitmap.Height()), bitmap.Bits(), &info, DIB_RGB_COLORS))
-      Fail();
+    if (!SetDIBits(screen.get(), device.get(), 0, UINT(bitmap.Height()), bitmap.Bits(), &info, DIB_RGB_COLORS)) Fail();
   }
-  return device.Release();
+  return device.release();
 }
 
 // Step one: the standard bitmap replaces whatever the clipboard held.
 void PutStandardBitmap(const TBitmap32& bitmap, HWND owner) {
-  Bitmap device(ToDeviceBitmap(bitmap));
+  OwnedBitmap device(ToDeviceBitmap(bitmap));
   OpenClipboardScope clipboard(owner);
   if (!EmptyClipboard()) Fail();
-  if (!SetClipboardData(CF_BITMAP, device.Handle())) Fail();
-  device.Release();  // the clipboard's now
+  if (!SetClipboardData(CF_BITMAP, device.get())) Fail();
+  device.release();  // the clipboard's now
   clipboard.Close();
 }
 
@@ -144,12 +102,11 @@ void WriteAlphaBlock(const TBitmap32& bitmap, HGLOBAL block) {
 void RaiseLastError() {
   const DWORD error = GetLastError();
   if (error == 0) return;
-  wchar_t* text = nullptr;
+  OwnedLocal<wchar_t*> text;
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message = length ? std::wstring(text, length) : L"System error " + std::to_wstring(error) + L".";
-  if (text) LocalFree(text);
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
+  std::wstring message = length ? std::wstring(text.get(), length) : L"System error " + std::to_wstring(error) + L".";
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) message.pop_back();
   throw std::runtime_error(Narrow(message));
 }
@@ -166,10 +123,11 @@ void CopyBitmap32ToClipboard(const TBitmap32& bitmap, HWND owner) {
   PutStandardBitmap(bitmap, owner);
   // Opened again without emptying, so the bitmap stays beside the alpha.
   OpenClipboardScope clipboard(nullptr);
-  GlobalBlock block(4 + std::size_t(bitmap.Width()) * std::size_t(bitmap.Height()));
-  WriteAlphaBlock(bitmap, block.Handle());
-  if (!SetClipboardData(AlphaChannelFormat(), block.Handle())) Fail();
-  block.Release();  // the clipboard's now
+  OwnedGlobal block =
+      Checked(OwnedGlobal(GlobalAlloc(GMEM_MOVEABLE, 4 + std::size_t(bitmap.Width()) * std::size_t(bitmap.Height()))));
+  WriteAlphaBlock(bitmap, block.get());
+  if (!SetClipboardData(AlphaChannelFormat(), block.get())) Fail();
+  block.release();  // the clipboard's now
   clipboard.Close();
 }
 
@@ -184,8 +142,9 @@ TBitmap32 ReadClipboardBitmap(HWND owner) {
   TBitmap32 image(size.bmWidth, size.bmHeight);
   if (!image.Empty()) {
     BITMAPINFO info = TopDown32(image.Width(), image.Height());
-    const ScreenDC screen;
-    if (!GetDIBits(screen.Handle(), handle, 0, UINT(image.Height()), image.Bits(), &info, DIB_RGB_COLORS)) Fail();
+    const WindowDc screen(nullptr);
+    if (!screen) Fail();
+    if (!GetDIBits(screen.get(), handle, 0, UINT(image.Height()), image.Bits(), &info, DIB_RGB_COLORS)) Fail();
   }
   clipboard.Close();
   // A standard bitmap has no alpha: every pixel is opaque.

@@ -24,7 +24,7 @@ struct SourceRelease {
 void TMainForm::SetUpFilterHost() {
   FPluginList = std::make_unique<TPSPluginList>();
   FPSFilterHost = std::make_unique<TPSFilterHost>();
-  FProgressForm = std::make_unique<TProgressForm>(FHandle);
+  FProgressForm = std::make_unique<TProgressForm>(Handle());
   TPSFilterHost& host = *FPSFilterHost;
   host.DisplayOutput = false;
   host.ForeColor = 0;
@@ -37,7 +37,7 @@ void TMainForm::SetUpFilterHost() {
   host.OnTestAbort = [this](TPSFilterHost*, bool& abort) { FilterHostTestAbort(abort); };
   host.OnColorServices = [this](TPSFilterHost*, TColorServicesInfo& info) { FilterHostColorServices(info); };
   // Plug-in dialogs are owned by the main window.
-  host.SetParentWindow(FHandle);
+  host.SetParentWindow(Handle());
 }
 
 void TMainForm::RunFilter(int index, bool repeat) {
@@ -69,7 +69,7 @@ void TMainForm::RunFilter(int index, bool repeat) {
     throw;
   }
   ModifyMenuW(
-      FFiltersMenu, cmd::LastFilter, MF_BYCOMMAND | MF_STRING, cmd::LastFilter,
+      FFiltersMenu.get(), cmd::LastFilter, MF_BYCOMMAND | MF_STRING, cmd::LastFilter,
       (std::wstring(L"Execute last filter\t") + cmd::ShortcutText(cmd::Find(cmd::LastFilter)->shortcut)).c_str());
   FLastFilterIndex = index;
   UpdateCommandStates();
@@ -119,7 +119,7 @@ void TMainForm::FilterHostColorServices(TColorServicesInfo& info) {
   static COLORREF customColors[16] = {};
   CHOOSECOLORW dialog{};
   dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = FHandle;
+  dialog.hwndOwner = Handle();
   dialog.lpCustColors = customColors;
   if (!ChooseColorW(&dialog)) return;
   info.colorComponents[0] = std::int16_t(GetRValue(dialog.rgbResult));

@@ -89,8 +89,8 @@ void TMainForm::BuildFiltersMenu(const std::vector<std::wstring>& folders, bool 
     const int tag = FPluginList->Count() - 1;
     const WORD n = WORD(FGeneratedItemTags.size());
     const std::wstring name = app::Widen(FPluginList->Last()->Name, CP_ACP);
-    AppendMenuW(FFiltersMenu, MF_STRING, kFirstFilterItem + n, name.c_str());
-    AppendMenuW(FHelpMenu, MF_STRING, kFirstAboutItem + n, (L"About " + name).c_str());
+    AppendMenuW(FFiltersMenu.get(), MF_STRING, kFirstFilterItem + n, name.c_str());
+    AppendMenuW(FHelpMenu.get(), MF_STRING, kFirstAboutItem + n, (L"About " + name).c_str());
     FGeneratedItemTags.push_back(tag);
   }
 }

@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include "OwnedHandles.h"
+
 namespace app {
-// A font of `points` size for the screen; the caller deletes it.
-HFONT MakeFont(const wchar_t* face, int points, int weight = FW_NORMAL);
+// A font of `points` size for the screen.
+OwnedFont MakeFont(const wchar_t* face, int points, int weight = FW_NORMAL);
 }  // namespace app

@@ -31,7 +31,7 @@ void TMainForm::ClickResizeImage() {
   TChildForm* child = ImageOrNotice(ActiveChild());
   if (!child) return;
   const TBitmap32& source = child->ImgView().Bitmap();
-  TQVResize dialog(FHandle);
+  TQVResize dialog(Handle());
   dialog.ShowModalWithXY(source.Width(), source.Height());
   if (dialog.PerformAction() == 1 && (dialog.GetWidth() != source.Width() || dialog.GetHeight() != source.Height())) {
     TBitmap32 resized(dialog.GetWidth(), dialog.GetHeight());
@@ -44,7 +44,7 @@ void TMainForm::ClickResizeImage() {
 void TMainForm::ClickRotateImage() {
   TChildForm* child = ImageOrNotice(ActiveChild());
   if (!child) return;
-  TQVRotate dialog(FHandle);
+  TQVRotate dialog(Handle());
   dialog.ShowModal();
   if (dialog.FResult == 1 && dialog.FAngle != 0) {
     const QuarterTurn turn = dialog.FAngle == 90    ? QuarterTurn::Right90
@@ -58,7 +58,7 @@ void TMainForm::ClickRotateImage() {
 }
 
 void TMainForm::ClickToolButtonCopy() {
-  if (TImageView* view = ActiveImageView()) app::CopyBitmap32ToClipboard(view->Bitmap(), FHandle);
+  if (TImageView* view = ActiveImageView()) app::CopyBitmap32ToClipboard(view->Bitmap(), Handle());
   UpdateStatusBar();
 }
 
@@ -66,9 +66,9 @@ void TMainForm::ClickToolButtonPaste() { PasteNewImage(); }
 
 void TMainForm::PasteNewImage() {
   if (!app::ClipboardHasBitmap()) {
-    app::ShowNotice(FHandle, L"There is no image on the clipboard, or it is in an incompatible format.", L"Sorry");
+    app::ShowNotice(Handle(), L"There is no image on the clipboard, or it is in an incompatible format.", L"Sorry");
   } else {
-    TBitmap32 image = app::ReadClipboardBitmap(FHandle);
+    TBitmap32 image = app::ReadClipboardBitmap(Handle());
     const FrozenDrawing frozen(FMdiClient);
     // The system's default place and scale 1, unlike an opened file.
     TChildForm* child = CreateImageWindow(L"Untitled Image");

@@ -12,35 +12,16 @@
 #include "Application.h"
 #include "ImageHeader.h"
 #include "ImageLimits.h"
+#include "OwnedHandles.h"
 
 namespace app {
 namespace {
 
-// Owns one COM interface pointer.
-template <class T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (FPtr) FPtr->Release();
-  }
-  T** operator&() { return &FPtr; }
-  T* operator->() const { return FPtr; }
-  T* get() const { return FPtr; }
-  explicit operator bool() const { return FPtr != nullptr; }
-
- private:
-  T* FPtr = nullptr;
-};
-
 std::wstring SystemMessage(HRESULT hr) {
-  wchar_t* text = nullptr;
+  OwnedLocal<wchar_t*> text;
   FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 DWORD(hr), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring out = text ? text : L"";
-  if (text) LocalFree(text);
+                 DWORD(hr), 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
+  std::wstring out = text ? text.get() : L"";
   while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
   if (out.empty()) {
     wchar_t code[16];
@@ -60,7 +41,7 @@ void Check(HRESULT hr, const wchar_t* what, const std::wstring& path) {
 
 void CreateFactory(ComPtr<IWICImagingFactory>& factory, const std::wstring& path) {
   Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                         reinterpret_cast<void**>(&factory)),
+                         reinterpret_cast<void**>(factory.put())),
         L"The image codecs are not available to open", path);
 }
 
@@ -97,28 +78,25 @@ class THeldFile {
   explicit THeldFile(const std::wstring& path)
       : FHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
-    if (FHandle == INVALID_HANDLE_VALUE) CannotOpen(path, SystemMessage(HRESULT_FROM_WIN32(GetLastError())));
+    if (!FHandle) CannotOpen(path, SystemMessage(HRESULT_FROM_WIN32(GetLastError())));
   }
-  ~THeldFile() { CloseHandle(FHandle); }
-  THeldFile(const THeldFile&) = delete;
-  THeldFile& operator=(const THeldFile&) = delete;
 
   std::uint64_t Size() const {
     LARGE_INTEGER size{};
-    return GetFileSizeEx(FHandle, &size) ? std::uint64_t(size.QuadPart) : 0;
+    return GetFileSizeEx(FHandle.get(), &size) ? std::uint64_t(size.QuadPart) : 0;
   }
   std::size_t ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) const {
     LARGE_INTEGER at;
     at.QuadPart = LONGLONG(offset);
     DWORD got = 0;
-    if (offset > std::uint64_t(INT64_MAX) || !SetFilePointerEx(FHandle, at, nullptr, FILE_BEGIN) ||
-        !ReadFile(FHandle, out, DWORD(std::min<std::size_t>(size, 1u << 30)), &got, nullptr))
+    if (offset > std::uint64_t(INT64_MAX) || !SetFilePointerEx(FHandle.get(), at, nullptr, FILE_BEGIN) ||
+        !ReadFile(FHandle.get(), out, DWORD(std::min<std::size_t>(size, 1u << 30)), &got, nullptr))
       return 0;
     return got;
   }
 
  private:
-  HANDLE FHandle;
+  OwnedFile FHandle;
 };
 
 // An image file's first frame, with the file, factory and decoder it reads
@@ -149,8 +127,8 @@ void OpenImage(const std::wstring& path, TOpenedImage& image) {
   // anyone from changing, replacing or renaming the file meanwhile.
   CreateFactory(image.factory, path);
   HRESULT hr = image.factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
-                                                        WICDecodeMetadataCacheOnDemand, &image.decoder);
-  if (SUCCEEDED(hr)) hr = image.decoder->GetFrame(0, &image.frame);
+                                                        WICDecodeMetadataCacheOnDemand, image.decoder.put());
+  if (SUCCEEDED(hr)) hr = image.decoder->GetFrame(0, image.frame.put());
   if (SUCCEEDED(hr)) hr = image.frame->GetSize(&image.width, &image.height);
   if (FAILED(hr)) CannotOpen(path, DecodeFailure(hr, image.header));
   if (auto reason = RefusalReason({ImageFormat::Unknown, true, image.width, image.height}, budget))
@@ -226,18 +204,18 @@ void EncodeTo(IWICImagingFactory* factory, const std::wstring& target, const std
   }
   ComPtr<IWICBitmap> bitmap;
   Check(factory->CreateBitmapFromMemory(w, h, GUID_WICPixelFormat24bppBGR, stride, UINT(rows.size()), rows.data(),
-                                        &bitmap),
+                                        bitmap.put()),
         L"Cannot prepare the image for", shownPath);
 
   ComPtr<IWICStream> stream;
-  Check(factory->CreateStream(&stream), L"Cannot write", shownPath);
+  Check(factory->CreateStream(stream.put()), L"Cannot write", shownPath);
   Check(stream->InitializeFromFilename(target.c_str(), GENERIC_WRITE), L"Cannot write", shownPath);
   ComPtr<IWICBitmapEncoder> encoder;
-  Check(factory->CreateEncoder(container, nullptr, &encoder), L"Cannot write", shownPath);
+  Check(factory->CreateEncoder(container, nullptr, encoder.put()), L"Cannot write", shownPath);
   Check(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), L"Cannot write", shownPath);
   ComPtr<IWICBitmapFrameEncode> frame;
   ComPtr<IPropertyBag2> options;
-  Check(encoder->CreateNewFrame(&frame, &options), L"Cannot write", shownPath);
+  Check(encoder->CreateNewFrame(frame.put(), options.put()), L"Cannot write", shownPath);
   if (IsEqualGUID(container, GUID_ContainerFormatJpeg)) SetJpegQuality(options.get(), jpegQuality, shownPath);
   Check(frame->Initialize(options.get()), L"Cannot write", shownPath);
   Check(frame->SetSize(w, h), L"Cannot write", shownPath);
@@ -247,7 +225,7 @@ void EncodeTo(IWICImagingFactory* factory, const std::wstring& target, const std
     Check(frame->WritePixels(h, stride, UINT(rows.size()), rows.data()), L"Cannot write", shownPath);
   } else {
     ComPtr<IWICBitmapSource> converted;
-    Check(WICConvertBitmapSource(format, bitmap.get(), &converted), L"Cannot write", shownPath);
+    Check(WICConvertBitmapSource(format, bitmap.get(), converted.put()), L"Cannot write", shownPath);
     Check(frame->WriteSource(converted.get(), nullptr), L"Cannot write", shownPath);
   }
   Check(frame->Commit(), L"Cannot write", shownPath);
@@ -261,10 +239,9 @@ void RefuseWhatADirectWriteWould(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
   if (attributes & FILE_ATTRIBUTE_READONLY) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
-  HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, 0, nullptr);
-  if (probe == INVALID_HANDLE_VALUE) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(GetLastError()));
-  CloseHandle(probe);
+  const OwnedFile probe(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!probe) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(GetLastError()));
 }
 
 }  // namespace
@@ -273,7 +250,7 @@ TBitmap32 ReadImageFile(const std::wstring& path) {
   TOpenedImage image;
   OpenImage(path, image);
   ComPtr<IWICBitmapSource> bgra;
-  const HRESULT hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, image.frame.get(), &bgra);
+  const HRESULT hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, image.frame.get(), bgra.put());
   if (FAILED(hr)) CannotOpen(path, DecodeFailure(hr, image.header));
   TBitmap32 out;
   DecodeInto(bgra.get(), out, path, image.header);
@@ -289,10 +266,10 @@ TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fu
   const double k = std::min({1.0, double(maxW) / std::max(1u, w), double(maxH) / std::max(1u, h)});
   const UINT pw = std::max(1u, UINT(w * k)), ph = std::max(1u, UINT(h * k));
   ComPtr<IWICBitmapScaler> scaler;
-  Check(image.factory->CreateBitmapScaler(&scaler), L"Cannot scale", path);
+  Check(image.factory->CreateBitmapScaler(scaler.put()), L"Cannot scale", path);
   Check(scaler->Initialize(image.frame.get(), pw, ph, WICBitmapInterpolationModeFant), L"Cannot scale", path);
   ComPtr<IWICBitmapSource> bgra;
-  Check(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, scaler.get(), &bgra), L"Cannot convert", path);
+  Check(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, scaler.get(), bgra.put()), L"Cannot convert", path);
   TBitmap32 out;
   DecodeInto(bgra.get(), out, path, image.header);
   return out;

@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "Bitmap32Draw.h"
+#include "OwnedHandles.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 #include "WindowSizing.h"
@@ -24,24 +25,18 @@ TImageView::TImageView(HWND parent) {
   FCursor = app::HandCursor();
   RECT r;
   GetClientRect(parent, &r);
-  FHandle = CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | WS_CLIPSIBLINGS, 0,
-                            0, r.right, r.bottom, parent, nullptr, app::Instance(), this);
-  if (!FHandle) throw std::runtime_error("Cannot create the image view.");
+  CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | WS_CLIPSIBLINGS, 0, 0, r.right,
+                  r.bottom, parent, nullptr, app::Instance(), this);
+  if (!FWindow) throw std::runtime_error("Cannot create the image view.");
   FBitmap.OnChange = [this] {
     ClampOffset();
     UpdateScrollBars();
-    InvalidateRect(FHandle, nullptr, FALSE);
+    InvalidateRect(Handle(), nullptr, FALSE);
   };
   UpdateScrollBars();
 }
 
-TImageView::~TImageView() {
-  FBitmap.OnChange = nullptr;
-  if (FHandle) {
-    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-    DestroyWindow(FHandle);
-  }
-}
+TImageView::~TImageView() { FBitmap.OnChange = nullptr; }
 
 SIZE TImageView::ContentSize() const {
   return {ScaledLength(FBitmap.Width(), FScale), ScaledLength(FBitmap.Height(), FScale)};
@@ -49,7 +44,7 @@ SIZE TImageView::ContentSize() const {
 
 SIZE TImageView::ClientSize() const {
   RECT r;
-  GetClientRect(FHandle, &r);
+  GetClientRect(Handle(), &r);
   return {r.right, r.bottom};
 }
 
@@ -76,11 +71,11 @@ void TImageView::UpdateScrollBars() {
   si.nMax = std::max<LONG>(0, content.cx - 1);
   si.nPage = UINT(std::max<LONG>(0, client.cx));
   si.nPos = FOffset.x;
-  SetScrollInfo(FHandle, SB_HORZ, &si, TRUE);
+  SetScrollInfo(Handle(), SB_HORZ, &si, TRUE);
   si.nMax = std::max<LONG>(0, content.cy - 1);
   si.nPage = UINT(std::max<LONG>(0, client.cy));
   si.nPos = FOffset.y;
-  SetScrollInfo(FHandle, SB_VERT, &si, TRUE);
+  SetScrollInfo(Handle(), SB_VERT, &si, TRUE);
 }
 
 void TImageView::SetScale(float scale) {
@@ -94,7 +89,7 @@ void TImageView::SetScale(float scale) {
   FOffset.y = LONG(std::lround(cy * scale - client.cy / 2.0));
   ClampOffset();
   UpdateScrollBars();
-  InvalidateRect(FHandle, nullptr, FALSE);
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TImageView::Scroll(int dx, int dy) {
@@ -105,7 +100,7 @@ void TImageView::Scroll(int dx, int dy) {
   ClampOffset();
   if (Origin().x != before.x || Origin().y != before.y) {
     UpdateScrollBars();
-    InvalidateRect(FHandle, nullptr, FALSE);
+    InvalidateRect(Handle(), nullptr, FALSE);
   }
 }
 
@@ -113,7 +108,7 @@ void TImageView::OnScroll(int bar, WORD request) {
   SCROLLINFO si{};
   si.cbSize = sizeof(si);
   si.fMask = SIF_ALL;
-  GetScrollInfo(FHandle, bar, &si);
+  GetScrollInfo(Handle(), bar, &si);
   int pos = si.nPos;
   const int page = int(si.nPage);
   switch (request) {
@@ -151,32 +146,30 @@ void TImageView::OnScroll(int bar, WORD request) {
 
 RECT TImageView::GripRect() const {
   RECT window, client;
-  GetWindowRect(FHandle, &window);
-  GetClientRect(FHandle, &client);
+  GetWindowRect(Handle(), &window);
+  GetClientRect(Handle(), &client);
   POINT corner{client.right, client.bottom};
-  ClientToScreen(FHandle, &corner);
+  ClientToScreen(Handle(), &corner);
   return {corner.x - window.left, corner.y - window.top, corner.x - window.left + GetSystemMetrics(SM_CXVSCROLL),
           corner.y - window.top + GetSystemMetrics(SM_CYHSCROLL)};
 }
 
 void TImageView::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(FHandle, &ps);
+  PaintScope paint(Handle());
   RECT client;
-  GetClientRect(FHandle, &client);
+  GetClientRect(Handle(), &client);
   const POINT origin = Origin();
   // One blit of the whole client area: nothing is erased first, so nothing flickers.
-  DrawBitmap32Scaled(dc, client, FBitmap, FScale, origin.x, origin.y, kBackground);
-  EndPaint(FHandle, &ps);
+  DrawBitmap32Scaled(paint.dc(), client, FBitmap, FScale, origin.x, origin.y, kBackground);
 }
 
 LRESULT CALLBACK TImageView::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = app::WindowObject(hwnd, msg, lp, &TImageView::FHandle);
+  auto* self = app::WindowObject(hwnd, msg, lp, &TImageView::FWindow);
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  return app::GuardedResult([&] { return self->Handle(msg, wp, lp); });
+  return app::GuardedResult([&] { return self->HandleMessage(msg, wp, lp); });
 }
 
-LRESULT TImageView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TImageView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
   switch (msg) {
     case WM_ERASEBKGND:
@@ -187,7 +180,7 @@ LRESULT TImageView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       ClampOffset();
       UpdateScrollBars();
-      InvalidateRect(FHandle, nullptr, FALSE);
+      InvalidateRect(Handle(), nullptr, FALSE);
       return 0;
     case WM_HSCROLL:
       OnScroll(SB_HORZ, LOWORD(wp));
@@ -196,25 +189,24 @@ LRESULT TImageView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       OnScroll(SB_VERT, LOWORD(wp));
       return 0;
     case WM_NCHITTEST: {
-      const LRESULT hit = DefWindowProcW(FHandle, msg, wp, lp);
+      const LRESULT hit = DefWindowProcW(Handle(), msg, wp, lp);
       RECT window, grip = GripRect();
-      GetWindowRect(FHandle, &window);
+      GetWindowRect(Handle(), &window);
       const POINT p{x - window.left, y - window.top};
       return PtInRect(&grip, p) ? HTBOTTOMRIGHT : hit;
     }
     case WM_NCLBUTTONDOWN:
       if (wp == HTBOTTOMRIGHT) {
         // The grip sizes the image window that holds the view.
-        SendMessageW(GetParent(FHandle), WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, lp);
+        SendMessageW(GetParent(Handle()), WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, lp);
         return 0;
       }
       break;
     case WM_NCPAINT: {
-      DefWindowProcW(FHandle, msg, wp, lp);
-      HDC dc = GetWindowDC(FHandle);
+      DefWindowProcW(Handle(), msg, wp, lp);
+      WindowDc dc(Handle(), DcArea::Whole);
       RECT grip = GripRect();
-      DrawFrameControl(dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
-      ReleaseDC(FHandle, dc);
+      DrawFrameControl(dc.get(), &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
       return 0;
     }
     case WM_SETCURSOR:
@@ -226,8 +218,8 @@ LRESULT TImageView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      SetFocus(FHandle);
-      SetCapture(FHandle);
+      SetFocus(Handle());
+      SetCapture(Handle());
       if (OnMouseDown)
         OnMouseDown(msg == WM_LBUTTONDOWN ? MK_LBUTTON : msg == WM_RBUTTONDOWN ? MK_RBUTTON : MK_MBUTTON, x, y);
       return 0;
@@ -247,5 +239,5 @@ LRESULT TImageView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       if (OnMouseWheel) OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wp));
       return 0;
   }
-  return DefWindowProcW(FHandle, msg, wp, lp);
+  return DefWindowProcW(Handle(), msg, wp, lp);
 }

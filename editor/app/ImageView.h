@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Bitmap32.h"
+#include "OwnedHandles.h"
 
 class TImageView {
  public:
@@ -15,7 +16,7 @@ class TImageView {
   TImageView(const TImageView&) = delete;
   TImageView& operator=(const TImageView&) = delete;
 
-  HWND Handle() const { return FHandle; }
+  HWND Handle() const { return FWindow.get(); }
   // The document's pixels; changes made through it repaint the view.
   TBitmap32& Bitmap() { return FBitmap; }
   const TBitmap32& Bitmap() const { return FBitmap; }
@@ -42,7 +43,7 @@ class TImageView {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
   SIZE ContentSize() const;
   SIZE ClientSize() const;
   void ClampOffset();
@@ -51,9 +52,10 @@ class TImageView {
   RECT GripRect() const;  // window coordinates of the corner between the bars
   void Paint();
 
-  HWND FHandle = nullptr;
   TBitmap32 FBitmap;
   float FScale = 1.0f;
   POINT FOffset{0, 0};  // wanted display point at the top-left corner
   HCURSOR FCursor = nullptr;
+  // Last, so that the window goes first and its messages find the rest whole.
+  OwnedWindow FWindow;
 };

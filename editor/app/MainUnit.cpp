@@ -50,34 +50,31 @@ TMainForm::TMainForm(std::wstring commandLineFile) : FCommandLineFile(std::move(
                             .icon = FIcon,
                             .cursor = LoadCursorW(nullptr, IDC_ARROW),
                             .background = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1)});
-  FHandle = CreateWindowExW(0, ClassName(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 100, kDesignWidth,
-                            kDesignHeight, nullptr, nullptr, app::Instance(), this);
-  if (!FHandle) throw std::runtime_error("Cannot create the main window.");
-  app::SetMainWindow(FHandle);
+  CreateWindowExW(0, ClassName(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 100, kDesignWidth, kDesignHeight,
+                  nullptr, nullptr, app::Instance(), this);
+  if (!FWindow) throw std::runtime_error("Cannot create the main window.");
+  app::SetMainWindow(Handle());
+  // A throw leaves the window to FWindow, which unbinds and destroys it
+  // before the error box asks for an owner.
   FormCreate();
 }
 
-TMainForm::~TMainForm() {
-  if (IsWindow(FHandle)) DestroyWindow(FHandle);
-  if (FAccelerators) DestroyAcceleratorTable(FAccelerators);
-  if (FFiltersMenu) DestroyMenu(FFiltersMenu);
-  if (FHelpMenu) DestroyMenu(FHelpMenu);
-  if (app::MainWindow() == FHandle) app::SetMainWindow(nullptr);
-}
+// The window goes first, while the parts its last messages reach are whole.
+TMainForm::~TMainForm() { FWindow.reset(); }
 
 void TMainForm::FormCreate() {
   SetUpFilterHost();
   CLIENTCREATESTRUCT ccs{nullptr, kFirstChildId};
   FMdiClient = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
-                               WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, FHandle,
+                               WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, Handle(),
                                nullptr, app::Instance(), &ccs);
-  FStatusBar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, FHandle,
+  FStatusBar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, Handle(),
                                nullptr, app::Instance(), nullptr);
   if (!FMdiClient || !FStatusBar) throw std::runtime_error("Cannot create the main window's parts.");
   int parts[1] = {-1};
   SendMessageW(FStatusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(parts));
 
-  FPager = std::make_unique<TToolbarPager>(FHandle, HomePage());
+  FPager = std::make_unique<TToolbarPager>(Handle(), HomePage());
   FPager->OnCommand = [this](int id) {
     if (id == TToolbarPager::kTabCommand)
       CollapseToolbarExecute();
@@ -100,11 +97,11 @@ void TMainForm::FormCreate() {
   FIdleMemory = std::make_unique<TIdleMemory>(FHandle);
   BuildCommandMenus();
   std::vector<ACCEL> shortcuts = cmd::Shortcuts();
-  FAccelerators = CreateAcceleratorTableW(shortcuts.data(), int(shortcuts.size()));
+  FAccelerators.reset(CreateAcceleratorTableW(shortcuts.data(), int(shortcuts.size())));
 
   // The steps of the start-up proper.
   const std::wstring title = texts::Title();
-  SetWindowTextW(FHandle, title.c_str());
+  SetWindowTextW(Handle(), title.c_str());
   FPager->SetCaption(title);
   app::RegisterHandCursor();
   UpdateCommandStates();
@@ -113,12 +110,12 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::BuildCommandMenus() {
-  FFiltersMenu = CreatePopupMenu();
-  FHelpMenu = CreatePopupMenu();
+  FFiltersMenu.reset(CreatePopupMenu());
+  FHelpMenu.reset(CreatePopupMenu());
   if (!FFiltersMenu || !FHelpMenu) throw std::runtime_error("Cannot create the main window's menus.");
   for (const cmd::Command& c : cmd::Commands()) {
-    HMENU menu = c.place == cmd::Place::FiltersMenu ? FFiltersMenu
-                 : c.place == cmd::Place::HelpMenu  ? FHelpMenu
+    HMENU menu = c.place == cmd::Place::FiltersMenu ? FFiltersMenu.get()
+                 : c.place == cmd::Place::HelpMenu  ? FHelpMenu.get()
                                                     : nullptr;
     if (!menu) continue;
     if (c.separatorBefore) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -127,8 +124,8 @@ void TMainForm::BuildCommandMenus() {
     AppendMenuW(menu, MF_STRING, c.id, text.c_str());
   }
   // The plug-ins' items follow below a separator.
-  AppendMenuW(FFiltersMenu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(FHelpMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(FFiltersMenu.get(), MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(FHelpMenu.get(), MF_SEPARATOR, 0, nullptr);
 }
 
 bool TMainForm::CommandEnabled(WORD command) const {
@@ -145,10 +142,10 @@ void TMainForm::UpdateCommandStates() {
         FPager->SetEnabled(c.id, enabled);
         break;
       case cmd::Place::FiltersMenu:
-        EnableMenuItem(FFiltersMenu, c.id, state);
+        EnableMenuItem(FFiltersMenu.get(), c.id, state);
         break;
       case cmd::Place::HelpMenu:
-        EnableMenuItem(FHelpMenu, c.id, state);
+        EnableMenuItem(FHelpMenu.get(), c.id, state);
         break;
       case cmd::Place::KeyOnly:
         break;
@@ -157,11 +154,11 @@ void TMainForm::UpdateCommandStates() {
 }
 
 bool TMainForm::TranslateShortcut(MSG& msg) {
-  if (!IsWindow(FHandle)) return false;
+  if (!IsWindow(Handle())) return false;
   // Only for the main window and its descendants, not for other top-level windows.
-  if (msg.hwnd != FHandle && !IsChild(FHandle, msg.hwnd)) return false;
+  if (msg.hwnd != Handle() && !IsChild(Handle(), msg.hwnd)) return false;
   if (TranslateMDISysAccel(FMdiClient, &msg)) return true;
-  return TranslateAcceleratorW(FHandle, FAccelerators, &msg) != 0;
+  return TranslateAcceleratorW(Handle(), FAccelerators.get(), &msg) != 0;
 }
 
 TChildForm* TMainForm::ActiveChild() const {
@@ -245,13 +242,13 @@ void TMainForm::FitActiveWindow() {
 
 TChildForm* TMainForm::ImageOrNotice(TChildForm* child) {
   if (child) return child;
-  app::ShowNotice(FHandle, L"You must have an image open first.", L"Sorry");
+  app::ShowNotice(Handle(), L"You must have an image open first.", L"Sorry");
   UpdateStatusBar();
   return nullptr;
 }
 
 void TMainForm::ClickOpenImageFile() {
-  if (auto path = app::AskOpenImageFile(FHandle)) LoadImageFile(*path);
+  if (auto path = app::AskOpenImageFile(Handle())) LoadImageFile(*path);
   UpdateStatusBar();
 }
 
@@ -260,10 +257,10 @@ void TMainForm::ClickSaveImageFile() { SaveImageOf(ActiveChild()); }
 void TMainForm::SaveImageOf(TChildForm* child) {
   if (!ImageOrNotice(child)) return;
   const TBitmap32 image = child->ImgView().Bitmap();
-  const auto path = app::AskSaveImageFile(FHandle, image);
+  const auto path = app::AskSaveImageFile(Handle(), image);
   if (path) {
     const bool replaceRefused =
-        FileExists(*path) && app::AskQuestion(FHandle, texts::ReplaceQuestion(*path), L"Save As", MB_YESNO) != IDYES;
+        FileExists(*path) && app::AskQuestion(Handle(), texts::ReplaceQuestion(*path), L"Save As", MB_YESNO) != IDYES;
     if (!replaceRefused) app::WriteImageFile(*path, image, app::JpegQuality());
   }
   UpdateStatusBar();
@@ -275,7 +272,7 @@ void TMainForm::ClickUndo() {
       child->UndoStep();
       FitActiveWindow();
     } else {
-      app::ShowNotice(FHandle, L"There is nothing to undo.", L"Sorry!");
+      app::ShowNotice(Handle(), L"There is nothing to undo.", L"Sorry!");
     }
   }
   UpdateStatusBar();
@@ -287,7 +284,7 @@ void TMainForm::ClickRedo() {
       child->RedoStep();
       FitActiveWindow();
     } else {
-      app::ShowNotice(FHandle, L"There is nothing to redo.", L"Sorry!");
+      app::ShowNotice(Handle(), L"There is nothing to redo.", L"Sorry!");
     }
   }
   UpdateStatusBar();
@@ -310,14 +307,14 @@ void TMainForm::ClickZoomOut() {
 }
 
 void TMainForm::OpenWebPage(const std::wstring& address) {
-  ShellExecuteW(FHandle, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(Handle(), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TMainForm::ClickqvWebsite() { OpenWebPage(texts::HomePageAddress()); }
 void TMainForm::ClickSupportPages() { OpenWebPage(texts::SupportPagesAddress()); }
 void TMainForm::ClickGetMorePluginFilters() { OpenWebPage(texts::MorePluginsAddress()); }
 
-void TMainForm::ClickAbout() { app::ShowAbout(FHandle, L"About Photo Editor", texts::AboutText()); }
+void TMainForm::ClickAbout() { app::ShowAbout(Handle(), L"About Photo Editor", texts::AboutText()); }
 
 void TMainForm::CollapseToolbarExecute() {
   if (IsWindowVisible(FStatusBar)) {
@@ -334,11 +331,11 @@ void TMainForm::ShowDropDown(int command, HMENU menu) {
   RECT r = FPager->ButtonRect(command);
   POINT p{r.left, r.bottom};
   ClientToScreen(FPager->Handle(), &p);
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, p.x, p.y, 0, FHandle, nullptr);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, p.x, p.y, 0, Handle(), nullptr);
 }
 
-void TMainForm::ShowFiltersMenu() { ShowDropDown(cmd::Filters, FFiltersMenu); }
-void TMainForm::ShowHelpMenu() { ShowDropDown(cmd::Help, FHelpMenu); }
+void TMainForm::ShowFiltersMenu() { ShowDropDown(cmd::Filters, FFiltersMenu.get()); }
+void TMainForm::ShowHelpMenu() { ShowDropDown(cmd::Help, FHelpMenu.get()); }
 
 void TMainForm::Execute(WORD command) {
   // Shortcuts of disabled commands arrive here too.
@@ -348,7 +345,7 @@ void TMainForm::Execute(WORD command) {
 void TMainForm::LayoutChildren() {
   if (!FPager) return;
   RECT client;
-  GetClientRect(FHandle, &client);
+  GetClientRect(Handle(), &client);
   const int pagerHeight = FPager->Height();
   MoveWindow(FPager->Handle(), 0, 0, client.right, pagerHeight, TRUE);
   int statusHeight = 0;
@@ -383,11 +380,11 @@ void TMainForm::WMDropFiles(HDROP drop) {
 }
 
 void TMainForm::FormActivate() {
-  DragAcceptFiles(FHandle, TRUE);
+  DragAcceptFiles(Handle(), TRUE);
   if (!FActivatedOnce) {
     FActivatedOnce = true;
     // Sized, maximised and the file opened once the activation is complete.
-    PostMessageW(FHandle, kFirstActivation, 0, 0);
+    PostMessageW(Handle(), kFirstActivation, 0, 0);
   }
   UpdateStatusBar();
 }
@@ -400,14 +397,14 @@ void TMainForm::FirstActivation() {
   // stretched or maximised the window by the time this message arrives.
   WINDOWPLACEMENT placement{};
   placement.length = sizeof(placement);
-  GetWindowPlacement(FHandle, &placement);
+  GetWindowPlacement(Handle(), &placement);
   const int width = placement.rcNormalPosition.right - placement.rcNormalPosition.left;
   const int height = workH * 94 / 100;
   const int top = std::max(0, (workH - height) / 2);
   const int left = std::max(0, (workW - width) / 2);
   placement.rcNormalPosition = {left, top, left + width, top + height};
   placement.showCmd = SW_SHOWMAXIMIZED;
-  SetWindowPlacement(FHandle, &placement);
+  SetWindowPlacement(Handle(), &placement);
   if (!FCommandLineFile.empty()) LoadImageFile(FCommandLineFile);
   UpdateStatusBar();
 }
@@ -415,8 +412,8 @@ void TMainForm::FirstActivation() {
 void TMainForm::FormCloseQueryAndClose() {
   for (TChildForm* child : Children())
     if (!child->FormCloseQuery()) return;
-  DragAcceptFiles(FHandle, FALSE);  // FormClose
-  DestroyWindow(FHandle);
+  DragAcceptFiles(Handle(), FALSE);  // FormClose
+  DestroyWindow(Handle());
 }
 
 TChildForm* TMainForm::CreateImageWindow(const std::wstring& caption) {
@@ -434,22 +431,21 @@ TChildForm* TMainForm::CreateImageWindow(const std::wstring& caption) {
   };
   events.OnSave = [this](TChildForm* form) { SaveImageOf(form); };
   events.OnClosed = [this] {
-    if (IsWindow(FHandle)) PostMessageW(FHandle, kRefreshStatus, 0, 0);
+    if (IsWindow(Handle())) PostMessageW(Handle(), kRefreshStatus, 0, 0);
   };
   return TChildForm::Create(FMdiClient, caption, std::move(events));
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = app::WindowObject(hwnd, msg, lp, &TMainForm::FHandle);
+  // Error boxes must not look for a gone owner, however the window ends.
+  if (msg == WM_NCDESTROY && app::MainWindow() == hwnd) app::SetMainWindow(nullptr);
+  auto* self = app::WindowObject(hwnd, msg, lp, &TMainForm::FWindow);
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    return DefFrameProcW(hwnd, nullptr, msg, wp, lp);
-  }
-  return app::GuardedResult([&] { return self->Handle(msg, wp, lp); });
+  if (msg == WM_NCDESTROY) return DefFrameProcW(hwnd, nullptr, msg, wp, lp);
+  return app::GuardedResult([&] { return self->HandleMessage(msg, wp, lp); });
 }
 
-LRESULT TMainForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SIZE:
       LayoutChildren();
@@ -476,7 +472,7 @@ LRESULT TMainForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_DROPFILES:
-      DefFrameProcW(FHandle, FMdiClient, msg, wp, lp);
+      DefFrameProcW(Handle(), FMdiClient, msg, wp, lp);
       WMDropFiles(reinterpret_cast<HDROP>(wp));
       return 0;
     case WM_SETCURSOR:
@@ -499,5 +495,5 @@ LRESULT TMainForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       if (QuitOnDestroy) PostQuitMessage(0);
       break;
   }
-  return DefFrameProcW(FHandle, FMdiClient, msg, wp, lp);
+  return DefFrameProcW(Handle(), FMdiClient, msg, wp, lp);
 }

@@ -14,6 +14,7 @@
 #include "PSPIPL.h"
 #include "ProgressUnit.h"
 #include "ToolbarPager.h"
+#include "OwnedHandles.h"
 #include "WindowSizing.h"
 
 class TBitmap32;
@@ -29,12 +30,12 @@ class TMainForm {
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
 
-  HWND Handle() const { return FHandle; }
+  HWND Handle() const { return FWindow.get(); }
   HWND MdiClient() const { return FMdiClient; }
   HWND StatusBar() const { return FStatusBar; }
   TToolbarPager& Pager() { return *FPager; }
-  HMENU FiltersMenu() const { return FFiltersMenu; }
-  HMENU HelpMenu() const { return FHelpMenu; }
+  HMENU FiltersMenu() const { return FFiltersMenu.get(); }
+  HMENU HelpMenu() const { return FHelpMenu.get(); }
   // Posts the quit message when the window is destroyed (the program's loop).
   bool QuitOnDestroy = false;
 
@@ -106,7 +107,7 @@ class TMainForm {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
   void FormCreate();
   void FormActivate();
   void FirstActivation();
@@ -127,12 +128,11 @@ class TMainForm {
   // and fits the window to it.
   void ReplaceImage(TChildForm* child, TBitmap32 image);
 
-  HWND FHandle = nullptr;
   HWND FMdiClient = nullptr;
   HWND FStatusBar = nullptr;
-  HACCEL FAccelerators = nullptr;
-  HMENU FFiltersMenu = nullptr;
-  HMENU FHelpMenu = nullptr;
+  OwnedAccelerators FAccelerators;
+  OwnedMenu FFiltersMenu;
+  OwnedMenu FHelpMenu;
   HICON FIcon = nullptr;
   std::unique_ptr<TToolbarPager> FPager;
   std::wstring FCommandLineFile;
@@ -144,4 +144,6 @@ class TMainForm {
   std::vector<int> FGeneratedItemTags;
   int FLastFilterIndex = -1;  // none until a filter has run
   bool FActivatedOnce = false;
+  // Last, so that a constructor's throw destroys the window before the rest.
+  OwnedWindow FWindow;
 };

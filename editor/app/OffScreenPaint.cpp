@@ -2,23 +2,23 @@
 
 #include <algorithm>
 
+#include "OwnedHandles.h"
+
 namespace app {
 
 void PaintOffScreen(HWND window, const std::function<void(HDC, const RECT& client)>& draw) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
+  PaintScope paint(window);
   RECT client;
   GetClientRect(window, &client);
-  HDC mem = CreateCompatibleDC(dc);
+  MemoryPicture frame;
   // At least one pixel: an empty size would give a monochrome bitmap.
-  HBITMAP buffer = CreateCompatibleBitmap(dc, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-  HGDIOBJ old = SelectObject(mem, buffer);
-  draw(mem, client);
-  BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteObject(buffer);
-  DeleteDC(mem);
-  EndPaint(window, &ps);
+  const bool buffered =
+      frame.Take(CreateCompatibleBitmap(paint.dc(), std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1)),
+                 paint.dc());
+  // Short of memory for the frame, the window is drawn straight (with flicker).
+  if (!buffered) return draw(paint.dc(), client);
+  draw(frame.dc(), client);
+  BitBlt(paint.dc(), 0, 0, client.right, client.bottom, frame.dc(), 0, 0, SRCCOPY);
 }
 
 }  // namespace app

@@ -24,25 +24,16 @@ TProgressForm::TProgressForm(HWND owner) {
   AdjustWindowRectEx(&r, style, FALSE, 0);
   const int w = r.right - r.left, h = r.bottom - r.top;
   const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-  FHandle = CreateWindowExW(0, ClassName(), L"", style, x, y, w, h, owner, nullptr, app::Instance(), nullptr);
-  if (!FHandle) throw std::runtime_error("Cannot create the progress window.");
+  FWindow.reset(CreateWindowExW(0, ClassName(), L"", style, x, y, w, h, owner, nullptr, app::Instance(), nullptr));
+  if (!FWindow) throw std::runtime_error("Cannot create the progress window.");
   FLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, kBorderWidth,
-                           kBorderWidth, kContentWidth, kLabelHeight, FHandle, nullptr, app::Instance(), nullptr);
+                           kBorderWidth, kContentWidth, kLabelHeight, Handle(), nullptr, app::Instance(), nullptr);
   FBar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, kBorderWidth,
-                         kBorderWidth + kLabelHeight + kGap, kContentWidth, kBarHeight, FHandle, nullptr,
+                         kBorderWidth + kLabelHeight + kGap, kContentWidth, kBarHeight, Handle(), nullptr,
                          app::Instance(), nullptr);
   FFont = app::MakeFont(L"Tahoma", 8);
-  if (!FLabel || !FBar) {
-    DestroyWindow(FHandle);
-    DeleteObject(FFont);
-    throw std::runtime_error("Cannot create the progress window.");
-  }
-  SendMessageW(FLabel, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
-}
-
-TProgressForm::~TProgressForm() {
-  if (IsWindow(FHandle)) DestroyWindow(FHandle);
-  DeleteObject(FFont);
+  if (!FLabel || !FBar) throw std::runtime_error("Cannot create the progress window.");
+  SendMessageW(FLabel, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
 }
 
 LRESULT CALLBACK TProgressForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -55,12 +46,12 @@ LRESULT CALLBACK TProgressForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
 
 void TProgressForm::ShowWithLabel(const std::wstring& text) {
   SetWindowTextW(FLabel, text.c_str());
-  SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-  UpdateWindow(FHandle);
-  SetFocus(FHandle);
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  UpdateWindow(Handle());
+  SetFocus(Handle());
 }
 
-void TProgressForm::Hide() { ShowWindow(FHandle, SW_HIDE); }
+void TProgressForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
 
 std::wstring TProgressForm::Label() const {
   wchar_t text[256] = L"";

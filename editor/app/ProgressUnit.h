@@ -6,16 +6,17 @@
 
 #include <string>
 
+#include "OwnedHandles.h"
+
 class TProgressForm {
  public:
   // Created hidden, owned by `owner` so that it stays in front of it.
   explicit TProgressForm(HWND owner);
-  ~TProgressForm();
   TProgressForm(const TProgressForm&) = delete;
   TProgressForm& operator=(const TProgressForm&) = delete;
 
-  HWND Handle() const { return FHandle; }
-  bool Visible() const { return IsWindowVisible(FHandle) != 0; }
+  HWND Handle() const { return FWindow.get(); }
+  bool Visible() const { return IsWindowVisible(Handle()) != 0; }
   // Sets the label, shows the window in front, paints the label at once and
   // takes the focus.
   void ShowWithLabel(const std::wstring& text);
@@ -35,8 +36,8 @@ class TProgressForm {
  private:
   static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
 
-  HWND FHandle = nullptr;
+  OwnedFont FFont;
+  OwnedWindow FWindow;  // after the font, which its label uses to the end
   HWND FLabel = nullptr;
   HWND FBar = nullptr;
-  HFONT FFont = nullptr;
 };

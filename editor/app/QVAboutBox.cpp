@@ -29,13 +29,13 @@ void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text
                        .procedure = AboutProc,
                        .cursor = LoadCursorW(nullptr, IDC_ARROW),
                        .background = GetSysColorBrush(COLOR_BTNFACE)});
-  HFONT font = MakeFont(L"Arial", 8);
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ oldFont = SelectObject(screen, font);
+  const OwnedFont font = MakeFont(L"Arial", 8);
   RECT textRect = {0, 0, 0, 0};
-  DrawTextW(screen, text.c_str(), -1, &textRect, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
-  SelectObject(screen, oldFont);
-  ReleaseDC(nullptr, screen);
+  {
+    WindowDc screen(nullptr);
+    SelectedObject usingFont(screen.get(), font.get());
+    DrawTextW(screen.get(), text.c_str(), -1, &textRect, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
+  }
 
   // A dialog frame and no caption bar: a plain framed panel.
   const DWORD style = WS_POPUP | WS_DLGFRAME;
@@ -43,16 +43,15 @@ void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text
   AdjustWindowRectEx(&window, style, FALSE, WS_EX_DLGMODALFRAME);
   const int w = window.right - window.left, h = window.bottom - window.top;
   const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-  HWND box = CreateWindowExW(WS_EX_DLGMODALFRAME, AboutBoxClassName(), caption.c_str(), style, x, y, w, h, owner,
-                             nullptr, Instance(), nullptr);
-  if (!box) {
-    DeleteObject(font);
-    return;
-  }
+  // Declared after the font, so that the box goes before its label's font.
+  const OwnedWindow ownedBox(CreateWindowExW(WS_EX_DLGMODALFRAME, AboutBoxClassName(), caption.c_str(), style, x, y, w,
+                                             h, owner, nullptr, Instance(), nullptr));
+  const HWND box = ownedBox.get();
+  if (!box) return;
   HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY | SS_NOPREFIX,
                                kBorder, kBorder, textRect.right, textRect.bottom, box,
                                reinterpret_cast<HMENU>(INT_PTR(kAboutLabelId)), Instance(), nullptr);
-  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
 
   // Modal: the owner takes no input until the box is gone.
   const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
@@ -79,8 +78,6 @@ void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text
     EnableWindow(owner, TRUE);
     SetActiveWindow(owner);
   }
-  if (IsWindow(box)) DestroyWindow(box);
-  DeleteObject(font);
 }
 
 }  // namespace app

@@ -48,10 +48,11 @@ void TQVResize::ShowModalWithXY(int width, int height) {
   FResult = 0;
   FSides.Start(width, height);
   FSides.Mode = Proportions::Keep;
-  app::ShowModalDialog(FOwner, L"QVRESIZE", [this](HWND d, UINT m, WPARAM w, LPARAM l) { return Handle(d, m, w, l); });
+  app::ShowModalDialog(FOwner, L"QVRESIZE",
+                       [this](HWND d, UINT m, WPARAM w, LPARAM l) { return HandleMessage(d, m, w, l); });
 }
 
-INT_PTR TQVResize::Handle(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+INT_PTR TQVResize::HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG:
       FHandle = dialog;

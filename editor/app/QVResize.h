@@ -20,7 +20,7 @@ class TQVResize {
   static constexpr SIZE kClientSize{226, 146};
 
  private:
-  INT_PTR Handle(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+  INT_PTR HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
   void FormCreate();
   void FormActivate();
   void UpdateEdits();

@@ -6,10 +6,11 @@
 void TQVRotate::ShowModal() {
   FResult = 0;
   FAngle = 0;
-  app::ShowModalDialog(FOwner, L"QVROTATE", [this](HWND d, UINT m, WPARAM w, LPARAM l) { return Handle(d, m, w, l); });
+  app::ShowModalDialog(FOwner, L"QVROTATE",
+                       [this](HWND d, UINT m, WPARAM w, LPARAM l) { return HandleMessage(d, m, w, l); });
 }
 
-INT_PTR TQVRotate::Handle(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+INT_PTR TQVRotate::HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
   switch (msg) {
     case WM_INITDIALOG:
       FHandle = dialog;

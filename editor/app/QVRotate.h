@@ -16,7 +16,7 @@ class TQVRotate {
   static constexpr SIZE kWindowSize{232, 149};
 
  private:
-  INT_PTR Handle(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+  INT_PTR HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
   void PlaceControls();
   void OKButtonClick();
   void CancelButtonClick();

@@ -3,16 +3,18 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "OwnedHandles.h"
+
 namespace app {
 
 void DisableDEP() {
-  HMODULE kernel = LoadLibraryW(L"Kernel32.dll");
+  const OwnedLibrary kernel(LoadLibraryW(L"Kernel32.dll"));
   if (!kernel) return;
   using SetPolicy = BOOL(WINAPI*)(DWORD);
   constexpr DWORD kOff = 0;
-  if (auto set = reinterpret_cast<SetPolicy>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetProcessDEPPolicy"))))
+  if (auto set =
+          reinterpret_cast<SetPolicy>(reinterpret_cast<void*>(GetProcAddress(kernel.get(), "SetProcessDEPPolicy"))))
     set(kOff);
-  FreeLibrary(kernel);
 }
 
 std::vector<std::wstring> GetSubfolders(const std::wstring& folder) {
@@ -20,15 +22,14 @@ std::vector<std::wstring> GetSubfolders(const std::wstring& folder) {
   std::wstring base = folder;
   if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
   WIN32_FIND_DATAW found;
-  HANDLE find =
-      FindFirstFileExW((base + L"*.*").c_str(), FindExInfoStandard, &found, FindExSearchLimitToDirectories, nullptr, 0);
-  if (find == INVALID_HANDLE_VALUE) return out;
+  const OwnedFind find(FindFirstFileExW((base + L"*.*").c_str(), FindExInfoStandard, &found,
+                                        FindExSearchLimitToDirectories, nullptr, 0));
+  if (!find) return out;
   do {
     const std::wstring name = found.cFileName;
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
       out.push_back(base + name);
-  } while (FindNextFileW(find, &found));
-  FindClose(find);
+  } while (FindNextFileW(find.get(), &found));
   return out;
 }
 
@@ -51,22 +52,21 @@ std::wstring ReadString(HKEY key, const wchar_t* value) {
 std::vector<std::wstring> RegistryInstallFolders() {
   std::vector<std::wstring> folders;
   const std::wstring root = L"SOFTWARE\\quorvane";
-  HKEY maker;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, root.c_str(), 0, KEY_READ, &maker) != ERROR_SUCCESS) return folders;
+  OwnedRegistryKey maker;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, root.c_str(), 0, KEY_READ, maker.put()) != ERROR_SUCCESS) return folders;
   std::vector<std::wstring> names;
   wchar_t name[256];
   for (DWORD i = 0;; ++i) {
     DWORD length = 256;
-    const LONG r = RegEnumKeyExW(maker, i, name, &length, nullptr, nullptr, nullptr, nullptr);
+    const LONG r = RegEnumKeyExW(maker.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
     if (r == ERROR_NO_MORE_ITEMS) break;
     if (r == ERROR_SUCCESS) names.emplace_back(name, length);
   }
-  RegCloseKey(maker);
   for (const auto& sub : names) {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (root + L"\\" + sub).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
-    folders.push_back(ReadString(key, L"InstallPath"));
-    RegCloseKey(key);
+    OwnedRegistryKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (root + L"\\" + sub).c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+      continue;
+    folders.push_back(ReadString(key.get(), L"InstallPath"));
   }
   return folders;
 }
@@ -80,10 +80,8 @@ std::vector<std::wstring> CollectPluginFolders(const std::wstring& programFolder
 
 std::wstring FirstCommandLineArgument(const wchar_t* commandLine) {
   int count = 0;
-  wchar_t** args = CommandLineToArgvW(commandLine, &count);
-  std::wstring first = args && count > 1 ? args[1] : L"";
-  if (args) LocalFree(args);
-  return first;
+  const OwnedLocal<wchar_t**> args(CommandLineToArgvW(commandLine, &count));
+  return args && count > 1 ? args.get()[1] : L"";
 }
 
 std::wstring ProgramFolder() {

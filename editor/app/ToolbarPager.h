@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "OwnedHandles.h"
+
 class TToolbarPager {
  public:
   struct Button {
@@ -26,11 +28,10 @@ class TToolbarPager {
   };
 
   TToolbarPager(HWND parent, std::vector<Group> groups);
-  ~TToolbarPager();
   TToolbarPager(const TToolbarPager&) = delete;
   TToolbarPager& operator=(const TToolbarPager&) = delete;
 
-  HWND Handle() const { return FHandle; }
+  HWND Handle() const { return FWindow.get(); }
   void SetCaption(const std::wstring& caption);
   const std::wstring& Caption() const { return FCaption; }
   void SetEnabled(int id, bool enabled);
@@ -59,7 +60,7 @@ class TToolbarPager {
  private:
   enum Hit { kNone = 0, kTab = -2, kChildMin = -3, kChildRestore = -4, kChildClose = -5 };
   static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
   void Layout();
   int HitTest(POINT p) const;  // button id, a Hit value, or kNone
   RECT TabRect() const;
@@ -70,15 +71,16 @@ class TToolbarPager {
   void Click(int hit);
   void UpdateHintRects();
 
-  HWND FHandle = nullptr;
   std::vector<Group> FGroups;
   std::wstring FCaption;
   bool FCollapsed = false;
   int FHot = kNone;
   int FPressed = kNone;
-  HFONT FFont = nullptr;
-  HFONT FBoldFont = nullptr;
-  HBITMAP FPictures = nullptr;
-  HBITMAP FAppButton = nullptr;
-  HWND FTooltip = nullptr;
+  OwnedFont FFont;
+  OwnedFont FBoldFont;
+  OwnedBitmap FPictures;
+  OwnedBitmap FAppButton;
+  // The windows go first, so that their last messages find the rest whole.
+  OwnedWindow FWindow;
+  OwnedWindow FTooltip;
 };

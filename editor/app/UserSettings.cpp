@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ImageFiles.h"
+#include "OwnedHandles.h"
 
 namespace app {
 int JpegQuality() {
@@ -17,11 +18,10 @@ int JpegQuality() {
 
 void SetJpegQuality(int quality) {
   const DWORD value = DWORD(std::clamp(quality, kLowestJpegQuality, kHighestJpegQuality));
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+  OwnedRegistryKey key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
       ERROR_SUCCESS)
     return;  // not remembered; the choice still applies to this save
-  RegSetValueExW(key, kJpegQualityValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-  RegCloseKey(key);
+  RegSetValueExW(key.get(), kJpegQualityValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
 }
 }  // namespace app

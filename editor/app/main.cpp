@@ -38,6 +38,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (...) {
     app::ReportCurrentException();
   }
-  CoUninitialize();
+  CoUninitialize();  // paired with the call above; nothing between them escapes
   return code;
 }

@@ -8,24 +8,14 @@
 #include <string>
 #include <type_traits>
 
+#include "OwnedHandles.h"
 #include "PSPIPL.h"
 #include "PiplProperties.h"
 
 namespace {
 
-struct ModuleRelease {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using ModuleHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleRelease>;
-
-struct FindRelease {
-  void operator()(HANDLE find) const { FindClose(find); }
-};
-using FindHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, FindRelease>;
-
-FindHandle FindFirst(const std::string& pattern, WIN32_FIND_DATAA& found) {
-  const HANDLE find = FindFirstFileA(pattern.c_str(), &found);
-  return FindHandle(find == INVALID_HANDLE_VALUE ? nullptr : find);
+OwnedFind FindFirst(const std::string& pattern, WIN32_FIND_DATAA& found) {
+  return OwnedFind(FindFirstFileA(pattern.c_str(), &found));
 }
 
 bool IsFolder(const WIN32_FIND_DATAA& found) { return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
@@ -77,13 +67,13 @@ bool EndsInSeparator(const std::string& folder) { return folder.back() == '\\' |
 
 void ScanInto(TPSPluginList& list, const std::string& folder, bool recurse) {
   WIN32_FIND_DATAA found;
-  if (FindHandle find = FindFirst(folder + "*.8BF", found)) {
+  if (OwnedFind find = FindFirst(folder + "*.8BF", found)) {
     do {
       if (!IsFolder(found)) list.AddModule(folder + found.cFileName);
     } while (FindNextFileA(find.get(), &found));
   }
   if (!recurse) return;
-  if (FindHandle find = FindFirst(folder + "*.*", found)) {
+  if (OwnedFind find = FindFirst(folder + "*.*", found)) {
     do {
       // A leading dot skips "." and ".." and every hidden-by-convention folder.
       if (IsFolder(found) && found.cFileName[0] != '.') ScanInto(list, folder + found.cFileName + '\\', true);
@@ -95,7 +85,7 @@ void ScanInto(TPSPluginList& list, const std::string& folder, bool recurse) {
 
 void TPSPluginList::AddModule(const std::string& FileName) {
   FCurrentFile = FileName;
-  const ModuleHandle module(LoadLibraryA(FileName.c_str()));
+  const OwnedLibrary module(LoadLibraryA(FileName.c_str()));
   if (!module) return;
   PiplEnumeration enumeration{this, 0, nullptr};
   EnumResourceNamesA(module.get(), "PIPL", &AddPiplEntry, reinterpret_cast<LONG_PTR>(&enumeration));

@@ -11,7 +11,7 @@
 #include "ControlSlots.h"
 #include "DialogWindow.h"
 #include "FilterContext.h"
-#include "GdiHandles.h"
+#include "OwnedHandles.h"
 #include "PreviewPass.h"
 #include "TextCodes.h"
 #include "Theming.h"

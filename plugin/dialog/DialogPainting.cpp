@@ -8,7 +8,7 @@
 #include "ControlSlots.h"
 #include "DialogWindow.h"
 #include "FilterContext.h"
-#include "GdiHandles.h"
+#include "OwnedHandles.h"
 #include "Messages.h"
 #include "SlotResources.h"
 #include "core/ControlRules.h"

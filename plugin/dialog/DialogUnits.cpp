@@ -1,7 +1,7 @@
 #include "DialogUnits.h"
 
 #include "DialogWindow.h"
-#include "GdiHandles.h"
+#include "OwnedHandles.h"
 
 namespace {
 

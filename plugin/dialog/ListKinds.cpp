@@ -10,7 +10,7 @@
 #include "DialogUnits.h"
 #include "DialogWindow.h"
 #include "FilterContext.h"
-#include "GdiHandles.h"
+#include "OwnedHandles.h"
 #include "Module.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "ControlSlots.h"
 #include "DialogWindow.h"
 #include "FilterContext.h"
-#include "GdiHandles.h"
+#include "OwnedHandles.h"
 #include "Module.h"
 #include "MouseTracking.h"
 #include "PreviewPass.h"

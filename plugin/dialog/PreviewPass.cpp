@@ -6,7 +6,7 @@
 #include "DialogWindow.h"
 #include "FilterContext.h"
 #include "FilterRun.h"
-#include "GdiHandles.h"
+#include "OwnedHandles.h"
 #include "Messages.h"
 #include "core/ControlTypes.h"
 #include "core/PreviewDepth.h"

@@ -3,7 +3,7 @@
 // records keep plain copies of the handles; ownership stays here.
 #pragma once
 
-#include "GdiHandles.h"
+#include "OwnedHandles.h"
 #include "ParameterBlock.h"
 
 struct SlotResources {

@@ -3,7 +3,7 @@
 #include "CallFrame.h"
 #include "ControlSlots.h"
 #include "DialogWindow.h"
-#include "GdiHandles.h"
+#include "OwnedHandles.h"
 #include "core/ControlRules.h"
 
 namespace {

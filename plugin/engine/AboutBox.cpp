@@ -1,9 +1,9 @@
 #include "AboutBox.h"
 
 #include "DialogBoundary.h"
-#include "GdiHandles.h"
+#include "OwnedHandles.h"
 #include "Module.h"
-#include "plugin/resources/PluginResources.h"
+#include "PluginResources.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ParameterBlock.h"
-#include "editor/host/FilterInterface.h"
+#include "FilterInterface.h"
 
 struct CallFrame {
   std::int16_t result;

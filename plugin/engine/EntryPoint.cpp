@@ -12,7 +12,7 @@
 #include "Messages.h"
 #include "ParameterStore.h"
 #include "TwoLevelBlock.h"
-#include "plugin/resources/PluginResources.h"
+#include "PluginResources.h"
 
 CallFrame* gFrame;
 

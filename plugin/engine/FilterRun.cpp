@@ -14,7 +14,7 @@
 #include "ScriptParameters.h"
 #include "ScriptTables.h"
 #include "TileCopy.h"
-#include "plugin/resources/PluginResources.h"
+#include "PluginResources.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "FilterContext.h"
 #include "Module.h"
 #include "TextCodes.h"
-#include "plugin/resources/PluginResources.h"
+#include "PluginResources.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "DialogWindow.h"
 #include "FilterContext.h"
 #include "Messages.h"
-#include "plugin/resources/PluginResources.h"
+#include "PluginResources.h"
 
 namespace {
 

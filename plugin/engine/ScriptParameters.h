@@ -2,7 +2,7 @@
 // scripting descriptor suites.
 #pragma once
 
-#include "editor/host/FilterInterface.h"
+#include "FilterInterface.h"
 
 // Fills the scripting tables from the host's descriptor and decides whether
 // the dialog is shown; returns the descriptor suite's result.

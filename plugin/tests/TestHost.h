@@ -15,7 +15,7 @@
 #include "DescriptorSuites.h"
 #include "ModalScript.h"
 #include "ParameterBlock.h"
-#include "editor/host/FilterInterface.h"
+#include "FilterInterface.h"
 
 // One window the module opened modally.
 struct ShownWindow {

@@ -536,7 +536,7 @@ TEST(ParameterDialog, WebButtonLightsUnderTheMouse) {
 
 TEST(ParameterDialog, WebLinksWebButtonOpensTheMakersSite) {
   const char* log = std::getenv("QV_URL_LOG");
-  if (!log) GTEST_SKIP() << "run through web-links-test, which records the opened addresses";
+  ASSERT_NE(log, nullptr) << "run through web-links-test, which records the opened addresses";
   TestHost host;
   StartRun(host);
   std::string opened;

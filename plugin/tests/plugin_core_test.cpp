@@ -17,7 +17,7 @@
 #include "ScriptTables.h"
 #include "TextCodes.h"
 #include "TileCopy.h"
-#include "editor/host/FilterInterface.h"
+#include "FilterInterface.h"
 
 namespace {
 

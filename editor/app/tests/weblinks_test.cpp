@@ -19,7 +19,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST_F(EditorTest, WebLinksOpenTheMakersPages) {
   const char* log = std::getenv("QV_URL_LOG");
-  if (!log) GTEST_SKIP() << "run through web-links-test, which records the opened addresses";
+  ASSERT_NE(log, nullptr) << "run through web-links-test, which records the opened addresses";
   const std::wstring logPath = app::Widen(log);
   StartEditor();
   for (WORD command : {cmd::qvWebsite, cmd::SupportPages, cmd::GetMorePluginFilters})

@@ -5,7 +5,7 @@
 // at their published offsets.
 #pragma once
 
-#include "editor/host/FilterInterface.h"
+#include "FilterInterface.h"
 
 extern "C" {
 
