@@ -87,8 +87,10 @@ TBufferLayout TExchangeBuffer::Layout(const Rect& clipped) const {
 
 void TExchangeBuffer::Take(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step) {
   const std::size_t size = std::size_t(RectWidth(clipped)) * std::size_t(RectHeight(clipped)) * std::size_t(planes);
-  if (size > FCapacity) {
-    // The old contents are not needed: free first so that peak memory stays low.
+  // A block much larger than the request goes back to the pool, where the
+  // next request of its size finds it and idle time frees it.
+  if (size > FCapacity || size < FCapacity / 2) {
+    // The old contents are not needed: freed first so that peak memory stays low.
     Release();
     FData = static_cast<std::uint8_t*>(pixelpool::Acquire(size, FCapacity));
   }
