@@ -94,7 +94,7 @@ void TMainForm::FormCreate() {
     return maximized ? active : nullptr;
   };
 
-  FIdleMemory = std::make_unique<TIdleMemory>(FHandle);
+  FIdleMemory = std::make_unique<TIdleMemory>(Handle());
   BuildCommandMenus();
   std::vector<ACCEL> shortcuts = cmd::Shortcuts();
   FAccelerators.reset(CreateAcceleratorTableW(shortcuts.data(), int(shortcuts.size())));

@@ -10,8 +10,9 @@ namespace pixelpool {
 
 // Blocks below this size are cheap to get afresh and go straight back.
 constexpr std::size_t kMinKeptBytes = std::size_t(4) << 20;
-// At most this much memory waits in the pool.
-constexpr std::size_t kMaxKeptBytes = sizeof(void*) >= 8 ? std::size_t(1) << 30 : std::size_t(384) << 20;
+// At most this much memory waits in the pool (four blocks the size of a
+// 6000 x 4000 photo), the same in 32-bit and 64-bit builds.
+constexpr std::size_t kMaxKeptBytes = std::size_t(384) << 20;
 constexpr int kMaxKeptBlocks = 8;
 
 // A block of at least `bytes` bytes, contents undefined; `capacity` receives
