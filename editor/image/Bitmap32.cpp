@@ -54,7 +54,7 @@ void TBitmap32::SetSize(int width, int height) {
   Changed();
 }
 
-void TBitmap32::Assign(const TBitmap32& other) noexcept {
+void TBitmap32::Assign(const TBitmap32& other) {
   if (this == &other) return;
   FBlock = other.FBlock;
   FWidth = other.FWidth;

@@ -42,7 +42,7 @@ class TBitmap32 {
   // Shares the pixels (nothing is copied until one side writes); the change
   // handler stays with its own bitmap.
   TBitmap32(const TBitmap32& other) noexcept : FWidth(other.FWidth), FHeight(other.FHeight), FBlock(other.FBlock) {}
-  TBitmap32& operator=(const TBitmap32& other) noexcept {
+  TBitmap32& operator=(const TBitmap32& other) {
     Assign(other);
     return *this;
   }
@@ -59,8 +59,8 @@ class TBitmap32 {
   // negative size or one beyond the limits above and std::bad_alloc when memory runs out, in
   // both cases leaving the bitmap as it was.
   void SetSize(int width, int height);
-  // Takes another bitmap's pixels and size, shared; cannot fail.
-  void Assign(const TBitmap32& other) noexcept;
+  // Takes another bitmap's pixels and size, shared: needs no memory.
+  void Assign(const TBitmap32& other);
   // Drops the pixels; their memory goes when no other bitmap shares it.
   void Delete();
   // Every pixel `color`; a shared block is left to its other owners.
