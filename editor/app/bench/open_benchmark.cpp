@@ -154,8 +154,16 @@ int main(int argc, char** argv) {
     Pump();
     return t;
   });
-  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.4f\nown_pixels %.2f\nfilter_run_share %.2f\n", copy,
-              freshCopy, push, ownPixels, run);
+  // One paint of the whole view, of which a run makes two (before and after).
+  const HWND viewWindow = child->ImgView().Handle();
+  const double redraw = Best(5, [&] {
+    const auto start = Clock::now();
+    InvalidateRect(viewWindow, nullptr, FALSE);
+    UpdateWindow(viewWindow);
+    return Milliseconds(start);
+  });
+  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.4f\nown_pixels %.2f\nfilter_run_share %.2f\nredraw %.2f\n",
+              copy, freshCopy, push, ownPixels, run, redraw);
   std::printf("bytes %zu\n", last.ByteSize());
   CoUninitialize();
   return 0;
