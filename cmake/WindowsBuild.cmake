@@ -5,13 +5,14 @@ add_compile_options(-Wall -Wextra)
 add_link_options(-static -static-libgcc -static-libstdc++)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# Windows tests run in both trees: the 64-bit one under wine64, the shipped
-# 32-bit one in a 32-bit Wine prefix through scripts/wine32-env, which reports
-# them skipped (exit code 77) where the machine executes no 32-bit code.
+# Windows tests run in both trees: the 64-bit one under wine64 through
+# scripts/wine-env, the shipped 32-bit one in a 32-bit Wine prefix through
+# scripts/wine32-env, which reports them skipped (exit code 77) where the
+# machine executes no 32-bit code.
 # Tests of the 32-bit tree carry the suffix _i686.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(QV_TEST_SUFFIX "")
-  set(QV_SCRIPT_ENV "")
+  set(QV_SCRIPT_ENV ${CMAKE_SOURCE_DIR}/scripts/wine-env)
 else()
   set(QV_TEST_SUFFIX "_i686")
   set(QV_SCRIPT_ENV ${CMAKE_SOURCE_DIR}/scripts/wine32-env)

@@ -273,6 +273,10 @@ void TPSFilterHost::AdvanceState() {
     FRecord.outColumnBytes = out.ColumnBytes;
     FRecord.outRowBytes = out.RowBytes;
     FRecord.outPlaneBytes = out.PlaneBytes;
+  }
+  // A preview's output is only shown by the plug-in; the document gets the
+  // output of the run itself.
+  if (wantOut && !PreviewRequest()) {
     FPending.Area = FRecord.outRect;
     FPending.LoPlane = FRecord.outLoPlane;
     FPending.Planes = out.ColumnBytes;
@@ -286,6 +290,13 @@ void TPSFilterHost::AdvanceState() {
     FRecord.maskData = mask.Data;
     FRecord.maskRowBytes = mask.RowBytes;
   }
+}
+
+bool TPSFilterHost::PreviewRequest() const {
+  if (StepFromRate(FRecord.inputRate) > 1) return true;
+  // A plug-in's modal dialog disables the window that owns it.
+  HWND owner = static_cast<HWND>(FPlatformData.hwnd);
+  return owner && IsWindow(owner) && !IsWindowEnabled(owner);
 }
 
 void TPSFilterHost::WritePendingOutput() {

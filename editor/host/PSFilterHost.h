@@ -79,6 +79,9 @@ class TPSFilterHost {
   void RunSelector(std::int16_t Selector);
   void CheckAbortRequested() const;
   void AdvanceState();
+  // Made for the plug-in's preview (a scaled picture, or any request while
+  // its dialog is open): its output never reaches Bitmap.
+  bool PreviewRequest() const;
   void WritePendingOutput();
   void FireProgress(std::int32_t Done, std::int32_t Total);
   bool TestAbort();

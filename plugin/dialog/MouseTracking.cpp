@@ -32,9 +32,18 @@ bool ShowsPart() {
 
 bool PreviewDragEvents() { return (gParams->controls[kSlotPreviewArea].properties & PROP_PREVIEW_DRAG) != 0; }
 
+// The dialog gets the mouse messages of the controls that let them through
+// (pictures and texts without notification): the tooltip is told of them
+// as the control's own, where its tool is registered.
 void Relay(HWND dialog, UINT message, LPARAM lParam) {
   if (!gDialog.tooltip) return;
-  MSG msg{dialog, message, 0, lParam, DWORD(GetMessageTime()), {}};
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  HWND under = ChildWindowFromPointEx(dialog, p, CWP_SKIPINVISIBLE);
+  if (!under) under = dialog;
+  MapWindowPoints(dialog, under, &p, 1);
+  POINT screen = p;
+  ClientToScreen(under, &screen);
+  MSG msg{under, message, 0, MAKELPARAM(p.x, p.y), DWORD(GetMessageTime()), screen};
   SendMessageA(gDialog.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 

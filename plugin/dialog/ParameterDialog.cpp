@@ -26,6 +26,7 @@
 #include "ProductEvents.h"
 #include "ScriptTables.h"
 #include "Theming.h"
+#include "ValueBoxTyping.h"
 #include "core/ControlRules.h"
 
 namespace {
@@ -88,11 +89,26 @@ void ReplayControl(int slot) {
   if (saved.kind == CTL_LISTBAR) SetListBarLabel(slot, saved.listBarLabel);
 }
 
+// The template's own items come back as the last opening left them: the
+// preview area where the product put it, the frame hidden or shown as it
+// said. The preview area's item stays a hidden placeholder: the dialog
+// paints the picture itself, and a shown static would cover it.
+void RestoreTemplateItem(int slot) {
+  const ControlRecord saved = gParams->controls[slot];
+  if (saved.width >= 0 && saved.height >= 0) SetControlPosition(slot, saved.x, saved.y, saved.width, saved.height);
+  if (slot != kSlotPreviewArea) SetControlVisibility(slot, saved.visibility);
+  SetControlAnchor(slot, saved.anchor);
+  // The tooltip window is new: the tool is added again.
+  gParams->controls[slot].tooltip[0] = '\0';
+  if (saved.tooltip[0]) SetControlTooltip(slot, saved.tooltip, 0);
+}
+
 void RebuildControls() {
+  for (int slot : {kSlotPreviewFrame, kSlotZoomBox, kSlotProgressBar, kSlotPreviewArea}) RestoreTemplateItem(slot);
   for (int pass = 0; pass < 2; ++pass)
     for (int slot = 0; slot < kControlCount; ++slot) {
       const ControlRecord& c = gParams->controls[slot];
-      if (c.inUse && (c.kind == CTL_TAB) == (pass == 0)) ReplayControl(slot);
+      if (c.inUse && !IsTemplateSlot(slot) && (c.kind == CTL_TAB) == (pass == 0)) ReplayControl(slot);
     }
 }
 
@@ -145,10 +161,13 @@ void InitDialog(HWND dialog) {
   if (p.dialog.imageSet) MakeBackgroundPending(p.dialog.imageName);
   ApplyStoredRegion(dialog);
   gDialog.previewCursor = LoadCursorA(gModule, MAKEINTRESOURCEA(kPreviewCursor));
-  RefreshProxyRect();
-  RequestPreview();
+  ResetPreviewPicture();
   if (!firstRun) RebuildControls();
   if (firstRun) DispatchProductEvent(OnSetupEvent);
+  // Asked for once the preview area has its place, so that the picture is
+  // cut to the area the user sees.
+  RefreshProxyRect();
+  RequestPreview();
   if (gScript.count > 0) ApplyScriptedValues();
   SetDialogTitle(p.dialog.titleTemplate);
   SetControlTheme(kSlotPreviewFrame, p.controls[kSlotPreviewFrame].themeState);
@@ -226,7 +245,7 @@ INT_PTR ValueBoxCommand(int slot, WORD code) {
   switch (code) {
     case EN_CHANGE: {
       // The framework's own writing of the box is no typing.
-      if (GetFocus() != ValueBox(*c)) return TRUE;
+      if (GetFocus() != ValueBox(*c) || WritingValueBox()) return TRUE;
       const std::int32_t previous = SetControlValue(slot, ReadValueBox(*c));
       DispatchControlEvent(slot, EV_EDITED, previous, WM_COMMAND, code, false, 0, false);
       if (!gDialog.dragging) StartActionTimer(slot, TIMER_ACTION_FAST, kTypingDelay);
@@ -234,6 +253,8 @@ INT_PTR ValueBoxCommand(int slot, WORD code) {
     }
     case EN_SETFOCUS:
     case EN_KILLFOCUS:
+      // Leaving the box shows what the slider took of the typing.
+      if (code == EN_KILLFOCUS) ShowAppliedValue(slot);
       if (c->properties & PROP_ENTER_LEAVE)
         DispatchControlEvent(slot, code == EN_SETFOCUS ? EV_FOCUS : EV_UNFOCUS, 0, WM_COMMAND, code, false, 0, false);
       return TRUE;

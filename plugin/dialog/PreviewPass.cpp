@@ -23,6 +23,14 @@ std::int32_t gMagnification = 1;
 // What the last invalidation showed, to know whether the area needs erasing.
 std::int32_t gShownZoom = kFitZoom, gShownMagnification = 1;
 constexpr std::int16_t kNoPadding = -2;
+// What the preview area can show. Until a pass has run on a request, the
+// output buffer holds whatever the host put there, not the picture: before
+// the opening's first pass the area keeps the dialog's background, and
+// while a deferred pass waits the unfiltered input is shown.
+enum class Picture { None, Input, Output };
+Picture gPicture = Picture::None;
+int gDeferredPasses = 0;
+constexpr UINT kDeferredPassDelay = 100;
 
 RECT PreviewItemRect() {
   RECT r{};
@@ -166,10 +174,24 @@ void PanPreview(std::int32_t dx, std::int32_t dy) {
   gPan.y -= dy * gPreviewZoom;
 }
 
+void ResetPreviewPicture() { gPicture = Picture::None; }
+
+DeferredPreviewPasses::DeferredPreviewPasses() { ++gDeferredPasses; }
+DeferredPreviewPasses::~DeferredPreviewPasses() { --gDeferredPasses; }
+
+namespace {
+
+void RunPass() {
+  DoFilterRect();
+  if (gFrame->result == noErr) gPicture = Picture::Output;
+}
+
+}  // namespace
+
 void UpdatePreview() {
   // Without advanceState no preview part was ever delivered.
   if (gDialog.dragging || gFrame->result != noErr || !gContext.previewActive || !gStuff->advanceState) return;
-  DoFilterRect();
+  RunPass();
   InvalidatePreviewArea();
 }
 
@@ -195,7 +217,13 @@ void SetPreviewZoom(std::int32_t divisor, std::int32_t magnification) {
   gPreviewZoom = divisor;
   gMagnification = magnification;
   RefreshProxy();
-  if (!gDialog.dragging && gFrame->result == noErr && gStuff->advanceState) DoFilterRect();
+  if (gDeferredPasses > 0 && gPicture != Picture::None) {
+    // The pass follows once the changes stop; each change restarts the wait.
+    gPicture = Picture::Input;
+    if (!SetTimer(gDialogWindow, TIMER_PREVIEW, kDeferredPassDelay, nullptr)) UpdatePreview();
+  } else if (!gDialog.dragging && gFrame->result == noErr && gStuff->advanceState) {
+    RunPass();
+  }
   InvalidatePreviewArea();
 }
 
@@ -217,7 +245,8 @@ void PaintPreview(HWND dialog, bool showInput) {
   const Rect& source = s.outRect;
   const int sourceHeight = source.bottom - source.top, sourceWidth = source.right - source.left;
   const RECT item = PreviewItemRect();
-  if (gFrame->result == noErr && s.displayPixels && sourceHeight > 0 && sourceWidth > 0) {
+  showInput = showInput || gPicture == Picture::Input;
+  if (gPicture != Picture::None && gFrame->result == noErr && s.displayPixels && sourceHeight > 0 && sourceWidth > 0) {
     RECT to;
     to.top = sourceHeight <= item.bottom - item.top ? (item.top + item.bottom - sourceHeight) / 2 : item.top;
     to.bottom = sourceHeight <= item.bottom - item.top ? to.top + sourceHeight : item.bottom;

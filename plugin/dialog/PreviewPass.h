@@ -28,5 +28,17 @@ void PanPreview(std::int32_t dx, std::int32_t dy);
 // The zoom divisor the preview uses.
 std::int32_t PreviewZoom();
 void PaintPreview(HWND dialog, bool showInput);
+// A new opening: no picture is shown until its first pass has run.
+void ResetPreviewPicture();
+// While one lives, zoom changes show the unfiltered picture at once and
+// leave the pass to the preview timer, so that a run of quick changes costs
+// one pass.
+class DeferredPreviewPasses {
+ public:
+  DeferredPreviewPasses();
+  ~DeferredPreviewPasses();
+  DeferredPreviewPasses(const DeferredPreviewPasses&) = delete;
+  DeferredPreviewPasses& operator=(const DeferredPreviewPasses&) = delete;
+};
 // The 8-bit copy of a 16-bit preview, kept between paints.
 void ReleasePreviewBuffer();

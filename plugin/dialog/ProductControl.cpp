@@ -66,6 +66,8 @@ void VisitMakerSite() {
 std::int32_t OnProductControl() {
   const ControlEventRecord& e = gContext.controlEvent;
   if (e.event == EV_TIMER && e.slot == 0) {
+    // A held key steps once per tick; the picture is filtered when it stops.
+    const DeferredPreviewPasses stepping;
     if (GetAsyncKeyState(VK_ADD) < 0) CallControlHandler(kZoomInEvent, EV_USER, 0);
     if (GetAsyncKeyState(VK_SUBTRACT) < 0) CallControlHandler(kZoomOutEvent, EV_USER, 0);
     return 1;

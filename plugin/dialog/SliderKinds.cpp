@@ -8,6 +8,7 @@
 #include "DialogUnits.h"
 #include "DialogWindow.h"
 #include "Module.h"
+#include "ValueBoxTyping.h"
 #include "core/ControlRules.h"
 
 namespace {
@@ -30,6 +31,7 @@ bool CreateSliderParts(int slot, ControlRecord& c) {
   c.editWindow = box;
   c.labelWindow = label;
   if (!box || !label) return false;
+  WatchValueBoxTyping(box);
   // The border is added after creation, so that the box keeps its
   // client size, and is recorded for the rebuild.
   SetWindowLongPtrA(box, GWL_STYLE, GetWindowLongPtrA(box, GWL_STYLE) | WS_BORDER);
@@ -101,10 +103,13 @@ std::int32_t ApplyBarValue(ControlRecord& c, std::int32_t value, bool trackbar) 
   c.lineSize = StepForRange(c.lineSize, c.rangeMin, c.rangeMax);
   c.pageSize = StepForRange(c.pageSize, c.rangeMin, c.rangeMax);
   const std::int32_t position = BarPositionForValue(value, c.rangeMin, c.rangeMax, c.thumbSize);
+  HWND bar = MainWindow(c);
   if (trackbar)
-    SendMessageA(MainWindow(c), TBM_SETPOS, TRUE, position);
+    SendMessageA(bar, TBM_SETPOS, TRUE, position);
   else
-    SetScrollPos(MainWindow(c), SB_CTL, position, TRUE);
+    SetScrollPos(bar, SB_CTL, position, TRUE);
+  // The focus mark drawn around the old thumb is not redrawn with it.
+  if (bar && GetFocus() == bar) InvalidateRect(bar, nullptr, TRUE);
   if (HasValueBox(c.kind)) ShowValueBoxText(c, value);
   return value;
 }

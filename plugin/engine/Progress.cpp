@@ -54,7 +54,10 @@ std::int32_t UpdateProgress(std::int32_t done, std::int32_t total) {
   if (total <= 0) total = 1;
   if (gContext.previewActive) {
     const std::int32_t percent = std::int32_t(std::int64_t(done) * 100 / total);
-    SendDlgItemMessageA(gDialogWindow, IDC_PROGRESS_BAR, PBM_SETPOS, WPARAM(percent), 0);
+    // Only a template with a progress bar has one to move; the product's
+    // shows its progress in its own picture.
+    if (HWND bar = gDialogWindow ? GetDlgItem(gDialogWindow, IDC_PROGRESS_BAR) : nullptr)
+      SendMessageA(bar, PBM_SETPOS, WPARAM(percent), 0);
     gContext.ctlValue[kSlotProgressBar] = percent;
     return PollAbort();
   }

@@ -277,6 +277,8 @@ OSErr PI_CDECL TestHost::DisplayPixels(const PSPixelMap* map, const VRect* area,
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   SetDIBitsToDevice(static_cast<HDC>(context), column, row, width, height, 0, 0, 0, height, pixels.data(), &info,
                     DIB_RGB_COLORS);
+  h.displayedPixels = std::move(pixels);
+  if (h.onDisplay) h.onDisplay();
   return noErr;
 }
 

@@ -93,6 +93,8 @@ class TestHost {
   std::vector<std::uint8_t> displayedFirstRow;  // its first row, as the host reads it
   VRect displayedPart{};                        // the part of the (scaled) picture painted
   POINT displayedAt{};                          // where its top left went, in the dialog's client area
+  std::vector<std::uint32_t> displayedPixels;   // the picture painted, 0x00RRGGBB, rows top first
+  std::function<void()> onDisplay;              // called after each picture painted
 
   static TestHost* current;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -181,6 +182,34 @@ TEST(ValueBox, TypingRules) {
   EXPECT_EQ(ParseValueBoxText("1234567890123456789012345678901234", 1), INT_MAX);
 }
 
+struct KeyCase {
+  const char* text;
+  std::size_t selStart, selEnd;
+  char key;
+  std::int32_t rangeMin, rangeMax, divisor;
+  bool taken;
+};
+
+TEST(ValueBox, TakesOnlyWhatTheRangeAllows) {
+  const KeyCase cases[] = {
+      {"15", 2, 2, '0', 0, 100, 1, true},   {"1", 1, 1, 'x', 0, 100, 1, false},
+      {"", 0, 0, '-', 0, 100, 1, false},     // no negative values in the range
+      {"", 0, 0, '-', -50, 50, 1, true},     // a leading minus
+      {"", 0, 0, '-', 50, -50, 1, true},     // an inverted range reaches below 0 too
+      {"3", 1, 1, '-', -50, 50, 1, false},   // only at the front
+      {"-3", 0, 0, '-', -50, 50, 1, false},  // only once
+      {"-3", 0, 2, '-', -50, 50, 1, true},   // replacing the whole text
+      {"-3", 0, 0, '4', -50, 50, 1, false},  // nothing before the minus
+      {"1", 1, 1, '.', 0, 100, 1, false},    // whole numbers only
+      {"1", 1, 1, '.', 0, 100, 10, true},   {"1.5", 3, 3, '.', 0, 100, 10, false},  // one point
+      {"1.5", 1, 2, '.', 0, 100, 10, true},                                         // replacing the point
+      {"12", 0, 2, ' ', 0, 100, 1, false},
+  };
+  for (const KeyCase& c : cases)
+    EXPECT_EQ(ValueBoxTakes(c.text, c.selStart, c.selEnd, c.key, c.rangeMin, c.rangeMax, c.divisor), c.taken)
+        << "'" << c.key << "' into \"" << c.text << "\" at " << c.selStart << ".." << c.selEnd;
+}
+
 std::unique_ptr<ParameterBlock> FreshBlock() {
   auto block = std::make_unique<ParameterBlock>();
   std::memset(block.get(), 0, sizeof *block);
@@ -315,6 +344,22 @@ TEST(Placement, DialogUnitsFromPixels) {
   EXPECT_EQ(PixelsToDialogX(60, 0), 0);
   EXPECT_EQ(PixelsToDialogY(26, 13), 16);
   EXPECT_EQ(PixelsToDialogY(26, 0), 0);
+}
+
+// The system maps units to pixels rounding half away from zero; measuring
+// the pixels must give back the units, or a place stored, shown and
+// measured again creeps.
+TEST(Placement, MeasuredPixelsGiveBackTheirUnits) {
+  auto mapped = [](int units, int base, int per) { return int(std::llround(double(units) * base / per)); };
+  for (int base : {5, 6, 7, 8, 9, 11}) {
+    const int alphabet = 52 * base;  // an average width of base
+    for (int units = -40; units <= 500; ++units)
+      ASSERT_EQ(PixelsToDialogX(mapped(units, base, 4), alphabet), units) << "base " << base;
+  }
+  for (int height : {13, 15, 16, 19, 20}) {
+    for (int units = -40; units <= 500; ++units)
+      ASSERT_EQ(PixelsToDialogY(mapped(units, height, 8), height), units) << "height " << height;
+  }
 }
 
 TEST(Placement, CentringKeepsTheWindowOnTheWorkArea) {

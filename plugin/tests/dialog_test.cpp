@@ -3,6 +3,9 @@
 // modal loop, and what the run keeps of them.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -143,24 +146,31 @@ constexpr int kPreviewItem = 101;
 // here: the part of the picture painted is every divisor-th pixel of the
 // image, its odd bands of scaled rows darkened, centred in the preview area
 // in a one-pixel black frame.
-WrongPixels WrongPreviewPixels(HWND dialog, const TestHost& host, int strength, int thickness) {
+// Pixel (x, y) of the part of the preview last painted, as the effect
+// makes it: every divisor-th pixel of the image, its odd bands of scaled
+// rows darkened.
+std::uint32_t FilteredPreviewPixel(const TestHost& host, int strength, int thickness, int x, int y) {
   const int d = host.Divisor();
+  const VRect& part = host.displayedPart;
+  const int t = std::max(1, thickness / d);
+  const int row = part.top + y;
+  std::uint32_t want = 0;
+  for (int z = 0; z < 3; ++z) {
+    int v = host.image.at((part.left + x) * d, row * d, z);
+    if ((row / t) % 2 == 1) v = (100 - strength) * v / 100;
+    want = want << 8 | std::uint32_t(v);
+  }
+  return want;
+}
+
+WrongPixels WrongPreviewPixels(HWND dialog, const TestHost& host, int strength, int thickness) {
   const VRect& part = host.displayedPart;
   const int width = part.right - part.left, height = part.bottom - part.top;
   const RECT area = PlaceIn(dialog, GetDlgItem(dialog, kPreviewItem));
   EXPECT_EQ(host.displayedAt.x, (area.left + area.right - width) / 2);
   EXPECT_EQ(host.displayedAt.y, (area.top + area.bottom - height) / 2);
-  const int t = std::max(1, thickness / d);
-  return WrongFramedPicture(ShootClient(dialog), host.displayedAt, width, height, [&](int x, int y) {
-    const int row = part.top + y;
-    std::uint32_t want = 0;
-    for (int z = 0; z < 3; ++z) {
-      int v = host.image.at((part.left + x) * d, row * d, z);
-      if ((row / t) % 2 == 1) v = (100 - strength) * v / 100;
-      want = want << 8 | std::uint32_t(v);
-    }
-    return want;
-  });
+  return WrongFramedPicture(ShootClient(dialog), host.displayedAt, width, height,
+                            [&](int x, int y) { return FilteredPreviewPixel(host, strength, thickness, x, y); });
 }
 
 struct PreviewCase {
@@ -188,6 +198,32 @@ TEST(ParameterDialog, PreviewShowsTheFilteredPictureAtTheFirstZoom) {
     };
     EXPECT_EQ(host.Call(filterSelectorStart), 1);
   }
+}
+
+// Before the first pass has run, the output buffer holds no picture: the
+// area shows the dialog's background until the filtered picture is there.
+TEST(ParameterDialog, EveryPaintShowsTheFilteredPicture) {
+  TestHost host;
+  host.SetImage(TestImage::Random(1200, 800, 3, false, 7));
+  StartRun(host);
+  int paints = 0, wrongPaints = 0;
+  host.onDisplay = [&] {
+    ++paints;
+    const VRect& part = host.displayedPart;
+    const int width = part.right - part.left;
+    for (std::size_t i = 0; i < host.displayedPixels.size(); ++i)
+      if (host.displayedPixels[i] != FilteredPreviewPixel(host, 25, 2, int(i % width), int(i / width))) {
+        ++wrongPaints;
+        break;
+      }
+  };
+  host.dialogScript = [&](HWND dialog) {
+    host.SettlePreview(dialog);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 1);
+  EXPECT_GT(paints, 0);
+  EXPECT_EQ(wrongPaints, 0);
 }
 
 struct SliderMove {
@@ -280,22 +316,40 @@ TEST(ParameterDialog, TypedBurstRunsOnePreviewPassAfterTheLastKey) {
   EXPECT_EQ(host.Parameters()->controls[kStrength].value, 45);
 }
 
-struct TypedCase {
-  const char* typed;
-  int value;
+struct BoxCase {
+  const char* keys;   // typed over the whole box; \b deletes
+  int value;          // the slider's value after them
+  const char* shown;  // the box's text once the focus has left it
 };
 
-TEST(ParameterDialog, ValueBoxTypingIsClampedToTheRange) {
-  const TypedCase cases[] = {{"abc", 0}, {"250", 100}, {"-7", 0}, {"63", 63}};
+// The box takes what the range 0 to 100 can hold and, once the focus
+// leaves it or Enter is pressed, says what the slider took.
+TEST(ParameterDialog, ValueBoxesShowTheAppliedValue) {
+  const BoxCase cases[] = {{"150", 100, "100"}, {"-3", 3, "3"},   {"1x", 1, "1"},
+                           {"\b", 0, "0"},      {"63", 63, "63"}, {"abc", 63, "63"}};
   TestHost host;
   StartRun(host);
   host.dialogScript = [&](HWND dialog) {
     host.SettlePreview(dialog);
-    for (const TypedCase& c : cases) {
-      TypeInto(GetDlgItem(dialog, Box(kStrength)), c.typed);
-      RunDialogFor(dialog, 50);
-      EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), c.value) << c.typed;
+    HWND box = GetDlgItem(dialog, Box(kStrength)), bar = GetDlgItem(dialog, Main(kStrength));
+    for (const BoxCase& c : cases) {
+      SCOPED_TRACE(c.keys);
+      TypeInto(box, c.keys);
+      RunDialogUntil(
+          dialog, [&] { return GetScrollPos(bar, SB_CTL) == c.value; }, 2000);
+      EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.value);
+      SetFocus(bar);
+      EXPECT_EQ(TextOf(box), c.shown);
     }
+    // Enter says it too, and leaves the focus in the box.
+    TypeInto(box, "250\r");
+    RunDialogUntil(
+        dialog, [&] { return TextOf(box) == "100"; }, 2000);
+    EXPECT_EQ(TextOf(box), "100");
+    EXPECT_EQ(GetFocus(), box);
+    TypeInto(box, "63");
+    RunDialogUntil(
+        dialog, [&] { return GetScrollPos(bar, SB_CTL) == 63; }, 2000);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   };
   EXPECT_EQ(host.Call(filterSelectorStart), 0);

@@ -543,3 +543,85 @@ TEST_F(FilterMenuTest, ColourRequestsUseTheSystemColourDialog) {
   EXPECT_TRUE(none.Seen().empty());
   EXPECT_EQ(info.colorComponents[0], 55);
 }
+
+// What a user meets of the module's dialog.
+struct DialogFacts {
+  RECT area{};
+  std::string zoom;
+  bool frameShown = true;
+  int wrongPreview = -1;
+};
+
+DialogFacts FactsOf(HWND dialog, const TBitmap32& image) {
+  DialogFacts f;
+  f.wrongPreview = WrongPreviewPixels(dialog, image);
+  f.area = PlaceIn(dialog, GetDlgItem(dialog, 101));
+  f.zoom = TextOf(GetDlgItem(dialog, 2076));
+  f.frameShown = IsWindowVisible(GetDlgItem(dialog, 497)) != 0;
+  return f;
+}
+
+// Cancel keeps the dialog's stored state; Last Filter then opens it again
+// from that state, in a freshly loaded module, and it must be the same
+// dialog.
+TEST_F(FilterMenuTest, LastFilterAfterCancelOpensTheSameDialogAsTheFirstOpening) {
+  StartWith({L"Install"});
+  TChildForm* child = OpenPattern(L"again.png");
+  ASSERT_TRUE(child);
+  const TBitmap32 before = child->ImgView().Bitmap();
+  DialogFacts first, again;
+  {
+    ModalScript script({[&](HWND dialog) {
+      first = FactsOf(dialog, before);
+      ModalScript::Key(VK_ESCAPE)(dialog);
+    }});
+    Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
+    ASSERT_EQ(script.Seen().size(), 1u);
+  }
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  {
+    ModalScript script({[&](HWND dialog) {
+      again = FactsOf(dialog, before);
+      ModalScript::Key(VK_ESCAPE)(dialog);
+    }});
+    CtrlHeld ctrl;
+    MSG key{child->ImgView().Handle(), WM_KEYDOWN, 'F', 0, 0, {0, 0}};
+    ASSERT_TRUE(FMain->TranslateShortcut(key));
+    ASSERT_EQ(script.Seen().size(), 1u);
+  }
+  EXPECT_EQ(first.wrongPreview, 0);
+  EXPECT_EQ(again.wrongPreview, 0);
+  EXPECT_TRUE(EqualRect(&first.area, &again.area));
+  EXPECT_EQ(first.zoom, "100%");
+  EXPECT_EQ(again.zoom, first.zoom);
+  EXPECT_FALSE(first.frameShown);
+  EXPECT_FALSE(again.frameShown);
+}
+
+// A preview pass works on the host's buffers only: neither a scaled one nor
+// a repaint of the image window while the dialog is open shows it in the
+// document.
+TEST_F(FilterMenuTest, PreviewPassesNeverReachTheDocument) {
+  StartWith({L"Install"});
+  TChildForm* child = Open(MakeImage(L"preview.png", 600, 400));
+  ASSERT_TRUE(child);
+  const TBitmap32 before = child->ImgView().Bitmap();
+  std::vector<bool> unchanged;
+  ModalScript script({[&](HWND dialog) {
+    HWND list = GetDlgItem(dialog, 2076);
+    // The first pass chooses the zoom.
+    RunDialogUntil(
+        dialog, [&] { return !TextOf(list).empty(); }, 5000);
+    for (int entry : {1, 11}) {  // 50 % and 8 %: every second and every twelfth pixel
+      SendMessageA(list, CB_SETCURSEL, WPARAM(entry), 0);
+      // The pass of a chosen zoom runs before the notice returns.
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(2076, CBN_SELENDOK), LPARAM(list));
+      RedrawWindow(child->ImgView().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+      unchanged.push_back(child->ImgView().Bitmap().SamePixels(before));
+    }
+    ModalScript::Key(VK_ESCAPE)(dialog);
+  }});
+  Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
+  EXPECT_EQ(unchanged, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+}

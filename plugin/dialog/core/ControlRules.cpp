@@ -1,8 +1,10 @@
 #include "ControlRules.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -230,6 +232,15 @@ void FormatValueBoxText(std::int32_t value, std::int32_t divisor, char* text, st
   }
   const char* format = divisor <= 10 ? "%.1f" : divisor <= 100 ? "%.2f" : "%.3f";
   std::snprintf(text, size, format, double(value) / divisor);
+}
+
+bool ValueBoxTakes(const char* text, std::size_t selStart, std::size_t selEnd, char c, std::int32_t rangeMin,
+                   std::int32_t rangeMax, std::int32_t divisor) {
+  if (c >= '0' && c <= '9') return selStart > 0 || text[selEnd] != '-';
+  const std::string kept = std::string(text, selStart) + (text + selEnd);
+  if (c == '-') return std::min(rangeMin, rangeMax) < 0 && selStart == 0 && kept.find('-') == std::string::npos;
+  if (c == '.') return divisor > 1 && kept.find('.') == std::string::npos && (selStart > 0 || text[selEnd] != '-');
+  return false;
 }
 
 std::int32_t ParseValueBoxText(const char* text, std::int32_t divisor) {

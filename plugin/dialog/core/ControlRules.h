@@ -72,3 +72,8 @@ void FormatValueBoxText(std::int32_t value, std::int32_t divisor, char* text, st
 // number as there is (0 for none) and rounds value x divisor half away
 // from zero.
 std::int32_t ParseValueBoxText(const char* text, std::int32_t divisor);
+// Whether a value box takes the typed character `c` in place of the
+// selection [selStart, selEnd) of `text`: digits; a minus at the front when
+// the range reaches below 0; one decimal point with a divisor above 1.
+bool ValueBoxTakes(const char* text, std::size_t selStart, std::size_t selEnd, char c, std::int32_t rangeMin,
+                   std::int32_t rangeMax, std::int32_t divisor);

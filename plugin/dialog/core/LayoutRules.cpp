@@ -1,14 +1,25 @@
 #include "LayoutRules.h"
 
+namespace {
+
+// n x scale / base, rounded half away from zero.
+std::int32_t ScaledRounded(std::int32_t n, std::int32_t scale, std::int32_t base) {
+  const std::int64_t product = std::int64_t(n) * scale;
+  const std::int64_t half = base / 2;
+  return std::int32_t(product >= 0 ? (product + half) / base : (product - half) / base);
+}
+
+}  // namespace
+
 std::int32_t PixelsToDialogX(std::int32_t n, std::int32_t alphabetWidth) {
   const std::int32_t b = (alphabetWidth / 26 + 1) / 2;
-  if (n == 0 || b == 0) return 0;
-  return std::int32_t(std::int64_t(n) * 4 / b);
+  if (n == 0 || b <= 0) return 0;
+  return ScaledRounded(n, 4, b);
 }
 
 std::int32_t PixelsToDialogY(std::int32_t n, std::int32_t charHeight) {
-  if (n == 0 || charHeight == 0) return 0;
-  return std::int32_t(std::int64_t(n) * 8 / charHeight);
+  if (n == 0 || charHeight <= 0) return 0;
+  return ScaledRounded(n, 8, charHeight);
 }
 
 AnchorDistance AnchorDistances(std::int32_t bits, const UnitRect& r, std::int32_t width, std::int32_t height) {

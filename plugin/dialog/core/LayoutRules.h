@@ -11,8 +11,10 @@ struct UnitRect {
 
 // n x 4 / b with b = (alphabetWidth / 26 + 1) / 2, the dialog font's
 // average character width from the width of "A..Za..z"; 0 when undefined.
+// Rounded to the nearest unit, so that a place measured in pixels gives
+// back the units it was made from.
 std::int32_t PixelsToDialogX(std::int32_t n, std::int32_t alphabetWidth);
-// n x 8 / the font's character height; 0 when undefined.
+// n x 8 / the font's character height, rounded the same way; 0 when undefined.
 std::int32_t PixelsToDialogY(std::int32_t n, std::int32_t charHeight);
 
 struct AnchorDistance {
