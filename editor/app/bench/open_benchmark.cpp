@@ -5,6 +5,7 @@
 // With --peak SMALL BIG it opens a small file of BIG's format first (so the
 // codec's code is loaded), then BIG once, and prints how far the peak working
 // set rose above the working set before BIG was opened, next to BIG's bytes.
+// With --count FILE it opens FILE into new windows until memory is short.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,24 @@ int PeakOfOpening(TMainForm& form, const std::wstring& small, const std::wstring
               form.ActiveChild()->ImgView().Bitmap().ByteSize());
   return 0;
 }
+// Opens the file again and again, each into a window of its own, until the
+// editor refuses for want of memory; prints how many stayed open.
+int PhotosKeptOpen(TMainForm& form, const std::wstring& path) {
+  constexpr int kEnough = 200;
+  int open = 0;
+  try {
+    for (; open < kEnough; ++open) {
+      form.LoadImageFile(path);
+      Pump();
+    }
+  } catch (const std::exception& e) {
+    std::printf("stopped_by %s\n", e.what());
+  } catch (...) {
+    std::printf("stopped_by an error\n");
+  }
+  std::printf("photos_open %d\n", open);
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +101,7 @@ int main(int argc, char** argv) {
   Pump();
   if (argc == 4 && std::string(argv[1]) == "--peak")
     return PeakOfOpening(form, app::Widen(argv[2]), app::Widen(argv[3]));
+  if (argc == 3 && std::string(argv[1]) == "--count") return PhotosKeptOpen(form, app::Widen(argv[2]));
   TBitmap32 last;
   for (int i = 1; i < argc; ++i) {
     const std::wstring path = app::Widen(argv[i]);
