@@ -7,7 +7,9 @@
 #include "Application.h"
 #include "ChildUnit.h"
 #include "CommandTable.h"
+#include "LastFilterSetting.h"
 #include "MainUnit.h"
+#include "RunTrace.h"
 
 namespace {
 // How long the finished progress window stays up, so that it is seen.
@@ -19,6 +21,16 @@ struct SourceRelease {
   TPSFilterHost& Host;
   ~SourceRelease() { Host.SourceBitmap().Delete(); }
 };
+
+// Takes every waiting key-down off the queue, for any window; true when
+// Escape was among them.
+bool TakeKeyDowns() {
+  bool escape = false;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+    if (msg.wParam == VK_ESCAPE) escape = true;
+  return escape;
+}
 }  // namespace
 
 void TMainForm::SetUpFilterHost() {
@@ -31,6 +43,8 @@ void TMainForm::SetUpFilterHost() {
   host.BackColor = 0;
   host.ExecuteLastFilter = false;
   host.FilterCase = 3;
+  // Runs record their settings, for a batch to apply them to other files.
+  host.Scripting = true;
   // The host's events arrive from inside plug-in calls, whose frames no
   // exception may cross: the host catches at its callback boundary.
   host.OnProgress = [this](TPSFilterHost*, std::int32_t done, std::int32_t total) { FilterHostProgress(done, total); };
@@ -45,6 +59,7 @@ void TMainForm::RunFilter(int index, bool repeat) {
   if (!child) return;
   TImageView& view = child->ImgView();
   TPSFilterHost& host = *FPSFilterHost;
+  runtrace::Mark("hand-over to the host");
   // The host reads the very pixels shown and recorded in the history; the
   // first output written back gives the shown image pixels of its own, so
   // the former image stays in the history as it is.
@@ -52,14 +67,23 @@ void TMainForm::RunFilter(int index, bool repeat) {
   const SourceRelease release{host};
   host.Bitmap = &view.Bitmap();
   host.Mask = nullptr;
+  runtrace::Mark("view painted before the run");
   UpdateWindow(view.Handle());
+  runtrace::Mark("module loaded");
   host.LoadPlugin(FPluginList->Items(index));
   host.ExecuteLastFilter = repeat;
+  FKeyLooks.Reset();
   try {
-    host.Execute();
+    runtrace::Mark("execute");
+    const bool completed = host.Execute();
+    runtrace::Mark("module unloaded");
+    DropKeysOfRun();
+    if (completed) RememberRun(*FPluginList->Items(index));
     host.UnloadPlugin();
+    runtrace::Mark("undo push");
     child->PushUndo();
   } catch (...) {
+    DropKeysOfRun();
     host.UnloadPlugin();
     // A run that fails part-way may have written some of its output, and a
     // result the history has no room for must not stay on show either: the
@@ -68,16 +92,29 @@ void TMainForm::RunFilter(int index, bool repeat) {
     FProgressForm->Hide();
     throw;
   }
+  runtrace::Mark("last filter item");
   ModifyMenuW(
       FFiltersMenu.get(), cmd::LastFilter, MF_BYCOMMAND | MF_STRING, cmd::LastFilter,
       (std::wstring(L"Execute last filter\t") + cmd::ShortcutText(cmd::Find(cmd::LastFilter)->shortcut)).c_str());
+  runtrace::Mark("commands updated");
   FLastFilterIndex = index;
   UpdateCommandStates();
   view.Bitmap().Changed();
   if (FProgressForm->Visible()) {
+    runtrace::Mark("progress window lingers");
     Sleep(kProgressLinger);
     FProgressForm->Hide();
   }
+  runtrace::Mark("run returns");
+}
+
+void TMainForm::RememberRun(const TPSPluginInfo& entry) {
+  // A repeat records nothing new; a filter that records nothing cannot be
+  // replayed without its dialog, so the one remembered before stays.
+  const auto& script = FPSFilterHost->RecordedScript();
+  if (!script || script->empty()) return;
+  app::RememberLastFilter(
+      {app::Widen(entry.FileName, CP_ACP), app::Widen(entry.Name, CP_ACP), entry.EntryPoint, *script});
 }
 
 void TMainForm::ClickLastFilter() { RunFilter(FLastFilterIndex, true); }
@@ -104,13 +141,20 @@ void TMainForm::FilterHostProgress(int done, int total) {
 }
 
 void TMainForm::FilterHostTestAbort(bool& abort) {
-  // Every waiting key-down is taken: keys other than Escape pressed during a
-  // run are dropped rather than acted on afterwards.
-  abort = false;
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
-    if (msg.wParam == VK_ESCAPE) abort = true;
+  // A module asks at every row, and under Wine one look into the queue costs
+  // more than a row: the first test of a run looks, later ones at most every
+  // few milliseconds, which still sees Escape at once. Every waiting key-down
+  // is taken: keys other than Escape pressed during a run are dropped rather
+  // than acted on afterwards.
+  if (!FKeyLooks.Pass(GetTickCount())) return;
+  abort = TakeKeyDowns();
   if (abort) FProgressForm->Hide();
+}
+
+void TMainForm::DropKeysOfRun() {
+  // Keys pressed before the run's last abort test that skipped its look are
+  // still queued; a look at every test would have dropped them.
+  if (FKeyLooks.Owed()) TakeKeyDowns();
 }
 
 void TMainForm::FilterHostColorServices(TColorServicesInfo& info) {

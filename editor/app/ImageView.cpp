@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "Bitmap32Draw.h"
 #include "OwnedHandles.h"
+#include "RunTrace.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 #include "WindowSizing.h"
@@ -155,12 +156,14 @@ RECT TImageView::GripRect() const {
 }
 
 void TImageView::Paint() {
+  runtrace::Mark("image window paints");
   PaintScope paint(Handle());
   RECT client;
   GetClientRect(Handle(), &client);
   const POINT origin = Origin();
   // One blit of the whole client area: nothing is erased first, so nothing flickers.
   DrawBitmap32Scaled(paint.dc(), client, FBitmap, FScale, origin.x, origin.y, kBackground);
+  runtrace::Mark("image window painted");
 }
 
 LRESULT CALLBACK TImageView::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

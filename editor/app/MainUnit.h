@@ -13,6 +13,7 @@
 #include "PSFilterHost.h"
 #include "PSPIPL.h"
 #include "ProgressUnit.h"
+#include "RunPacing.h"
 #include "ToolbarPager.h"
 #include "OwnedHandles.h"
 #include "WindowSizing.h"
@@ -76,6 +77,10 @@ class TMainForm {
   // Runs catalogue entry `index` on the active image; `repeat` reuses the
   // previous run's parameters without the plug-in's dialog.
   void RunFilter(int index, bool repeat);
+  // Applies the remembered last filter to files the user picks; enabled
+  // while a filter with recorded settings is remembered.
+  void ClickApplyLastFilterToFiles();
+  bool BatchEnabled() const;
   void FilterItemClick(int tag) { RunFilter(tag, false); }
   void PluginAboutClick(int tag);
   // The host component's events.
@@ -114,6 +119,9 @@ class TMainForm {
   void FormCloseQueryAndClose();
   void BuildCommandMenus();
   void SetUpFilterHost();
+  // Remembers a completed run's filter and recorded settings for batches.
+  void RememberRun(const TPSPluginInfo& entry);
+  void DropKeysOfRun();
   // A generated Filters or About item, by its menu command number.
   bool ExecuteGeneratedItem(WORD id);
   TChildForm* CreateImageWindow(const std::wstring& caption);
@@ -143,6 +151,7 @@ class TMainForm {
   // Catalogue index of each generated item pair, by module number.
   std::vector<int> FGeneratedItemTags;
   int FLastFilterIndex = -1;  // none until a filter has run
+  pacing::TIntervalGate FKeyLooks{pacing::kKeyLookInterval};
   bool FActivatedOnce = false;
   // Last, so that a constructor's throw destroys the window before the rest.
   OwnedWindow FWindow;

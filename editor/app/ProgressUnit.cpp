@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Fonts.h"
 #include "PSFilterHost.h"
+#include "RunTrace.h"
 #include "WindowClass.h"
 
 namespace {
@@ -45,13 +46,20 @@ LRESULT CALLBACK TProgressForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
 }
 
 void TProgressForm::ShowWithLabel(const std::wstring& text) {
+  runtrace::Mark("progress window shows");
+  FPacing.Reset();
   SetWindowTextW(FLabel, text.c_str());
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   UpdateWindow(Handle());
   SetFocus(Handle());
+  runtrace::Mark("rows");
 }
 
-void TProgressForm::Hide() { ShowWindow(Handle(), SW_HIDE); }
+void TProgressForm::Hide() {
+  runtrace::Mark("progress window hides");
+  ShowWindow(Handle(), SW_HIDE);
+  runtrace::Mark("progress window hidden");
+}
 
 std::wstring TProgressForm::Label() const {
   wchar_t text[256] = L"";
@@ -60,9 +68,10 @@ std::wstring TProgressForm::Label() const {
 }
 
 void TProgressForm::SetProgress(int done, int total) {
-  SendMessageW(FBar, PBM_SETRANGE32, 0, total);
-  SendMessageW(FBar, PBM_SETPOS, WPARAM(done), 0);
-  ProcessPaintMessages();
+  const pacing::TBarPacing::TStep step = FPacing.Report(done, total, GetTickCount());
+  if (step.SetRange) SendMessageW(FBar, PBM_SETRANGE32, 0, total);
+  if (step.SetPosition) SendMessageW(FBar, PBM_SETPOS, WPARAM(done), 0);
+  if (step.Paint) ProcessPaintMessages();
 }
 
 int TProgressForm::Position() const { return int(SendMessageW(FBar, PBM_GETPOS, 0, 0)); }

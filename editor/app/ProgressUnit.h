@@ -7,6 +7,7 @@
 #include <string>
 
 #include "OwnedHandles.h"
+#include "RunPacing.h"
 
 class TProgressForm {
  public:
@@ -18,11 +19,12 @@ class TProgressForm {
   HWND Handle() const { return FWindow.get(); }
   bool Visible() const { return IsWindowVisible(Handle()) != 0; }
   // Sets the label, shows the window in front, paints the label at once and
-  // takes the focus.
+  // takes the focus; the bar starts a new run.
   void ShowWithLabel(const std::wstring& text);
   void Hide();
   std::wstring Label() const;
-  // Moves the bar, then lets waiting paint messages through and nothing else.
+  // Moves the bar when its drawn fill changes and lets waiting paint messages
+  // through (nothing else) about once a frame and at the end.
   void SetProgress(int done, int total);
   int Position() const;
   int Maximum() const;
@@ -40,4 +42,5 @@ class TProgressForm {
   OwnedWindow FWindow;  // after the font, which its label uses to the end
   HWND FLabel = nullptr;
   HWND FBar = nullptr;
+  pacing::TBarPacing FPacing{kContentWidth};
 };

@@ -31,10 +31,21 @@ TTTOOLINFOA ToolFor(HWND owner, HWND window, UINT_PTR id, std::uint32_t flags, c
   return tool;
 }
 
+// A static control lets the mouse through to the dialog unless it notifies;
+// the tooltip finds its tool by the window under the mouse.
+void LetMouseReach(HWND window) {
+  char name[16] = "";
+  GetClassNameA(window, name, sizeof name);
+  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  if (lstrcmpiA(name, "Static") == 0 && !(style & SS_NOTIFY)) SetWindowLongPtrA(window, GWL_STYLE, style | SS_NOTIFY);
+}
+
 void UpdateTool(HWND window, UINT_PTR id, std::uint32_t flags, bool existed, const char* text) {
   TTTOOLINFOA tool = ToolFor(gDialogWindow, window, id, flags, text);
   if (!existed) {
-    if (text && text[0]) SendMessageA(gDialog.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!text || !text[0]) return;
+    if (window) LetMouseReach(window);
+    SendMessageA(gDialog.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   } else if (!text || !text[0]) {
     SendMessageA(gDialog.tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   } else {
@@ -50,7 +61,9 @@ void CreateDialogTooltip(HWND dialog) {
                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, gModule, nullptr);
   if (!gDialog.tooltip) return;
   SendMessageA(gDialog.tooltip, TTM_SETMAXTIPWIDTH, 0, 300);
-  SendMessageA(gDialog.tooltip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, -1);
+  // The system's own delays, spelt out: some tooltip windows read the
+  // "default" request -1 as a delay of 65 seconds.
+  SendMessageA(gDialog.tooltip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(GetDoubleClickTime(), 0));
 }
 
 std::int32_t SetControlTooltip(int slot, const char* text, std::uint32_t flags) {

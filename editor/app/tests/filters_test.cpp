@@ -2,6 +2,9 @@
 // real modules (the shipped one and the test modules), runs through the real
 // menu items, progress and Escape, Last Filter, the plug-ins' about boxes,
 // and plug-ins that fail or crash.
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -9,6 +12,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <windows.h>
+#include <psapi.h>
 
 #include "AllocationLimit.h"
 #include "Application.h"
@@ -18,6 +24,7 @@
 #include "ImageView.h"
 #include "LanczosResampler.h"
 #include "QVDialogIds.h"
+#include "RunCounters.h"
 #include "WindowFacts.h"
 #include "program_folder.h"
 
@@ -138,7 +145,7 @@ TEST_F(FilterMenuTest, MenusListTheMakersModulesOncePerPathInFolderOrder) {
   // The install folder twice and once more differently cased, as the
   // registry and the program folder can name it.
   StartWith({L"Install", L"Sub", L"Install", L"INSTALL"});
-  const std::vector<std::wstring> filters = MenuTexts(FMain->FiltersMenu(), 3);
+  const std::vector<std::wstring> filters = MenuTexts(FMain->FiltersMenu(), 4);
   const std::vector<std::wstring> expected = {L"Rivelstrand Free...", L"Slow Invert...", L"Twin Swap",
                                               L"Rivelstrand Free...", L"Slow Invert..."};
   EXPECT_EQ(filters, expected);
@@ -152,6 +159,7 @@ TEST_F(FilterMenuTest, MenusListTheMakersModulesOncePerPathInFolderOrder) {
   EXPECT_EQ(FMain->PluginList().Items(3)->Name, "Twin Swap");
   // The fixed items stay in front.
   EXPECT_EQ(MenuText(FMain->FiltersMenu(), 0), L"Last Filter\tCtrl+F");
+  EXPECT_EQ(MenuText(FMain->FiltersMenu(), 1), L"Apply Last Filter to Files...\tCtrl+Shift+F");
   EXPECT_EQ(MenuText(FMain->HelpMenu(), 3), L"About Photo Editor...");
 }
 
@@ -169,7 +177,7 @@ TEST_F(FilterMenuTest, AnIdenticalCopyInAnotherFolderIsListedOnce) {
   }
   StartWith({L"Install", L"Second", L"Changed"});
   const std::vector<std::wstring> expected = {L"Rivelstrand Free...", L"Slow Invert...", L"Slow Invert..."};
-  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 3), expected);
+  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 4), expected);
 }
 
 TEST_F(FilterMenuTest, CtrlHeldAtStartListsEveryCategory) {
@@ -177,15 +185,15 @@ TEST_F(FilterMenuTest, CtrlHeldAtStartListsEveryCategory) {
   StartWith({L"Install", L"Sub", L"Install"});
   const std::vector<std::wstring> expected = {L"Rivelstrand Free...", L"Slow Invert...", L"Invert Colours",
                                               L"Twin Swap"};
-  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 3), expected);
+  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 4), expected);
 }
 
 TEST_F(FilterMenuTest, FoldersWithoutTheMakersModulesAddNoItems) {
   StartWith({L"Sub\\Deeper\\Missing", L"", L"Sub\\Deeper\\.."});
   // Only "Sub" itself is scanned, through the path that climbs back to it.
-  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 3), std::vector<std::wstring>{L"Twin Swap"});
+  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 4), std::vector<std::wstring>{L"Twin Swap"});
   StartWith({L"Sub\\Deeper\\Missing", L""});
-  EXPECT_EQ(GetMenuItemCount(FMain->FiltersMenu()), 3);
+  EXPECT_EQ(GetMenuItemCount(FMain->FiltersMenu()), 4);
   EXPECT_EQ(GetMenuItemCount(FMain->HelpMenu()), 5);
 }
 
@@ -287,6 +295,7 @@ TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
   const HWND progress = FMain->ProgressForm().Handle();
   const HWND view = child->ImgView().Handle();
   std::atomic<bool> pressed{false};
+  std::atomic<bool> escapePosted{false};
   // The user presses Escape once the progress window shows; the keys wait in
   // the queue for the run's next look.
   std::thread user([&] {
@@ -294,10 +303,23 @@ TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
     pressed = IsWindowVisible(progress) != 0;
     PostMessageW(view, WM_KEYDOWN, 'A', 0);  // other keys are dropped
     PostMessageW(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    escapePosted = true;
   });
+  // Each band of the module reports progress, pauses and then tests for
+  // abort: Escape ends the run at the first test after it, so no more than
+  // the band under way when it came may report.
+  TPSFilterHost& host = FMain->PSFilterHost();
+  const TProgressEvent shown = host.OnProgress;
+  int reportsAfterEscape = 0;
+  host.OnProgress = [&](TPSFilterHost* sender, std::int32_t done, std::int32_t total) {
+    shown(sender, done, total);
+    if (escapePosted && total > 1) ++reportsAfterEscape;
+  };
   Click(FMain->FiltersMenu(), L"Slow Invert...");
+  host.OnProgress = shown;
   user.join();
   EXPECT_TRUE(pressed);
+  EXPECT_LE(reportsAfterEscape, 1) << "the run went on after Escape";
   EXPECT_EQ(FMain->ProgressForm().Label(), L"Applying Filter Slow Invert...");
   EXPECT_FALSE(FMain->ProgressForm().Visible());
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
@@ -308,6 +330,56 @@ TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
   EXPECT_TRUE(FMain->LastFilterEnabled());
   MSG left;
   EXPECT_FALSE(PeekMessageW(&left, view, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+}
+
+// The shipped module reports progress and tests for abort at every row: the
+// editor answers 4,000 rows with a bounded number of bar moves and looks
+// into the queue, the bar still ends at its final position, and keys typed
+// during the rows are gone afterwards, as a look at every row would leave it.
+TEST_F(FilterMenuTest, ARowByRowRunMovesTheBarAndLooksForKeysABoundedNumberOfTimes) {
+  StartWith({L"Install"});
+  constexpr int kRows = 4000;
+  TChildForm* child = Open(MakeImage(L"rows.png", 40, kRows));
+  ASSERT_TRUE(child);
+  {
+    ModalScript script({}, ModalScript::Key(VK_RETURN));
+    Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
+  }
+  const TBitmap32 before = child->ImgView().Bitmap();
+  const HWND view = child->ImgView().Handle();
+  TProgressForm& progress = FMain->ProgressForm();
+  const HWND bar = FindWindowExW(progress.Handle(), nullptr, PROGRESS_CLASSW, nullptr);
+  ASSERT_TRUE(bar);
+  TPSFilterHost& host = FMain->PSFilterHost();
+  const TProgressEvent shown = host.OnProgress;
+  int rowReports = 0, barMoves = 0, keyLooks = 0, paintLooks = 0;
+  {
+    WindowMessageCounter moves(bar, PBM_SETPOS);
+    QueueLookCounter looks(GetModuleHandleW(nullptr));
+    ASSERT_TRUE(looks.Installed());
+    host.OnProgress = [&](TPSFilterHost* sender, std::int32_t done, std::int32_t total) {
+      shown(sender, done, total);
+      if (total != kRows) return;  // the host's start and end, the module's reset after its pass
+      ++rowReports;
+      if (done % 500 == 0 || done == total - 1) PostMessageW(view, WM_KEYDOWN, VK_RIGHT, 0);
+    };
+    FMain->ClickLastFilter();
+    host.OnProgress = shown;
+    barMoves = moves.Count();
+    keyLooks = looks.KeyLooks();
+    paintLooks = looks.PaintLooks();
+  }
+  EXPECT_EQ(rowReports, kRows);
+  EXPECT_FALSE(child->ImgView().Bitmap().SamePixels(before));
+  EXPECT_EQ(progress.Position(), progress.Maximum());
+  EXPECT_GE(barMoves, 2);
+  EXPECT_LE(barMoves, 300);
+  EXPECT_GE(keyLooks, 1);
+  EXPECT_LE(keyLooks, 300);
+  EXPECT_GE(paintLooks, 2);
+  EXPECT_LE(paintLooks, 300);
+  MSG left;
+  EXPECT_FALSE(PeekMessageW(&left, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
 }
 
 TEST_F(FilterMenuTest, ProgressWindowShowsTheRunAndItsEnd) {
@@ -624,4 +696,61 @@ TEST_F(FilterMenuTest, PreviewPassesNeverReachTheDocument) {
   Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
   EXPECT_EQ(unchanged, (std::vector<bool>{true, true}));
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+}
+
+namespace {
+
+// What the process holds of the system's objects and memory.
+struct ProcessUsage {
+  DWORD gdiObjects = 0, userObjects = 0;
+  std::size_t privateBytes = 0;
+};
+
+// Far below the background picture's 220 kB as the module loads it.
+constexpr std::size_t kAllowedBytesPerOpening = 48 * 1024;
+
+ProcessUsage UsageNow() {
+  ProcessUsage u;
+  u.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  u.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  // The commit charge of the process: its private bytes.
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) u.privateBytes = counters.PagefileUsage;
+  return u;
+}
+
+}  // namespace
+
+// The dialog's pictures (its background alone is 621 x 360 pixels), brushes,
+// windows and the module itself are released by every opening, whichever
+// way it ends. The image is tiny, so that the history's copies of it (Cancel
+// adds one too) do not count.
+TEST_F(FilterMenuTest, OpeningsOfTheDialogLeaveNothingBehind) {
+  StartWith({L"Install"});
+  TChildForm* child = Open(MakeImage(L"openings.png", 16, 12));
+  ASSERT_TRUE(child);
+  auto open = [&](WPARAM answer) {
+    ModalScript script({[&](HWND dialog) {
+      // Answered once its first pass has chosen the zoom.
+      RunDialogUntil(
+          dialog, [&] { return !TextOf(GetDlgItem(dialog, 2076)).empty(); }, 5000);
+      ModalScript::Key(answer)(dialog);
+    }});
+    Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
+    if (answer == VK_RETURN) FMain->ClickUndo();
+  };
+  // The first openings settle what the process keeps for good (fonts,
+  // classes, the system's caches).
+  for (WPARAM answer : {VK_ESCAPE, VK_RETURN, VK_ESCAPE, VK_RETURN}) open(answer);
+  const ProcessUsage settled = UsageNow();
+  for (int i = 0; i < 50; ++i) open(VK_ESCAPE);
+  for (int i = 0; i < 50; ++i) open(VK_RETURN);
+  const ProcessUsage after = UsageNow();
+  EXPECT_LE(after.gdiObjects, settled.gdiObjects);
+  EXPECT_LE(after.userObjects, settled.userObjects);
+  // The system's own bookkeeping of a hundred windows stays well below one
+  // lost copy of the background picture every few openings.
+  ASSERT_GT(settled.privateBytes, 0u);
+  EXPECT_LT(after.privateBytes, settled.privateBytes + 100 * kAllowedBytesPerOpening);
 }

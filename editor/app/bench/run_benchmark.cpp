@@ -1,0 +1,289 @@
+// The editor's filter-run path as the user waits for it: in a real main
+// window with its progress window, the Last Filter command on an image
+// window holding the picture, from the call to the end of the window's
+// repaint, with the shipped module. Printed next to the host's Execute alone
+// on the same picture and memcpy of the picture's bytes, measured in the
+// same run; the module's pauses (what it asks Sleep for, and what that took)
+// and the progress window's closing delay are reported apart. Escape half-
+// way through a run on the largest picture is timed from the key to the end
+// of the run. One repeat run of the largest picture is shown phase by phase.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AppTexts.h"
+#include "Application.h"
+#include "ChildUnit.h"
+#include "ImageFiles.h"
+#include "ImportRedirect.h"
+#include "MainUnit.h"
+#include "ModalScript.h"
+#include "RunCounters.h"
+#include "RunTrace.h"
+#include "UserSettings.h"
+#include "precise_clock.h"
+#include "program_folder.h"
+
+namespace {
+
+constexpr int kRepeats = 5;
+
+void DispatchWaiting() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The module's pauses: slept as asked, and both the asked and the slept
+// time added up.
+DWORD gAskedPause = 0;
+double gSleptPause = 0;
+void WINAPI MeasuredPause(DWORD milliseconds) {
+  gAskedPause += milliseconds;
+  const double start = Seconds();
+  Sleep(milliseconds);
+  gSleptPause += Seconds() - start;
+}
+
+std::vector<std::pair<const char*, double>> gTrace;
+void Record(const char* phase) { gTrace.emplace_back(phase, Seconds()); }
+
+TBitmap32 Picture(int w, int h) {
+  TBitmap32 b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.ScanLine(y)[x] = Color32(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y));
+  return b;
+}
+
+struct TPathTimes {
+  double Whole = 0;      // the command to the repainted image
+  double Pauses = 0;     // the module's pauses as slept
+  DWORD AskedPause = 0;  // and as asked for
+  double Linger = 0;     // the finished progress window staying up
+  double Rest() const { return Whole - Pauses - Linger; }
+};
+
+double Since(const char* phase, double end) {
+  for (const auto& mark : gTrace)
+    if (std::strcmp(mark.first, phase) == 0) return end - mark.second;
+  return 0;
+}
+
+double Between(const char* from, const char* to) {
+  double start = -1;
+  for (const auto& mark : gTrace) {
+    if (std::strcmp(mark.first, from) == 0) start = mark.second;
+    if (start >= 0 && std::strcmp(mark.first, to) == 0) return mark.second - start;
+  }
+  return 0;
+}
+
+class TBench {
+ public:
+  TBench() {
+    ShowWindow(FForm.Handle(), SW_SHOWMAXIMIZED);
+    DispatchWaiting();
+    FForm.BuildFiltersMenu({app::Widen(ProgramFolder().substr(0, ProgramFolder().size() - 1))}, false);
+    for (int i = 0; i < FForm.PluginList().Count(); ++i)
+      if (FForm.PluginList().Items(i)->Name == "Rivelstrand Free...") FIndex = i;
+    // Held loaded, so that the redirected pauses survive the editor's
+    // loading and unloading of the module around each run.
+    const std::string module = ProgramFolder() + "qv-rivelstrandfree.8bf";
+    FModule = LoadLibraryA(module.c_str());
+    FReady = FIndex >= 0 && FModule &&
+             RedirectImport(FModule, "kernel32.dll", "Sleep", reinterpret_cast<const void*>(&MeasuredPause));
+  }
+  ~TBench() {
+    if (FModule) FreeLibrary(FModule);
+  }
+  bool Ready() const { return FReady; }
+
+  TChildForm* OpenPicture(int w, int h) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"qv-run-benchmark.bmp";
+    app::WriteImageFile(path, Picture(w, h), app::kDefaultJpegQuality);
+    FForm.LoadImageFile(path);
+    DeleteFileW(path.c_str());
+    DispatchWaiting();
+    return FForm.ActiveChild();
+  }
+
+  // The first run through the module's dialog, answered at once.
+  void FirstRun() {
+    ModalScript answers({}, ModalScript::Key(VK_RETURN));
+    FForm.FilterItemClick(FIndex);
+    DispatchWaiting();
+  }
+
+  TPathTimes RepeatRun(TChildForm* child) {
+    gAskedPause = 0;
+    gSleptPause = 0;
+    gTrace.clear();
+    runtrace::SetSink(&Record);
+    const double start = Seconds();
+    FForm.ClickLastFilter();
+    UpdateWindow(child->ImgView().Handle());
+    const double end = Seconds();
+    runtrace::SetSink(nullptr);
+    TPathTimes t;
+    t.Whole = end - start;
+    t.Pauses = gSleptPause;
+    t.AskedPause = gAskedPause;
+    t.Linger = Between("progress window lingers", "progress window hides");
+    DispatchWaiting();
+    return t;
+  }
+
+  // Escape pressed when the module reports the middle row: from the key to
+  // the end of the run, and to the repainted image.
+  std::pair<double, double> EscapeRun(TChildForm* child, bool& restored) {
+    const TBitmap32 before = child->ImgView().Bitmap();
+    TPSFilterHost& host = FForm.PSFilterHost();
+    const TProgressEvent shown = host.OnProgress;
+    const HWND view = child->ImgView().Handle();
+    double pressed = 0;
+    host.OnProgress = [&](TPSFilterHost* sender, std::int32_t done, std::int32_t total) {
+      shown(sender, done, total);
+      if (pressed == 0 && total > 1 && done >= total / 2) {
+        pressed = Seconds();
+        PostMessageW(view, WM_KEYDOWN, VK_ESCAPE, 0);
+      }
+    };
+    FForm.ClickLastFilter();
+    const double ended = Seconds();
+    UpdateWindow(view);
+    const double painted = Seconds();
+    host.OnProgress = shown;
+    restored = child->ImgView().Bitmap().SamePixels(before);
+    DispatchWaiting();
+    return {ended - pressed, painted - pressed};
+  }
+
+  // The host's Execute alone on the same picture, repeat runs, the editor's
+  // handlers taken off; the pauses as slept are taken out.
+  double ExecuteAlone(const TBitmap32& picture) {
+    TPSFilterHost& host = FForm.PSFilterHost();
+    const TProgressEvent progress = std::exchange(host.OnProgress, nullptr);
+    const TTestAbortEvent abort = std::exchange(host.OnTestAbort, nullptr);
+    TBitmap32 image = picture;
+    std::vector<double> times;
+    for (int i = 0; i < kRepeats; ++i) {
+      host.SourceBitmap().Assign(image);
+      host.Bitmap = &image;
+      host.LoadPlugin(FForm.PluginList().Items(FIndex));
+      host.ExecuteLastFilter = true;
+      gSleptPause = 0;
+      const double start = Seconds();
+      host.Execute();
+      times.push_back(Seconds() - start - gSleptPause);
+      host.UnloadPlugin();
+    }
+    host.OnProgress = progress;
+    host.OnTestAbort = abort;
+    return Median(times);
+  }
+
+  TMainForm& Form() { return FForm; }
+
+ private:
+  TMainForm FForm;
+  int FIndex = -1;
+  HMODULE FModule = nullptr;
+  bool FReady = false;
+};
+
+double MemcpyTime(const TBitmap32& picture) {
+  std::vector<std::uint8_t> copy(picture.ByteSize());
+  std::vector<double> times;
+  for (int i = 0; i < kRepeats; ++i) {
+    const double start = Seconds();
+    std::memcpy(copy.data(), picture.Bits(), picture.ByteSize());
+    times.push_back(Seconds() - start);
+  }
+  return Median(times);
+}
+
+void PrintTrace(double end) {
+  std::printf(
+      "  one repeat run phase by phase (ms from the command; phases that repeat are shown at their first mark):\n");
+  const double start = gTrace.empty() ? end : gTrace.front().second;
+  for (std::size_t i = 0; i < gTrace.size(); ++i) {
+    const double next = i + 1 < gTrace.size() ? gTrace[i + 1].second : end;
+    std::printf("    %8.1f  %6.1f  %s\n", (gTrace[i].second - start) * 1e3, (next - gTrace[i].second) * 1e3,
+                gTrace[i].first);
+  }
+}
+
+}  // namespace
+
+int main() {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  app::SetTitle(texts::Title());
+  TBench bench;
+  if (!bench.Ready()) {
+    std::printf("the shipped module was not found next to the benchmark\n");
+    return 1;
+  }
+  struct Size {
+    int w, h;
+    double allowance;  // ms over the pauses and the closing delay
+  };
+  for (const Size size : {Size{1, 1, 10}, Size{40, 3000, 30}, Size{6000, 4000, 150}}) {
+    TChildForm* child = bench.OpenPicture(size.w, size.h);
+    if (!child) return 1;
+    bench.FirstRun();
+    std::vector<TPathTimes> runs;
+    int keyLooks = 0, paintLooks = 0;
+    for (int i = 0; i < kRepeats; ++i) {
+      QueueLookCounter looks(GetModuleHandleW(nullptr));
+      runs.push_back(bench.RepeatRun(child));
+      keyLooks = looks.KeyLooks();
+      paintLooks = looks.PaintLooks();
+    }
+    std::sort(runs.begin(), runs.end(), [](const TPathTimes& a, const TPathTimes& b) { return a.Rest() < b.Rest(); });
+    const TPathTimes median = runs[runs.size() / 2];
+    const TBitmap32& picture = child->ImgView().Bitmap();
+    const double copy = MemcpyTime(picture);
+    const double alone = bench.ExecuteAlone(picture);
+    std::printf("%d x %d, %zu bytes: Last Filter to the repainted image %.1f ms (median of %d)\n", size.w, size.h,
+                picture.ByteSize(), median.Whole * 1e3, kRepeats);
+    std::printf("  the module's pauses %.1f ms (asked %lu), the progress window's closing %.1f ms\n",
+                median.Pauses * 1e3, median.AskedPause, median.Linger * 1e3);
+    std::printf("  the rest %.1f ms (allowed %.0f ms): ratio to memcpy %.2f, to Execute alone %.2f\n",
+                median.Rest() * 1e3, size.allowance, median.Rest() / copy, median.Rest() / alone);
+    std::printf("  Execute alone %.2f ms (pauses out), ratio to memcpy %.2f; memcpy of the image %.2f ms\n",
+                alone * 1e3, alone / copy, copy * 1e3);
+    std::printf("  per run: %d looks for keys, %d paint dispatch looks\n", keyLooks, paintLooks);
+    if (size.w == 6000) {
+      bench.RepeatRun(child);
+      PrintTrace(gTrace.empty() ? 0 : gTrace.back().second);
+      bool restored = false;
+      const auto escape = bench.EscapeRun(child, restored);
+      std::printf(
+          "Escape at the middle row: %.1f ms to the end of the run, %.1f ms to the repainted image; "
+          "image as before: %s\n",
+          escape.first * 1e3, escape.second * 1e3, restored ? "yes" : "NO");
+    }
+    DestroyWindow(child->Handle());
+    DispatchWaiting();
+  }
+  CoUninitialize();
+  return 0;
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "RunPacing.h"
+
+using pacing::DrawnPosition;
+using pacing::TBarPacing;
+using pacing::TIntervalGate;
+
+struct DrawnCase {
+  std::int64_t done, total;
+  int pixels, drawn;
+};
+class Drawn : public ::testing::TestWithParam<DrawnCase> {};
+TEST_P(Drawn, Position) {
+  const DrawnCase c = GetParam();
+  EXPECT_EQ(DrawnPosition(c.done, c.total, c.pixels), c.drawn);
+}
+INSTANTIATE_TEST_SUITE_P(All, Drawn,
+                         ::testing::Values(DrawnCase{0, 4000, 246, 0}, DrawnCase{16, 4000, 246, 0},
+                                           DrawnCase{17, 4000, 246, 1}, DrawnCase{3999, 4000, 246, 245},
+                                           DrawnCase{4000, 4000, 246, 246}, DrawnCase{5000, 4000, 246, 246},
+                                           DrawnCase{-3, 4000, 246, 0}, DrawnCase{1, 0, 246, 246},
+                                           DrawnCase{0, -7, 246, 0}, DrawnCase{1, 3, 246, 82},
+                                           // no overflow for the largest counts a module can report
+                                           DrawnCase{0x7FFFFFFF, 0x7FFFFFFF, 246, 246},
+                                           DrawnCase{0x7FFFFFFE, 0x7FFFFFFF, 246, 245}));
+
+struct GateCase {
+  const char* name;
+  std::vector<std::uint32_t> calls;  // times in milliseconds
+  std::vector<bool> passes;
+  bool owed;  // after the last call
+};
+class Gate : public ::testing::TestWithParam<GateCase> {};
+TEST_P(Gate, PassesTheFirstCallThenOnePerInterval) {
+  const GateCase& c = GetParam();
+  TIntervalGate gate(10);
+  std::vector<bool> passes;
+  for (std::uint32_t t : c.calls) passes.push_back(gate.Pass(t));
+  EXPECT_EQ(passes, c.passes);
+  EXPECT_EQ(gate.Owed(), c.owed);
+}
+INSTANTIATE_TEST_SUITE_P(
+    All, Gate,
+    ::testing::Values(GateCase{"FirstCallAtAnyTime", {123456}, {true}, false},
+                      GateCase{"EveryTenMilliseconds",
+                               {0, 1, 9, 10, 15, 19, 20},
+                               {true, false, false, true, false, false, true},
+                               false},
+                      GateCase{"TurnedAwayCallIsOwed", {0, 3}, {true, false}, true},
+                      GateCase{"SameTick", {5, 5, 5}, {true, false, false}, true},
+                      GateCase{"TickWrapsAround", {0xFFFFFFFBu, 0xFFFFFFFFu, 4, 5}, {true, false, false, true}, false},
+                      GateCase{"LongGaps", {0, 1000, 1001, 5000}, {true, true, false, true}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Gate, ResetLetsTheNextCallThroughAndForgetsWhatWasOwed) {
+  TIntervalGate gate(10);
+  EXPECT_TRUE(gate.Pass(100));
+  EXPECT_FALSE(gate.Pass(101));
+  EXPECT_TRUE(gate.Owed());
+  gate.Reset();
+  EXPECT_FALSE(gate.Owed());
+  EXPECT_TRUE(gate.Pass(102));
+  EXPECT_FALSE(gate.Pass(103));
+}
+
+// A module reporting every row of 4,000 within 100 ms sets the bar once per
+// drawn column and lets paint through once per 16 ms and at the end.
+TEST(BarPacing, RowByRowReportsMoveTheBarOncePerColumn) {
+  TBarPacing bar(246);
+  int ranges = 0, positions = 0, paints = 0;
+  bool lastPainted = false;
+  for (int row = 0; row <= 4000; ++row) {
+    const TBarPacing::TStep step = bar.Report(row, 4000, std::uint32_t(row / 40));
+    ranges += step.SetRange;
+    positions += step.SetPosition;
+    paints += step.Paint;
+    lastPainted = step.Paint;
+  }
+  EXPECT_EQ(ranges, 1);
+  EXPECT_EQ(positions, 247);  // columns 0 to 246
+  EXPECT_EQ(paints, 1 + 100 / 16 + 1);
+  EXPECT_TRUE(lastPainted);
+}
+
+struct StepCase {
+  const char* name;
+  std::int32_t done, total;
+  std::uint32_t now;
+  bool range, position, paint;
+};
+class BarStep : public ::testing::TestWithParam<StepCase> {};
+// Each case follows a first report of (0, 4000) at time 0.
+TEST_P(BarStep, AfterAFirstReport) {
+  const StepCase& c = GetParam();
+  TBarPacing bar(246);
+  const TBarPacing::TStep first = bar.Report(0, 4000, 0);
+  EXPECT_TRUE(first.SetRange && first.SetPosition && first.Paint);
+  const TBarPacing::TStep step = bar.Report(c.done, c.total, c.now);
+  EXPECT_EQ(step.SetRange, c.range);
+  EXPECT_EQ(step.SetPosition, c.position);
+  EXPECT_EQ(step.Paint, c.paint);
+}
+INSTANTIATE_TEST_SUITE_P(All, BarStep,
+                         ::testing::Values(StepCase{"SameColumnSoon", 10, 4000, 5, false, false, false},
+                                           StepCase{"NextColumnSoon", 17, 4000, 5, false, true, false},
+                                           StepCase{"SameColumnAFrameLater", 10, 4000, 16, false, false, true},
+                                           StepCase{"LastRowAtOnce", 4000, 4000, 1, false, true, true},
+                                           StepCase{"NewTotal", 0, 1, 1, true, true, false},
+                                           StepCase{"NewTotalDone", 1, 1, 1, true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BarPacing, ResetStartsARunAfresh) {
+  TBarPacing bar(246);
+  bar.Report(4000, 4000, 0);
+  bar.Reset();
+  const TBarPacing::TStep step = bar.Report(4000, 4000, 1);
+  EXPECT_TRUE(step.SetRange && step.SetPosition && step.Paint);
+}

@@ -1,0 +1,46 @@
+// Counters of what a filter run costs the user-interface thread, read
+// through the real calls: the looks into the message queue one module makes,
+// and the messages one window receives.
+#pragma once
+
+#include <windows.h>
+
+// Redirects `module`'s imports of PeekMessageW and PeekMessageA to counting
+// wrappers for its lifetime; one at a time.
+class QueueLookCounter {
+ public:
+  explicit QueueLookCounter(HMODULE module);
+  ~QueueLookCounter();
+  QueueLookCounter(const QueueLookCounter&) = delete;
+  QueueLookCounter& operator=(const QueueLookCounter&) = delete;
+
+  bool Installed() const { return FInstalled; }
+  // Looks for key-down messages and for paint messages.
+  int KeyLooks() const;
+  int PaintLooks() const;
+  void Clear();
+
+ private:
+  HMODULE FModule;
+  bool FInstalled = false;
+};
+
+// Counts the messages `message` that reach `window`'s procedure while it
+// lives, by subclassing the window.
+class WindowMessageCounter {
+ public:
+  WindowMessageCounter(HWND window, UINT message);
+  ~WindowMessageCounter();
+  WindowMessageCounter(const WindowMessageCounter&) = delete;
+  WindowMessageCounter& operator=(const WindowMessageCounter&) = delete;
+
+  int Count() const { return FCount; }
+  void Clear() { FCount = 0; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND, UINT, WPARAM, LPARAM);
+  HWND FWindow;
+  UINT FMessage;
+  WNDPROC FOriginal = nullptr;
+  int FCount = 0;
+};
