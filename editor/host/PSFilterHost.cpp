@@ -175,6 +175,7 @@ bool TPSFilterHost::LoadPlugin(TPSPluginInfo* Entry) {
 }
 
 void TPSFilterHost::UnloadPlugin() {
+  // The component's explicit unload: a run's module lives from LoadPlugin to here.
   if (FModule) FreeLibrary(static_cast<HMODULE>(FModule));
   FModule = nullptr;
   FEntryPoint = nullptr;
