@@ -179,15 +179,19 @@ void ResampleLanczos(const TBitmap32& source, TBitmap32& target, int threads) {
   const ResampleTaps rows = LanczosTaps(source.Height(), target.Height());
   const ResampleTaps columns = LanczosTaps(source.Width(), target.Width());
   const bool premultiply = !UniformAlpha(source);
+  // Pixels of its own before the threads start writing.
+  TColor32* const out = target.Bits();
+  const std::size_t width = std::size_t(target.Width());
   ParallelRows(target.Height(), threads, [&](int firstRow, int lastRow) {
     std::vector<Channels> filtered(std::size_t(source.Width()));
     for (int y = firstRow; y < lastRow; ++y) {
+      TColor32* row = out + std::size_t(y) * width;
       if (premultiply) {
         FilterColumnsPremultiplied(source, rows, y, filtered.data());
-        FilterRow<ToStraightPixel>(filtered.data(), columns, target.ScanLine(y), target.Width());
+        FilterRow<ToStraightPixel>(filtered.data(), columns, row, target.Width());
       } else {
         FilterColumns(source, rows, y, reinterpret_cast<float*>(filtered.data()));
-        FilterRow<ToPixel>(filtered.data(), columns, target.ScanLine(y), target.Width());
+        FilterRow<ToPixel>(filtered.data(), columns, row, target.Width());
       }
     }
   });
