@@ -271,9 +271,9 @@ int main() {
     std::printf("  Execute alone %.2f ms (pauses out), ratio to memcpy %.2f; memcpy of the image %.2f ms\n",
                 alone * 1e3, alone / copy, copy * 1e3);
     std::printf("  per run: %d looks for keys, %d paint dispatch looks\n", keyLooks, paintLooks);
+    bench.RepeatRun(child);
+    PrintTrace(gTrace.empty() ? 0 : gTrace.back().second);
     if (size.w == 6000) {
-      bench.RepeatRun(child);
-      PrintTrace(gTrace.empty() ? 0 : gTrace.back().second);
       bool restored = false;
       const auto escape = bench.EscapeRun(child, restored);
       std::printf(
