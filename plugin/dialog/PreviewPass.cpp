@@ -30,7 +30,7 @@ constexpr std::int16_t kNoPadding = -2;
 enum class Picture { None, Input, Output };
 Picture gPicture = Picture::None;
 int gDeferredPasses = 0;
-constexpr UINT kDeferredPassDelay = 100;
+bool gPassPending = false;
 
 RECT PreviewItemRect() {
   RECT r{};
@@ -174,7 +174,14 @@ void PanPreview(std::int32_t dx, std::int32_t dy) {
   gPan.y -= dy * gPreviewZoom;
 }
 
-void ResetPreviewPicture() { gPicture = Picture::None; }
+void ResetPreviewPicture() {
+  gPicture = Picture::None;
+  gPassPending = false;
+}
+
+void RunPendingPreviewPass() {
+  if (gPassPending) UpdatePreview();
+}
 
 DeferredPreviewPasses::DeferredPreviewPasses() { ++gDeferredPasses; }
 DeferredPreviewPasses::~DeferredPreviewPasses() { --gDeferredPasses; }
@@ -182,6 +189,7 @@ DeferredPreviewPasses::~DeferredPreviewPasses() { --gDeferredPasses; }
 namespace {
 
 void RunPass() {
+  gPassPending = false;
   DoFilterRect();
   if (gFrame->result == noErr) gPicture = Picture::Output;
 }
@@ -218,9 +226,8 @@ void SetPreviewZoom(std::int32_t divisor, std::int32_t magnification) {
   gMagnification = magnification;
   RefreshProxy();
   if (gDeferredPasses > 0 && gPicture != Picture::None) {
-    // The pass follows once the changes stop; each change restarts the wait.
     gPicture = Picture::Input;
-    if (!SetTimer(gDialogWindow, TIMER_PREVIEW, kDeferredPassDelay, nullptr)) UpdatePreview();
+    gPassPending = true;
   } else if (!gDialog.dragging && gFrame->result == noErr && gStuff->advanceState) {
     RunPass();
   }

@@ -31,8 +31,7 @@ void PaintPreview(HWND dialog, bool showInput);
 // A new opening: no picture is shown until its first pass has run.
 void ResetPreviewPicture();
 // While one lives, zoom changes show the unfiltered picture at once and
-// leave the pass to the preview timer, so that a run of quick changes costs
-// one pass.
+// leave the pass for later, so that a run of quick changes costs one pass.
 class DeferredPreviewPasses {
  public:
   DeferredPreviewPasses();
@@ -40,5 +39,7 @@ class DeferredPreviewPasses {
   DeferredPreviewPasses(const DeferredPreviewPasses&) = delete;
   DeferredPreviewPasses& operator=(const DeferredPreviewPasses&) = delete;
 };
+// Runs the pass the deferred changes left, if any.
+void RunPendingPreviewPass();
 // The 8-bit copy of a 16-bit preview, kept between paints.
 void ReleasePreviewBuffer();

@@ -66,10 +66,15 @@ void VisitMakerSite() {
 std::int32_t OnProductControl() {
   const ControlEventRecord& e = gContext.controlEvent;
   if (e.event == EV_TIMER && e.slot == 0) {
-    // A held key steps once per tick; the picture is filtered when it stops.
-    const DeferredPreviewPasses stepping;
-    if (GetAsyncKeyState(VK_ADD) < 0) CallControlHandler(kZoomInEvent, EV_USER, 0);
-    if (GetAsyncKeyState(VK_SUBTRACT) < 0) CallControlHandler(kZoomOutEvent, EV_USER, 0);
+    // A held key steps once per tick; the picture is filtered at the first
+    // tick without a step (the key let go, or the last zoom reached).
+    const std::int32_t entry = gContext.ctlValue[kSlotZoomList];
+    {
+      const DeferredPreviewPasses stepping;
+      if (GetAsyncKeyState(VK_ADD) < 0) CallControlHandler(kZoomInEvent, EV_USER, 0);
+      if (GetAsyncKeyState(VK_SUBTRACT) < 0) CallControlHandler(kZoomOutEvent, EV_USER, 0);
+    }
+    if (gContext.ctlValue[kSlotZoomList] == entry) RunPendingPreviewPass();
     return 1;
   }
   if (e.slot == kSlotWebButton) {

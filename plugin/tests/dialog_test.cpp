@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "DialogPump.h"
 #include "WindowFacts.h"
@@ -356,6 +357,21 @@ TEST(ParameterDialog, ValueBoxesShowTheAppliedValue) {
   EXPECT_EQ(host.Parameters()->controls[kStrength].value, 63);
 }
 
+// What the screen shows of a control once its pending paints are done
+// equals a full redraw of it: nothing of an earlier state is left.
+bool ShowsAsRedrawn(HWND dialog, HWND control) {
+  RunDialogUntil(
+      dialog,
+      [&] {
+        RECT pending;
+        return !GetUpdateRect(control, &pending, FALSE);
+      },
+      2000);
+  const ClientShot shown = ShootClient(control);
+  RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  return shown.pixels == ShootClient(control).pixels;
+}
+
 TEST(ParameterDialog, WheelOverTheFocusedSliderMovesItAPage) {
   TestHost host;
   StartRun(host);
@@ -367,6 +383,8 @@ TEST(ParameterDialog, WheelOverTheFocusedSliderMovesItAPage) {
     RunDialogFor(dialog, 100);
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 12);
     EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kThickness))), "12");
+    // The focus mark moved with the thumb.
+    EXPECT_TRUE(ShowsAsRedrawn(dialog, bar));
     PostMessageA(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(WHEEL_DELTA)), 0);
     RunDialogFor(dialog, 100);
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 2);
@@ -502,6 +520,62 @@ TEST(ParameterDialog, SixteenBitPreviewIsShownAsEightBits) {
   EXPECT_EQ(host.displayedFirstRow[1], 128);
   EXPECT_EQ(host.displayedFirstRow[2], 0);
   for (int x = 1; x < 6; ++x) EXPECT_EQ(host.displayedFirstRow[3 * x], std::min(255, image.at(x, 0, 0) >> 7)) << x;
+}
+
+void PressKey(WORD key, bool down) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &input, sizeof input);
+}
+
+// Held, the keypad's add key steps the zoom once per tick of its poll: the
+// steps show the unfiltered picture at once, and the one pass runs when the
+// key is let go.
+TEST(ParameterDialog, HeldKeypadPlusZoomsInStepByStepWithOnePassAtTheEnd) {
+  TestHost host;
+  host.SetImage(TestImage::Random(1600, 1200, 3, false, 11));
+  StartRun(host);
+  struct Paint {
+    int divisor;
+    bool filtered;
+  };
+  std::vector<Paint> paints;
+  host.onDisplay = [&] {
+    const int width = host.displayedPart.right - host.displayedPart.left;
+    bool filtered = true;
+    for (std::size_t i = 0; i < host.displayedPixels.size() && filtered; ++i)
+      filtered = host.displayedPixels[i] == FilteredPreviewPixel(host, 25, 2, int(i % width), int(i / width));
+    paints.push_back({host.Divisor(), filtered});
+  };
+  int startDivisor = 0;
+  host.dialogScript = [&](HWND dialog) {
+    host.SettlePreview(dialog);
+    HWND list = GetDlgItem(dialog, Main(76));
+    startDivisor = int(SendMessageA(list, CB_GETCURSEL, 0, 0)) + 1;
+    paints.clear();
+    PressKey(VK_ADD, true);
+    RunDialogUntil(
+        dialog, [&] { return SendMessageA(list, CB_GETCURSEL, 0, 0) == 0; }, 5000);
+    PressKey(VK_ADD, false);
+    RunDialogUntil(
+        dialog, [&] { return !paints.empty() && paints.back().divisor == 1 && paints.back().filtered; }, 5000);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), 1);
+  ASSERT_GT(startDivisor, 2);
+  // Every step between was shown, none filtered.
+  std::vector<int> stepsShown;
+  for (const Paint& p : paints) {
+    if (p.divisor > 1) EXPECT_FALSE(p.filtered) << "a pass ran at 1/" << p.divisor;
+    if (stepsShown.empty() || stepsShown.back() != p.divisor) stepsShown.push_back(p.divisor);
+  }
+  std::vector<int> expected;
+  for (int d = startDivisor - 1; d >= 1; --d) expected.push_back(d);
+  EXPECT_EQ(stepsShown, expected);
+  ASSERT_FALSE(paints.empty());
+  EXPECT_TRUE(paints.back().filtered);
 }
 
 TEST(ParameterDialog, ZoomButtonsAndListAskForTheirScale) {
