@@ -126,12 +126,14 @@ TEST_F(EditorTest, HelpMenuHoldsItsFixedItems) {
     EXPECT_EQ(std::wstring(text), expected[i]) << i;
   }
   HMENU filters = FMain->FiltersMenu();
-  ASSERT_EQ(GetMenuItemCount(filters), 3);
+  ASSERT_EQ(GetMenuItemCount(filters), 4);
   wchar_t text[64] = L"";
   GetMenuStringW(filters, 0, text, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(text), L"Last Filter\tCtrl+F");
   EXPECT_TRUE(GetMenuState(filters, 0, MF_BYPOSITION) & MF_GRAYED);
   GetMenuStringW(filters, 1, text, 64, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(text), L"Apply Last Filter to Files...\tCtrl+Shift+F");
+  GetMenuStringW(filters, 2, text, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(text), L"&Get More Plugin Filters...");
 }
 
