@@ -1,8 +1,7 @@
-// Scripting descriptor suites of the filter interface, as far as this module
-// uses them. The shared interface header only forward-declares
-// PIDescriptorParameters; the records below follow the published layout, and
-// the suites' unused routines are kept as opaque slots so later members stay
-// at their published offsets.
+// Scripting descriptor suites of the filter interface, as far as the host and
+// the module use them (32-bit integers under four-character keys). The records
+// follow the published layout; the suites' other routines are kept as opaque
+// slots so later members stay at their published offsets.
 #pragma once
 
 #include "FilterInterface.h"

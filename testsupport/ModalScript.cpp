@@ -137,6 +137,21 @@ ModalScript::Action ModalScript::ChooseFile(const std::wstring &path) {
   };
 }
 
+ModalScript::Action ModalScript::ChooseFiles(const std::wstring &folder, const std::vector<std::wstring> &names) {
+  return [folder, names](HWND box) {
+    const auto type = [box](const std::wstring &text) {
+      SendMessageW(box, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(text.c_str()));
+      SendMessageW(box, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(text.c_str()));
+    };
+    type(folder);
+    SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(box, IDOK)));
+    std::wstring quoted;
+    for (const std::wstring &name : names) quoted += L"\"" + name + L"\" ";
+    type(quoted);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(box, IDOK)));
+  };
+}
+
 ModalScript::Action ModalScript::KeyPress(WPARAM key) {
   return [key](HWND box) { PostMessageW(box, WM_KEYDOWN, key, 0); };
 }

@@ -52,6 +52,8 @@ class ModalScript {
   static Action Command(int id);  // WM_COMMAND with that id, as a key's default handling sends it
   // Types a path into a file dialog and confirms it.
   static Action ChooseFile(const std::wstring &path);
+  // Goes to `folder` in a multiple-choice open dialog, then picks `names` in it.
+  static Action ChooseFiles(const std::wstring &folder, const std::vector<std::wstring> &names);
   static Action KeyPress(WPARAM key);  // a key-down posted to the box itself
   // A key pressed and released on the focused control of the box.
   static Action Key(WPARAM key);

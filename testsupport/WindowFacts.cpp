@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "OwnedHandles.h"
+
 std::string ClassOf(HWND window) {
   char name[64] = "";
   GetClassNameA(window, name, sizeof name);
@@ -30,19 +32,15 @@ ClientShot ShootClient(HWND window) {
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), shot.width, -shot.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const WindowDc screen(nullptr);
+  const OwnedMemoryDc memory(CreateCompatibleDC(screen.get()));
+  const OwnedBitmap dib(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (memory && dib) {
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, shot.width, shot.height, screen, origin.x, origin.y, SRCCOPY);
+    SelectedObject usingDib(memory.get(), dib.get());
+    BitBlt(memory.get(), 0, 0, shot.width, shot.height, screen.get(), origin.x, origin.y, SRCCOPY);
     GdiFlush();
     std::memcpy(shot.pixels.data(), bits, shot.pixels.size() * 4);
-    SelectObject(memory, old);
   }
-  if (dib) DeleteObject(dib);
-  if (memory) DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   for (std::uint32_t& p : shot.pixels) p &= 0xFFFFFF;
   return shot;
 }

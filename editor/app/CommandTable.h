@@ -31,6 +31,7 @@ enum : WORD {
   SupportPages,
   AboutPhotoEditor,
   CollapseToolbar,
+  ApplyLastFilterToFiles,
 };
 
 enum class Place { Toolbar, FiltersMenu, HelpMenu, KeyOnly };

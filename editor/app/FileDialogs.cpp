@@ -189,6 +189,19 @@ std::wstring FilterText(const std::vector<std::pair<std::wstring, std::wstring>>
   return text;
 }
 
+std::wstring ReadableTypesFilter() {
+  return FilterText({
+      {L"All images", L"*.bmp;*.dib;*.png;*.jpg;*.jpeg;*.jpe;*.jfif;*.tif;*.tiff;*.gif;*.ico;*.wdp;*.jxr"},
+      {L"Windows Bitmap (*.bmp)", L"*.bmp;*.dib"},
+      {L"Portable Network Graphics (*.png)", L"*.png"},
+      {L"JPEG Image (*.jpg;*.jpeg)", L"*.jpg;*.jpeg;*.jpe;*.jfif"},
+      {L"TIFF Image (*.tif;*.tiff)", L"*.tif;*.tiff"},
+      {L"GIF Image (*.gif)", L"*.gif"},
+      {L"Icon (*.ico)", L"*.ico"},
+      {L"All files (*.*)", L"*.*"},
+  });
+}
+
 OPENFILENAMEW BaseDialog(HWND owner, std::vector<wchar_t>& name, const std::wstring& filter, PreviewState& state) {
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
@@ -205,23 +218,35 @@ OPENFILENAMEW BaseDialog(HWND owner, std::vector<wchar_t>& name, const std::wstr
 }  // namespace
 
 std::optional<std::wstring> AskOpenImageFile(HWND owner) {
-  const std::wstring filter = FilterText({
-      {L"All images", L"*.bmp;*.dib;*.png;*.jpg;*.jpeg;*.jpe;*.jfif;*.tif;*.tiff;*.gif;*.ico;*.wdp;*.jxr"},
-      {L"Windows Bitmap (*.bmp)", L"*.bmp;*.dib"},
-      {L"Portable Network Graphics (*.png)", L"*.png"},
-      {L"JPEG Image (*.jpg;*.jpeg)", L"*.jpg;*.jpeg;*.jpe;*.jfif"},
-      {L"TIFF Image (*.tif;*.tiff)", L"*.tif;*.tiff"},
-      {L"GIF Image (*.gif)", L"*.gif"},
-      {L"Icon (*.ico)", L"*.ico"},
-      {L"All files (*.*)", L"*.*"},
-  });
   std::vector<wchar_t> name(MAX_PATH * 4, L'\0');
   PreviewState state;
+  const std::wstring filter = ReadableTypesFilter();
   OPENFILENAMEW ofn = BaseDialog(owner, name, filter, state);
   ofn.nFilterIndex = 1;
   ofn.Flags |= OFN_FILEMUSTEXIST;
   if (!GetOpenFileNameW(&ofn)) return std::nullopt;
   return std::wstring(name.data());
+}
+
+std::vector<std::wstring> AskOpenImageFiles(HWND owner, const std::wstring& title) {
+  // Room for a few thousand names.
+  std::vector<wchar_t> names(1 << 18, L'\0');
+  PreviewState state;
+  const std::wstring filter = ReadableTypesFilter();
+  OPENFILENAMEW ofn = BaseDialog(owner, names, filter, state);
+  ofn.nFilterIndex = 1;
+  ofn.lpstrTitle = title.c_str();
+  ofn.Flags |= OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
+  if (!GetOpenFileNameW(&ofn)) return {};
+  // One file: its path. Several: the folder, then each name, each ended by a
+  // NUL, and an empty name at the end.
+  std::vector<std::wstring> parts;
+  for (const wchar_t* at = names.data(); *at; at += parts.back().size() + 1) parts.emplace_back(at);
+  if (parts.size() <= 1) return parts;
+  std::vector<std::wstring> paths;
+  const std::wstring folder = parts[0].ends_with(L'\\') ? parts[0] : parts[0] + L"\\";
+  for (std::size_t i = 1; i < parts.size(); ++i) paths.push_back(folder + parts[i]);
+  return paths;
 }
 
 std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Bitmap32.h"
 
@@ -13,6 +14,9 @@ namespace app {
 // The system's open dialog listing the readable image types (the first entry,
 // all of them, preselected). nullopt when cancelled.
 std::optional<std::wstring> AskOpenImageFile(HWND owner);
+// The same dialog, captioned `title`, choosing any number of files; empty
+// when cancelled.
+std::vector<std::wstring> AskOpenImageFiles(HWND owner, const std::wstring& title);
 
 // The save dialog listing the writable types, the third preselected; the
 // preview shows `image` until a file is selected, and a JPEG quality row

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "ChildUnit.h"
 #include "CommandTable.h"
+#include "LastFilterSetting.h"
 #include "MainUnit.h"
 #include "RunTrace.h"
 
@@ -35,6 +36,8 @@ void TMainForm::SetUpFilterHost() {
   host.BackColor = 0;
   host.ExecuteLastFilter = false;
   host.FilterCase = 3;
+  // Runs record their settings, for a batch to apply them to other files.
+  host.Scripting = true;
   // The host's events arrive from inside plug-in calls, whose frames no
   // exception may cross: the host catches at its callback boundary.
   host.OnProgress = [this](TPSFilterHost*, std::int32_t done, std::int32_t total) { FilterHostProgress(done, total); };
@@ -61,9 +64,10 @@ void TMainForm::RunFilter(int index, bool repeat) {
   FKeyLooks.Reset();
   try {
     runtrace::Mark("execute");
-    host.Execute();
+    const bool completed = host.Execute();
     runtrace::Mark("module unloaded");
     DropKeysOfRun();
+    if (completed) RememberRun(*FPluginList->Items(index));
     host.UnloadPlugin();
     runtrace::Mark("undo push");
     child->PushUndo();
@@ -91,6 +95,15 @@ void TMainForm::RunFilter(int index, bool repeat) {
     FProgressForm->Hide();
   }
   runtrace::Mark("run returns");
+}
+
+void TMainForm::RememberRun(const TPSPluginInfo& entry) {
+  // A repeat records nothing new; a filter that records nothing cannot be
+  // replayed without its dialog, so the one remembered before stays.
+  const auto& script = FPSFilterHost->RecordedScript();
+  if (!script || script->empty()) return;
+  app::RememberLastFilter(
+      {app::Widen(entry.FileName, CP_ACP), app::Widen(entry.Name, CP_ACP), entry.EntryPoint, *script});
 }
 
 void TMainForm::ClickLastFilter() { RunFilter(FLastFilterIndex, true); }

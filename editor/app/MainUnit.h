@@ -76,6 +76,10 @@ class TMainForm {
   // Runs catalogue entry `index` on the active image; `repeat` reuses the
   // previous run's parameters without the plug-in's dialog.
   void RunFilter(int index, bool repeat);
+  // Applies the remembered last filter to files the user picks; enabled
+  // while a filter with recorded settings is remembered.
+  void ClickApplyLastFilterToFiles();
+  bool BatchEnabled() const;
   void FilterItemClick(int tag) { RunFilter(tag, false); }
   void PluginAboutClick(int tag);
   // The host component's events.
@@ -114,6 +118,8 @@ class TMainForm {
   void FormCloseQueryAndClose();
   void BuildCommandMenus();
   void SetUpFilterHost();
+  // Remembers a completed run's filter and recorded settings for batches.
+  void RememberRun(const TPSPluginInfo& entry);
   void DropKeysOfRun();
   // A generated Filters or About item, by its menu command number.
   bool ExecuteGeneratedItem(WORD id);

@@ -1,4 +1,4 @@
-// Control numbers of the resize and rotate dialogs, shared by the resource
+// Control numbers of the resize, rotate and batch dialogs, shared by the resource
 // script and the code.
 #pragma once
 
@@ -15,3 +15,7 @@
 #define IDC_ROTATELEFT90BUTTON 1011
 #define IDC_ROTATERIGHT90BUTTON 1012
 #define IDC_ROTATE180BUTTON 1013
+#define IDC_BATCHTEXT 1014
+#define IDC_BATCHFOLDERLABEL 1015
+#define IDC_BATCHFOLDEREDIT 1016
+#define IDC_BATCHBROWSEBUTTON 1017

@@ -3,9 +3,17 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
 #include "AppTexts.h"
+#include "BatchCommand.h"
+#include "BatchReport.h"
 #include "Application.h"
 #include "MainUnit.h"
+#include "OwnedHandles.h"
 #include "StartUp.h"
 
 namespace {
@@ -25,10 +33,29 @@ int Run() {
   }
   return int(msg.wParam);
 }
+
+// The arguments after the program's own path.
+std::vector<std::wstring> Arguments() {
+  int count = 0;
+  const OwnedLocal<wchar_t**> args(CommandLineToArgvW(GetCommandLineW(), &count));
+  std::vector<std::wstring> out;
+  for (int i = 1; args && i < count; ++i) out.emplace_back(args.get()[i]);
+  return out;
+}
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  if (const auto batchArguments = batch::ParseCommandLine(Arguments())) {
+    int code = batch::kNothingDone;
+    try {
+      code = app::RunBatchCommandLine(*batchArguments);
+    } catch (...) {
+      // No window to report to: the exit code says it.
+    }
+    CoUninitialize();
+    return code;
+  }
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   app::SetTitle(texts::Title());

@@ -85,6 +85,44 @@ struct TPSFilterHostCallbacks {
     return noErr;
   }
 
+  // The scripting descriptor suites: answers for a plug-in that calls them
+  // outside a run are failures, never a crash.
+  static PIReadDescriptor PI_CDECL OpenRead(PIDescriptorHandle descriptor, DescriptorKeyIDArray) {
+    PIReadDescriptor token = nullptr;
+    Guard([&](TPSFilterHost& host) { token = host.FScript.OpenRead(descriptor); });
+    return token;
+  }
+  static OSErr PI_CDECL CloseRead(PIReadDescriptor token) {
+    OSErr result = paramErr;
+    Guard([&](TPSFilterHost& host) { result = host.FScript.CloseRead(token); });
+    return result;
+  }
+  static PIBoolean PI_CDECL GetKey(PIReadDescriptor token, DescriptorKeyID* key, DescType* type, std::int32_t* flags) {
+    bool found = false;
+    Guard([&](TPSFilterHost& host) { found = host.FScript.NextKey(token, key, type, flags); });
+    return found ? 1 : 0;
+  }
+  static OSErr PI_CDECL GetInteger(PIReadDescriptor token, std::int32_t* value) {
+    OSErr result = paramErr;
+    Guard([&](TPSFilterHost& host) { result = host.FScript.GetInteger(token, value); });
+    return result;
+  }
+  static PIWriteDescriptor PI_CDECL OpenWrite() {
+    PIWriteDescriptor token = nullptr;
+    Guard([&](TPSFilterHost& host) { token = host.FScript.OpenWrite(); });
+    return token;
+  }
+  static OSErr PI_CDECL CloseWrite(PIWriteDescriptor token, PIDescriptorHandle* descriptor) {
+    OSErr result = paramErr;
+    Guard([&](TPSFilterHost& host) { result = host.FScript.CloseWrite(token, descriptor); });
+    return result;
+  }
+  static OSErr PI_CDECL PutInteger(PIWriteDescriptor token, DescriptorKeyID key, std::int32_t value) {
+    OSErr result = paramErr;
+    Guard([&](TPSFilterHost& host) { result = host.FScript.PutInteger(token, key, value); });
+    return result;
+  }
+
   static OSErr PI_CDECL Display(const PSPixelMap* source, const VRect* area, std::int32_t row, std::int32_t column,
                                 void* deviceContext) {
     if (!source || !area) return paramErr;
@@ -96,6 +134,22 @@ struct TPSFilterHostCallbacks {
 TPSFilterHost::TPSFilterHost() : FSourceBitmap(std::make_unique<TBitmap32>()) {
   FillBufferProcs(FBufferProcs);
   FillHandleProcs(FHandleProcs);
+  // Only the integer routines are offered; the other slots stay empty, which
+  // tells a plug-in that looks before it calls that they are missing.
+  ReadDescriptorProcs read{};
+  read.readDescriptorProcsVersion = 0;
+  read.numReadDescriptorProcs = 4;
+  read.openReadDescriptorProc = TPSFilterHostCallbacks::OpenRead;
+  read.closeReadDescriptorProc = TPSFilterHostCallbacks::CloseRead;
+  read.getKeyProc = TPSFilterHostCallbacks::GetKey;
+  read.getIntegerProc = TPSFilterHostCallbacks::GetInteger;
+  WriteDescriptorProcs write{};
+  write.writeDescriptorProcsVersion = 0;
+  write.numWriteDescriptorProcs = 3;
+  write.openWriteDescriptorProc = TPSFilterHostCallbacks::OpenWrite;
+  write.closeWriteDescriptorProc = TPSFilterHostCallbacks::CloseWrite;
+  write.putIntegerProc = TPSFilterHostCallbacks::PutInteger;
+  FScript.SetProcs(read, write);
 }
 
 TPSFilterHost::~TPSFilterHost() {
@@ -122,6 +176,7 @@ bool TPSFilterHost::LoadPlugin(TPSPluginInfo* Entry) {
 }
 
 void TPSFilterHost::UnloadPlugin() {
+  // The component's explicit unload: a run's module lives from LoadPlugin to here.
   if (FModule) FreeLibrary(static_cast<HMODULE>(FModule));
   FModule = nullptr;
   FEntryPoint = nullptr;
@@ -145,7 +200,7 @@ std::int16_t TPSFilterHost::CallPlugin(std::int16_t Selector) {
   if (outcome.Faulted) {
     ResetFpu(PluginFpuControlWord);
     FCallbackError = nullptr;
-    throw EPhotoshopError(DescribeFault(outcome.FaultCode, outcome.FaultAddress));
+    throw EPluginFault(DescribeFault(outcome.FaultCode, outcome.FaultAddress));
   }
   if (FCallbackError) std::rethrow_exception(std::exchange(FCallbackError, nullptr));
   return result;
@@ -199,7 +254,22 @@ bool TPSFilterHost::Execute() {
   ResetWorkspace();
   FAbortRequested = false;
   BuildRecord();
+  FRecordedScript.reset();
+  if (!Scripting) return ExecuteSelectors();
+  FScript.Begin(PlayScript ? &*PlayScript : nullptr);
+  FRecord.descriptorParameters = FScript.Parameters();
+  bool completed = false;
+  try {
+    completed = ExecuteSelectors();
+  } catch (...) {
+    FScript.End();
+    throw;
+  }
+  FRecordedScript = FScript.End();
+  return completed;
+}
 
+bool TPSFilterHost::ExecuteSelectors() {
   bool completed = true;
   bool finishCalled = false;
   try {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -14,6 +15,8 @@
 #include "ImageExchange.h"
 #include "PSGlobalProcs.h"
 #include "PSPIPL.h"
+#include "ScriptSession.h"
+#include "ScriptValues.h"
 
 class TPSFilterHost;
 
@@ -46,6 +49,11 @@ class TPSFilterHost {
   // The next Execute repeats the previous run's parameters without asking.
   bool ExecuteLastFilter = false;
   std::int16_t FilterCase = 0;
+  // Offers the plug-in the scripting descriptor suites: every run may record
+  // its settings (RecordedScript), and a run given PlayScript gets them back
+  // and is asked not to show its dialog.
+  bool Scripting = false;
+  std::optional<TScriptValues> PlayScript;
 
   // The image that receives the output; not owned.
   TBitmap32* Bitmap = nullptr;
@@ -69,10 +77,14 @@ class TPSFilterHost {
   const FilterRecord& Record() const { return FRecord; }
   // The plug-in's own data value, kept across runs until a fresh run.
   std::intptr_t PluginData() const { return FPluginData; }
+  // The settings the last run recorded; nullopt when it recorded none.
+  const std::optional<TScriptValues>& RecordedScript() const { return FRecordedScript; }
 
  private:
   friend struct TPSFilterHostCallbacks;
 
+  // The selector sequence of one run; Execute without the scripting set-up.
+  bool ExecuteSelectors();
   void ResetWorkspace();
   void BuildRecord();
   std::int16_t CallPlugin(std::int16_t Selector);
@@ -114,6 +126,8 @@ class TPSFilterHost {
   // An exception caught at a callback's boundary, raised again once the
   // plug-in call has returned.
   std::exception_ptr FCallbackError;
+  TScriptSession FScript;
+  std::optional<TScriptValues> FRecordedScript;
 };
 
 // Dispatches the paint messages waiting in this thread's queue, nothing else.

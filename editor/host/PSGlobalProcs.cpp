@@ -17,6 +17,8 @@ std::string ResourceText(unsigned id, const char* fallback) {
   return length > 0 ? std::string(text, std::size_t(length)) : std::string(fallback);
 }
 
+// The buffer and handle suites: a plug-in owns the blocks it gets here and
+// ends them here, so the unlocks and frees below are the suites' own work.
 HGLOBAL AllocateZeroed(std::int32_t size) {
   return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(std::uint32_t(size)));
 }

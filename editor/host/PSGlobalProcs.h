@@ -13,6 +13,13 @@ class EPhotoshopError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A plug-in crashed (an access violation, a division by zero...) and was
+// stopped; its module should not be called again.
+class EPluginFault : public EPhotoshopError {
+ public:
+  using EPhotoshopError::EPhotoshopError;
+};
+
 // The quiet end of a cancelled run; never shown to the user.
 class EFilterCancel : public std::exception {
  public:

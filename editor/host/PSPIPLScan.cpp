@@ -6,7 +6,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <type_traits>
 
 #include "OwnedHandles.h"
 #include "PSPIPL.h"

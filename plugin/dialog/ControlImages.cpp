@@ -14,6 +14,7 @@
 #include "Module.h"
 #include "SlotResources.h"
 #include "core/ControlRules.h"
+#include "core/KindTraits.h"
 #include "core/MetafileRules.h"
 
 namespace {
@@ -91,18 +92,19 @@ std::int32_t SetControlImage(int slot, const char* name, std::int32_t tag) {
   HWND w = c.inUse ? MainWindow(c) : nullptr;
   if (!w || !c.imageName[0]) return 1;
   SlotResources& r = ResourcesOf(slot);
-  switch (c.kind) {
-    case CTL_PUSHBUTTON:
-    case CTL_BITMAP:
+  const KindPicture picture = TraitsOf(c.kind).picture;
+  switch (picture) {
+    case KindPicture::ButtonBitmap:
+    case KindPicture::Bitmap:
       r.bitmap.reset(LoadNamedBitmap(c.imageName));
       if (!r.bitmap) {
         ShowError("Could not load bitmap %s", c.imageName);
         return 0;
       }
-      SendMessageA(w, c.kind == CTL_PUSHBUTTON ? BM_SETIMAGE : STM_SETIMAGE, IMAGE_BITMAP,
+      SendMessageA(w, picture == KindPicture::ButtonBitmap ? BM_SETIMAGE : STM_SETIMAGE, IMAGE_BITMAP,
                    reinterpret_cast<LPARAM>(r.bitmap.get()));
       break;
-    case CTL_ICON: {
+    case KindPicture::Icon: {
       HICON icon = static_cast<HICON>(LoadImageA(gModule, c.imageName, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
       if (!icon)
         icon = static_cast<HICON>(LoadImageA(nullptr, FindImageFile(c.imageName).c_str(), IMAGE_ICON, 0, 0,
@@ -115,7 +117,7 @@ std::int32_t SetControlImage(int slot, const char* name, std::int32_t tag) {
       SendMessageA(w, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(r.icon.get()));
       break;
     }
-    case CTL_METAFILE:
+    case KindPicture::Metafile:
       r.metafile.reset(LoadMetafile(c.imageName));
       if (!r.metafile) {
         ShowError("Could not load metafile %s", c.imageName);
@@ -123,10 +125,10 @@ std::int32_t SetControlImage(int slot, const char* name, std::int32_t tag) {
       }
       SendMessageA(w, STM_SETIMAGE, IMAGE_ENHMETAFILE, reinterpret_cast<LPARAM>(r.metafile.get()));
       break;
-    case CTL_MASKED_BITMAP:
+    case KindPicture::Masked:
       // Loaded when first drawn.
       break;
-    default:
+    case KindPicture::None:
       return 1;
   }
   ForceRepaint(w);

@@ -1,7 +1,5 @@
 #include "ControlKinds.h"
 
-#include "TextCodes.h"
-
 namespace {
 
 bool NoParts(int, ControlRecord&) { return true; }
@@ -56,8 +54,4 @@ const KindOps& OpsOf(std::int32_t kind) {
     default:
       return kValueOnlyOps;
   }
-}
-
-void ShowExpandedText(HWND window, const ControlRecord& c) {
-  if (window) SetWindowTextA(window, ExpandTextCodes(c.text));
 }

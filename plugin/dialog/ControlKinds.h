@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+#include "FilterContext.h"
 #include "ParameterBlock.h"
+#include "TextCodes.h"
 #include "core/ControlTypes.h"
 
 // What a notification of a control's main window means.
@@ -18,13 +20,15 @@ struct ControlNotice {
   std::int32_t previousValue = 0;  // before the change, 0 when none changed
 };
 
+using ValueShower = std::int32_t (*)(int slot, ControlRecord& c, std::int32_t value);
+
 struct KindOps {
   const char* className;  // null: the kind makes no window
   DWORD addedStyle;
   // Extra windows and set-up after the main window exists; false fails the creation.
   bool (*createParts)(int slot, ControlRecord& c);
   // Shows a value; answers the value to store.
-  std::int32_t (*applyValue)(int slot, ControlRecord& c, std::int32_t value);
+  ValueShower applyValue;
   // Shows the record's text.
   void (*applyText)(int slot, ControlRecord& c);
   // Gives the window the stored range; answers the kind's result.
@@ -36,25 +40,37 @@ struct KindOps {
 const KindOps& OpsOf(std::int32_t kind);
 
 // The kind families' tables.
-extern const KindOps kSliderOps;            // 1
-extern const KindOps kTrackbarSliderOps;    // 13
-extern const KindOps kScrollBarOps;         // 2
-extern const KindOps kTrackbarOps;          // 3
-extern const KindOps kStandardTrackbarOps;  // 33333333
-extern const KindOps kButtonOps;            // 6, 7, 10
-extern const KindOps kPlainButtonOps;       // 8, 9
-extern const KindOps kListBoxOps;           // 11
-extern const KindOps kListBarOps;           // 28
-extern const KindOps kComboOps;             // 12
-extern const KindOps kEditOps;              // 15
-extern const KindOps kStaticOps;            // 16 to 18, 20 to 22
-extern const KindOps kMaskedBitmapOps;      // 19
-extern const KindOps kTabOps;               // 27
+// Which kinds take which table is OpsOf's to say.
+extern const KindOps kSliderOps;
+extern const KindOps kTrackbarSliderOps;
+extern const KindOps kScrollBarOps;
+extern const KindOps kTrackbarOps;
+extern const KindOps kStandardTrackbarOps;
+extern const KindOps kButtonOps;
+extern const KindOps kPlainButtonOps;
+extern const KindOps kListBoxOps;
+extern const KindOps kListBarOps;
+extern const KindOps kComboOps;
+extern const KindOps kEditOps;
+extern const KindOps kStaticOps;
+extern const KindOps kMaskedBitmapOps;
+extern const KindOps kTabOps;
 
 // Shared pieces of the kind units.
-bool IsVerticalSlider(const ControlRecord& c);
+// Shows a value through `show` once the dialog shows the control, and keeps
+// what it shows as the control's value; answers the value before.
+inline std::int32_t ShowAndKeepValue(int slot, ControlRecord& c, std::int32_t value, ValueShower show) {
+  const std::int32_t previous = c.value;
+  const std::int32_t shown = gContext.dialogShown && c.window ? show(slot, c, value) : value;
+  c.value = shown;
+  gContext.ctlValue[slot] = shown;
+  return previous;
+}
+
 // The window text of a kind that shows the expanded record text.
-void ShowExpandedText(HWND window, const ControlRecord& c);
+inline void ShowExpandedText(HWND window, const ControlRecord& c) {
+  if (window) SetWindowTextA(window, ExpandTextCodes(c.text));
+}
 // Calls add(line) for every "\n"-separated line of text (lists, combo
 // boxes and tabs take their items so).
 template <class F>
@@ -74,7 +90,5 @@ void ForEachLine(const char* text, F add) {
 }
 // The value box of a slider shows the value unless it has the focus.
 void ShowValueBoxText(const ControlRecord& c, std::int32_t value);
-// Measures, places and shows the label of a slider or list bar.
-void RefreshSliderLabel(int slot);
 // A scroll bar or slider value: clamped, steps signed, bar placed.
 std::int32_t ApplyBarValue(ControlRecord& c, std::int32_t value, bool trackbar);

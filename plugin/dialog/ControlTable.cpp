@@ -9,6 +9,7 @@
 #include "CallFrame.h"
 #include "ControlKinds.h"
 #include "ControlTooltips.h"
+#include "ControlVisibility.h"
 #include "DialogLayout.h"
 #include "DialogUnits.h"
 #include "ControlSlots.h"
@@ -19,37 +20,13 @@
 #include "TextCodes.h"
 #include "Theming.h"
 #include "core/ControlRules.h"
-#include "core/Visibility.h"
+#include "core/KindTraits.h"
 
 namespace {
-
-// Owner chains deeper than this are taken for a cycle.
-constexpr int kMaxOwnerDepth = 16;
-int gVisibilityDepth;
-
-bool IsBarKind(std::int32_t kind) {
-  return kind == CTL_SLIDER || kind == CTL_SCROLLBAR || IsTrackbarKind(kind) || kind == CTL_STANDARD_TRACKBAR;
-}
-
-bool ShowsExpandedTextAtCreation(std::int32_t kind) {
-  return (kind >= CTL_PUSHBUTTON && kind <= CTL_OWNERBUTTON) || (kind >= CTL_TEXT && kind <= CTL_METAFILE);
-}
-
-bool IsVerticalStyle(std::int32_t kind, std::uint32_t style) {
-  if (kind == CTL_SLIDER || kind == CTL_SCROLLBAR) return (style & SBS_VERT) != 0;
-  if (IsTrackbarKind(kind)) return (style & TBS_VERT) != 0;
-  return false;
-}
 
 void InitCommonControlClasses(DWORD classes) {
   INITCOMMONCONTROLSEX init{sizeof init, classes};
   InitCommonControlsEx(&init);
-}
-
-void ApplyWindowVisibility(HWND w, std::int32_t visibility) {
-  if (!w) return;
-  EnableWindow(w, (visibility & kEnabled) != 0);
-  ShowWindow(w, (visibility & kShown) ? SW_SHOWNA : SW_HIDE);
 }
 
 void SetPartStyle(HWND w, int index, DWORD style) {
@@ -74,12 +51,13 @@ WPARAM TipSide(std::uint32_t properties) {
 }
 
 bool CreateWindows(int slot, ControlRecord& c, const KindOps& ops) {
-  if (IsTrackbarKind(c.kind) || c.kind == CTL_STANDARD_TRACKBAR) InitCommonControlClasses(ICC_BAR_CLASSES);
+  const KindTraits& traits = TraitsOf(c.kind);
+  if (traits.bar == BarMessages::Trackbar) InitCommonControlClasses(ICC_BAR_CLASSES);
   if (c.kind == CTL_TAB) InitCommonControlClasses(ICC_TAB_CLASSES);
   DWORD style = c.style | ops.addedStyle;
-  if (c.kind == CTL_SLIDER || c.kind == CTL_SCROLLBAR) style &= ~WS_BORDER;
+  if (traits.bar == BarMessages::ScrollBar) style &= ~WS_BORDER;
   const RECT r = UnitsToPixels({c.x, c.y, c.width, c.height});
-  const char* text = ShowsExpandedTextAtCreation(c.kind) ? ExpandTextCodes(c.text) : "";
+  const char* text = traits.clickable ? ExpandTextCodes(c.text) : "";
   HWND w = CreateWindowExA(c.exStyle, ops.className, text, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
                            gDialogWindow, reinterpret_cast<HMENU>(INT_PTR(kMainIdBase + slot)), gModule, nullptr);
   c.window = w;
@@ -98,7 +76,7 @@ bool CreateWindows(int slot, ControlRecord& c, const KindOps& ops) {
     }
   }
   if (c.kind == CTL_COMBOBOX && (c.properties & PROP_EXTENDED_UI)) SendMessageA(w, CB_SETEXTENDEDUI, TRUE, 0);
-  if (!IsBarKind(c.kind)) TakeDialogFont(w, c);
+  if (traits.bar == BarMessages::None) TakeDialogFont(w, c);
   if (IsTrackbarKind(c.kind) && (style & TBS_TOOLTIPS)) SendMessageA(w, TBM_SETTIPSIDE, TipSide(c.properties), 0);
   return ops.createParts(slot, c);
 }
@@ -146,7 +124,7 @@ std::int32_t CreateControl(int slot, std::int32_t kind, const char* text, std::i
   c.window = c.editWindow = c.labelWindow = nullptr;
   CopyBoundedText(c.text, text);
 
-  const ControlSize size = DefaultControlSize(kind, IsVerticalStyle(kind, style), slot);
+  const ControlSize size = DefaultControlSize(kind, (style & TraitsOf(kind).verticalStyle) != 0, slot);
   const ControlPoint place = DefaultControlPosition(slot);
   c.x = x < 0 ? place.x : x;
   c.y = y < 0 ? place.y : y;
@@ -217,12 +195,7 @@ std::int32_t SetControlValue(int slot, std::int32_t value) {
   ControlRecord* record = UsedSlot(slot);
   if (!record) return -1;
   ControlRecord& c = *record;
-  const std::int32_t previous = c.value;
-  std::int32_t shown = value;
-  if (gContext.dialogShown && c.window) shown = OpsOf(c.kind).applyValue(slot, c, value);
-  c.value = shown;
-  gContext.ctlValue[slot] = shown;
-  return previous;
+  return ShowAndKeepValue(slot, c, value, OpsOf(c.kind).applyValue);
 }
 
 std::int32_t GetControlValue(int slot) {
@@ -285,35 +258,6 @@ std::int32_t SetTickFrequency(int slot, std::int32_t n) {
   return 1;
 }
 
-std::int32_t GetEffectiveVisibility(int slot) {
-  if (!SlotRecord(slot)) return 0;
-  return EffectiveVisibility(gParams->controls, slot);
-}
-
-void ApplyControlVisibility(int slot) {
-  ControlRecord* record = SlotRecord(slot);
-  if (!record || !gDialogWindow || gVisibilityDepth > kMaxOwnerDepth) return;
-  ControlRecord& c = *record;
-  const std::int32_t visibility = GetEffectiveVisibility(slot);
-  ApplyWindowVisibility(WindowOfSlot(slot), visibility);
-  if (c.inUse) {
-    ApplyWindowVisibility(ValueBox(c), visibility);
-    ApplyWindowVisibility(Label(c), visibility);
-  }
-  if (slot == kSlotZoomBox)
-    for (int id : {kItemZoomIn, kItemZoomOut}) ApplyWindowVisibility(GetDlgItem(gDialogWindow, id), visibility);
-  if (c.inUse && (c.kind == CTL_TAB || c.kind == CTL_LISTBAR)) ApplyAttachedVisibility(slot);
-}
-
-void ApplyAttachedVisibility(int owner) {
-  ++gVisibilityDepth;
-  for (int n = 0; n < kControlCount; ++n) {
-    const ControlRecord& c = gParams->controls[n];
-    if (n != owner && c.inUse && c.tabOwner == owner) ApplyControlVisibility(n);
-  }
-  --gVisibilityDepth;
-}
-
 std::int32_t SetControlVisibility(int slot, std::int32_t visibility) {
   ControlRecord* record = SlotRecord(slot);
   if (!record || (!record->inUse && !IsTemplateSlot(slot))) return -1;
@@ -329,7 +273,7 @@ std::int32_t AttachControl(int slot, int owner, std::int32_t page) {
   ControlRecord& c = *record;
   if (owner != -1) {
     const ControlRecord* o = UsedSlot(owner);
-    if (!o || (o->kind != CTL_TAB && o->kind != CTL_LISTBAR)) return 0;
+    if (!o || !TraitsOf(o->kind).ownsPages) return 0;
     if (ThemesActive()) {
       const bool themedOwner = ControlEndsThemed(*o);
       const bool followsOwner = (c.kind == CTL_CHECKBOX || c.kind == CTL_RADIOBUTTON ||

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "ControlVisibility.h"
+
 std::int32_t CreateControl(int slot, std::int32_t kind, const char* text, std::int32_t x, std::int32_t y,
                            std::int32_t width, std::int32_t height, std::uint32_t style, std::uint32_t exStyle,
                            std::uint32_t properties, std::int32_t visibility);
@@ -28,8 +30,6 @@ std::int32_t SetControlBackColor(int slot, std::int32_t color);
 std::int32_t GetControlBackColor(int slot);
 
 std::int32_t SetControlVisibility(int slot, std::int32_t visibility);
-std::int32_t GetEffectiveVisibility(int slot);
-void ApplyControlVisibility(int slot);
 std::int32_t AttachControl(int slot, int owner, std::int32_t page);
 
 std::int32_t SetControlAction(int slot, std::int32_t action);
@@ -40,6 +40,3 @@ std::int32_t AddPartStyle(int slot, int part, std::uint32_t bits);
 std::int32_t RemovePartStyle(int slot, int part, std::uint32_t bits);
 std::int32_t AddPartExStyle(int slot, int part, std::uint32_t bits);
 std::int32_t SetControlRecorded(int slot, std::int32_t flag);
-
-// Re-applies the visibility of every control attached to an owner.
-void ApplyAttachedVisibility(int owner);

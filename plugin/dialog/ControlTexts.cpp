@@ -7,8 +7,8 @@
 
 #include "CallFrame.h"
 #include "ControlKinds.h"
+#include "ControlParts.h"
 #include "ControlTable.h"
-#include "DialogLayout.h"
 #include "ControlSlots.h"
 #include "DialogWindow.h"
 #include "SlotResources.h"
@@ -44,24 +44,6 @@ std::int32_t ThemedTabColor(HWND tab) {
 }
 
 }  // namespace
-
-void RefreshSliderLabel(int slot) {
-  ControlRecord* record = UsedSlot(slot);
-  if (!record || !Label(*record)) return;
-  ControlRecord& c = *record;
-  const char* text = c.kind == CTL_LISTBAR ? c.listBarLabel : c.text;
-  char expanded[kExpandedTextSize];
-  std::snprintf(expanded, sizeof expanded, "%s", ExpandTextCodes(text));
-  MeasureLabel(c, expanded);
-  PlaceControlParts(slot);
-  SetWindowTextA(Label(c), expanded);
-  if (GetEffectiveVisibility(slot) & kShown) {
-    RECT r;
-    GetWindowRect(Label(c), &r);
-    MapWindowPoints(nullptr, gDialogWindow, reinterpret_cast<POINT*>(&r), 2);
-    InvalidateRect(gDialogWindow, &r, TRUE);
-  }
-}
 
 std::int32_t SetControlText(int slot, const char* text) {
   ControlRecord* record = UsedSlot(slot);

@@ -5,7 +5,7 @@
 
 #include "CallFrame.h"
 #include "ControlKinds.h"
-#include "ControlTable.h"
+#include "ControlParts.h"
 #include "DialogPainting.h"
 #include "DialogUnits.h"
 #include "ControlSlots.h"
@@ -16,10 +16,9 @@
 #include "TextCodes.h"
 #include "Theming.h"
 #include "core/ControlRules.h"
+#include "core/KindTraits.h"
 
 namespace {
-
-constexpr UINT kMoveFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
 
 int AnchorItemOf(int slot) {
   switch (slot) {
@@ -32,11 +31,6 @@ int AnchorItemOf(int slot) {
     default:
       return 0;
   }
-}
-
-BOOL MoveToUnits(HWND w, const UnitRect& u, UINT flags) {
-  const RECT r = UnitsToPixels(u);
-  return SetWindowPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
 }
 
 bool StoreUnitRectOf(int item, ControlRecord& c) {
@@ -54,52 +48,24 @@ void MovePreviewArea(ControlRecord& c) {
   HWND area = GetDlgItem(gDialogWindow, kItemPreviewArea);
   const RECT r = UnitsToPixels({c.x, c.y, c.width, c.height});
   if (HWND frame = GetDlgItem(gDialogWindow, kItemPreviewFrame))
-    SetWindowPos(frame, nullptr, r.left - 3, r.top - 9, r.right - r.left + 7, r.bottom - r.top + 13, kMoveFlags);
+    SetWindowPos(frame, nullptr, r.left - 3, r.top - 9, r.right - r.left + 7, r.bottom - r.top + 13, kControlMoveFlags);
   if (!area) return;
   RECT old;
   GetWindowRect(area, &old);
   MapWindowPoints(nullptr, gDialogWindow, reinterpret_cast<POINT*>(&old), 2);
   InvalidateRect(gDialogWindow, &old, TRUE);
-  SetWindowPos(area, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, kMoveFlags);
+  SetWindowPos(area, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, kControlMoveFlags);
   RefreshProxyRect();
   InvalidatePreviewArea();
 }
 
 }  // namespace
 
-void MeasureLabel(ControlRecord& c, const char* text) {
-  HWND label = Label(c);
-  WindowDc dc(label);
-  if (!dc) return;
-  SelectedObject font(dc.get(), static_cast<HGDIOBJ>(c.font));
-  SIZE size{};
-  GetTextExtentPoint32A(dc.get(), text, lstrlenA(text), &size);
-  c.labelExtentX = size.cx;
-  c.labelExtentY = size.cy;
-}
-
-void PlaceControlParts(int slot) {
-  ControlRecord* record = UsedSlot(slot);
-  if (!record || !gDialogWindow) return;
-  ControlRecord& c = *record;
-  const bool vertical = IsVerticalSlider(c);
-  const UnitRect bar{c.x, c.y, c.width, c.height};
-  if (HasValueBox(c.kind) && ValueBox(c))
-    MoveToUnits(ValueBox(c), ValueBoxRect(bar, c.editWidth, c.editHeight, vertical), kMoveFlags);
-  if (!Label(c)) return;
-  const PixelPoint unitOrigin = LabelUnitOrigin(bar, vertical);
-  const RECT origin = UnitsToPixels({unitOrigin.x, unitOrigin.y, 0, 0});
-  const RECT barPixels = UnitsToPixels(bar);
-  const PixelPoint p = LabelPixelOrigin({origin.left, origin.top}, barPixels.right - barPixels.left,
-                                        barPixels.bottom - barPixels.top, c.labelExtentX, c.labelExtentY, vertical);
-  SetWindowPos(Label(c), nullptr, p.x, p.y, c.labelExtentX, c.labelExtentY, kMoveFlags);
-}
-
 std::int32_t SetControlPosition(int slot, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
   ControlRecord* record = SlotRecord(slot);
   if (!record || (!record->inUse && !IsTemplateSlot(slot))) return 0;
   ControlRecord& c = *record;
-  UINT flags = kMoveFlags;
+  UINT flags = kControlMoveFlags;
   if (IsTemplateSlot(slot)) {
     if (x < 0 || y < 0) flags |= SWP_NOMOVE;
     if (width < 0 || height < 0) flags |= SWP_NOSIZE;
@@ -122,8 +88,8 @@ std::int32_t SetControlPosition(int slot, std::int32_t x, std::int32_t y, std::i
   HWND w = WindowOfSlot(slot);
   const BOOL moved = w ? MoveToUnits(w, {c.x, c.y, c.width, c.height}, flags) : FALSE;
   if (gDialog.layingOut) {
-    if ((c.kind == CTL_SLIDER || c.kind == CTL_SCROLLBAR) && w && GetFocus() == w)
-      SetControlValue(slot, gContext.ctlValue[slot]);
+    if (TraitsOf(c.kind).bar == BarMessages::ScrollBar && w && GetFocus() == w)
+      ShowAndKeepValue(slot, c, gContext.ctlValue[slot], OpsOf(c.kind).applyValue);
   } else {
     SetControlAnchor(slot, -1);
   }

@@ -6,11 +6,6 @@
 
 #include "ParameterBlock.h"
 
-// Stores the pixel extent of a label's (expanded) text in the control's font.
-void MeasureLabel(ControlRecord& c, const char* text);
-// Places the value box and label of a slider, the label of a list bar.
-void PlaceControlParts(int slot);
-
 std::int32_t SetControlPosition(int slot, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
 std::int32_t GetControlPosition(int slot, int which);
 std::int32_t SetControlAnchor(int slot, std::int32_t bits);

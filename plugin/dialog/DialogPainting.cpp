@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "SlotResources.h"
 #include "core/ControlRules.h"
+#include "core/KindTraits.h"
 #include "core/LayoutRules.h"
 
 namespace {
@@ -201,7 +202,7 @@ BOOL DrawControlItem(const DRAWITEMSTRUCT& item) {
   if (!c) return FALSE;
   if ((c->properties & PROP_OWNER_DRAW) && c->visibility == kFullyVisible)
     DispatchControlEvent(slot, EV_DRAWITEM, 0, WM_DRAWITEM, LPARAM(&item), false, 0, false);
-  if (c->kind == CTL_MASKED_BITMAP && c->imageName[0]) return DrawMaskedPicture(slot, *c, item);
+  if (TraitsOf(c->kind).picture == KindPicture::Masked && c->imageName[0]) return DrawMaskedPicture(slot, *c, item);
   return TRUE;
 }
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "ControlKinds.h"
-#include "ControlTable.h"
-#include "DialogLayout.h"
+#include "ControlParts.h"
+#include "ControlVisibility.h"
 #include "DialogUnits.h"
 #include "DialogWindow.h"
 #include "FilterContext.h"
@@ -59,7 +59,8 @@ int AverageCharWidth(HWND window) {
   return tm.tmAveCharWidth;
 }
 
-void FillItems(int slot, ControlRecord& c, UINT reset, UINT add) {
+// Fills the items and shows the value again through the kind's own `show`.
+void FillItems(int slot, ControlRecord& c, UINT reset, UINT add, ValueShower show) {
   HWND w = MainWindow(c);
   SendMessageA(w, reset, 0, 0);
   int longest = 0, count = 0;
@@ -73,11 +74,11 @@ void FillItems(int slot, ControlRecord& c, UINT reset, UINT add) {
     SendMessageA(w, LB_SETHORIZONTALEXTENT, WPARAM((AverageCharWidth(w) - 2) * (longest + 2)), 0);
   if (c.kind == CTL_LISTBAR && count > 0)
     SendMessageA(w, LB_SETCOLUMNWIDTH, WPARAM(DialogToPixelsX(c.width / count)), 0);
-  SetControlValue(slot, c.value);
+  ShowAndKeepValue(slot, c, c.value, show);
 }
 
-void ListText(int slot, ControlRecord& c) { FillItems(slot, c, LB_RESETCONTENT, LB_ADDSTRING); }
-void ComboText(int slot, ControlRecord& c) { FillItems(slot, c, CB_RESETCONTENT, CB_ADDSTRING); }
+void ListText(int slot, ControlRecord& c) { FillItems(slot, c, LB_RESETCONTENT, LB_ADDSTRING, ListValue); }
+void ComboText(int slot, ControlRecord& c) { FillItems(slot, c, CB_RESETCONTENT, CB_ADDSTRING, ComboValue); }
 
 std::int32_t NoRange(ControlRecord&) { return 0; }
 

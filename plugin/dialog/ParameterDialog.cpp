@@ -28,6 +28,7 @@
 #include "Theming.h"
 #include "ValueBoxTyping.h"
 #include "core/ControlRules.h"
+#include "core/KindTraits.h"
 
 namespace {
 
@@ -130,11 +131,10 @@ void PlaceAtStoredRectangle(HWND dialog) {
 void ApplyStoredRegion(HWND dialog) {
   if (!gStoredRegion || gParams->dialog.windowRegion != gStoredRegion.get()) return;
   // The window takes its own copy of the region.
-  HRGN copy = CreateRectRgn(0, 0, 0, 0);
-  if (copy && CombineRgn(copy, gStoredRegion.get(), nullptr, RGN_COPY) != ERROR)
-    SetWindowRgn(dialog, copy, FALSE);
-  else if (copy)
-    DeleteObject(copy);
+  OwnedRegion copy(CreateRectRgn(0, 0, 0, 0));
+  if (copy && CombineRgn(copy.get(), gStoredRegion.get(), nullptr, RGN_COPY) != ERROR &&
+      SetWindowRgn(dialog, copy.get(), FALSE))
+    copy.release();  // the window's now
 }
 
 void InitDialog(HWND dialog) {
@@ -272,9 +272,7 @@ INT_PTR ValueBoxCommand(int slot, WORD code) {
 INT_PTR ControlCommand(int slot, WORD code) {
   ControlRecord* c = UsedSlot(slot);
   if (!c) return FALSE;
-  const bool clickKind =
-      (c->kind >= CTL_PUSHBUTTON && c->kind <= CTL_OWNERBUTTON) || (c->kind >= CTL_TEXT && c->kind <= CTL_METAFILE);
-  const bool click = clickKind && (code == BN_CLICKED || code == STN_CLICKED);
+  const bool click = TraitsOf(c->kind).clickable && (code == BN_CLICKED || code == STN_CLICKED);
   if (click && gDialog.clickDepth > 0) {
     ++gDialog.skippedClicks;
     return TRUE;
@@ -372,7 +370,7 @@ INT_PTR Scroll(HWND bar, WORD request) {
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
       thumb = true;
-      if (IsTrackbarKind(c.kind) || c.kind == CTL_STANDARD_TRACKBAR) {
+      if (TraitsOf(c.kind).bar == BarMessages::Trackbar) {
         value = std::int32_t(SendMessageA(bar, TBM_GETPOS, 0, 0));
       } else {
         SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
@@ -400,8 +398,9 @@ INT_PTR Wheel(WPARAM wParam) {
   HWND focus = GetFocus();
   for (int slot = 0; slot < kControlCount; ++slot) {
     ControlRecord& c = gParams->controls[slot];
-    const bool wheelKind = IsSliderKind(c.kind) || c.kind == CTL_TRACKBAR;
-    if (!c.inUse || c.visibility != kFullyVisible || !wheelKind || !focus || MainWindow(c) != focus) continue;
+    if (!c.inUse || c.visibility != kFullyVisible || !TraitsOf(c.kind).turnsWithWheel || !focus ||
+        MainWindow(c) != focus)
+      continue;
     const std::int32_t previous = c.value;
     SetControlValue(slot, delta < 0 ? previous + c.pageSize : previous - c.pageSize);
     DispatchControlEvent(slot, EV_EDITED, previous, WM_MOUSEWHEEL, 0, false, 0, false);

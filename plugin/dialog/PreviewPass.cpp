@@ -5,7 +5,7 @@
 #include "CallFrame.h"
 #include "DialogWindow.h"
 #include "FilterContext.h"
-#include "FilterRun.h"
+#include "FilterRect.h"
 #include "OwnedHandles.h"
 #include "Messages.h"
 #include "core/ControlTypes.h"
@@ -246,8 +246,8 @@ std::int32_t PreviewZoom() { return gPreviewZoom; }
 void ReleasePreviewBuffer() { gConversion.Release(); }
 
 void PaintPreview(HWND dialog, bool showInput) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(dialog, &paint);
+  const PaintScope paint(dialog);
+  const HDC dc = paint.dc();
   const FilterRecord& s = *gStuff;
   const Rect& source = s.outRect;
   const int sourceHeight = source.bottom - source.top, sourceWidth = source.right - source.left;
@@ -261,7 +261,7 @@ void PaintPreview(HWND dialog, bool showInput) {
     to.right = sourceWidth <= item.right - item.left ? to.left + sourceWidth : item.right;
     RECT frame{to.left - 1, to.top - 1, to.right + 1, to.bottom + 1};
     RECT meet;
-    if (IntersectRect(&meet, &frame, &paint.rcPaint)) {
+    if (IntersectRect(&meet, &frame, &paint.dirty())) {
       FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       PSPixelMap map{};
       map.version = 1;
@@ -283,5 +283,4 @@ void PaintPreview(HWND dialog, bool showInput) {
       if (shown) s.displayPixels(&map, &map.bounds, to.top, to.left, dc);
     }
   }
-  EndPaint(dialog, &paint);
 }

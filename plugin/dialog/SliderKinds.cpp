@@ -3,13 +3,13 @@
 #include <commctrl.h>
 
 #include "ControlKinds.h"
-#include "ControlTable.h"
-#include "DialogLayout.h"
+#include "ControlParts.h"
 #include "DialogUnits.h"
 #include "DialogWindow.h"
 #include "Module.h"
 #include "ValueBoxTyping.h"
 #include "core/ControlRules.h"
+#include "core/KindTraits.h"
 
 namespace {
 
@@ -84,11 +84,7 @@ constexpr DWORD kTrackStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_BOTH | TB
 
 }  // namespace
 
-bool IsVerticalSlider(const ControlRecord& c) {
-  if (c.kind == CTL_TRACKBAR_SLIDER) return (c.style & TBS_VERT) != 0;
-  if (c.kind == CTL_SLIDER || c.kind == CTL_SCROLLBAR) return (c.style & SBS_VERT) != 0;
-  return false;
-}
+static_assert(kScrollBarVerticalStyle == SBS_VERT && kTrackbarVerticalStyle == TBS_VERT);
 
 void ShowValueBoxText(const ControlRecord& c, std::int32_t value) {
   HWND box = ValueBox(c);

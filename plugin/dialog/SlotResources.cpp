@@ -2,6 +2,7 @@
 
 #include "DialogWindow.h"
 #include "core/ControlTypes.h"
+#include "core/KindTraits.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ void ReleaseSlotImage(int slot, ControlRecord& c) {
   SlotResources& r = gResources[slot];
   if (HWND w = MainWindow(c)) {
     if (r.bitmap) {
-      SendMessageA(w, c.kind == CTL_PUSHBUTTON ? BM_SETIMAGE : STM_SETIMAGE, IMAGE_BITMAP, 0);
+      const bool onButton = TraitsOf(c.kind).picture == KindPicture::ButtonBitmap;
+      SendMessageA(w, onButton ? BM_SETIMAGE : STM_SETIMAGE, IMAGE_BITMAP, 0);
     }
     if (r.icon) SendMessageA(w, STM_SETIMAGE, IMAGE_ICON, 0);
     if (r.metafile) SendMessageA(w, STM_SETIMAGE, IMAGE_ENHMETAFILE, 0);

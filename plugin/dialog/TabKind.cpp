@@ -4,7 +4,7 @@
 #include <commctrl.h>
 
 #include "ControlKinds.h"
-#include "ControlTable.h"
+#include "ControlVisibility.h"
 #include "DialogWindow.h"
 #include "FilterContext.h"
 

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "PixelAccess.h"
-
 FilterContext gContext;
 
 void RefreshControlValues(const ParameterBlock& block) {
@@ -14,7 +12,6 @@ void ResetContextForStart(const ParameterBlock& block, std::int32_t imageMode, s
   std::memset(gContext.savedVariables, 0, sizeof gContext.savedVariables);
   gContext.imageMode = imageMode;
   gContext.hostSig = hostSig;
-  ChoosePixelAccess(gContext);
   RefreshControlValues(block);
   gContext.previewActive = false;
 }

@@ -68,9 +68,12 @@ extern FilterContext gContext;
 // Modes 10 and above carry 16 bits per sample.
 inline bool IsSixteenBitMode(std::int32_t mode) { return mode >= 10; }
 
+// Largest value a 16-bit sample may take for this host.
+constexpr std::int32_t SixteenBitMaximum(std::uint32_t hostSig) { return hostSig == kHostSigPSP9 ? 32767 : 32768; }
+
 // Copies every control record's value into ctlValue.
 void RefreshControlValues(const ParameterBlock& block);
 
-// Start-of-run reset: clears the saved variables, chooses the pixel-access
-// routines for the mode, reloads ctlValue and leaves preview mode.
+// Start-of-run reset: clears the saved variables, takes the mode, reloads
+// ctlValue and leaves preview mode.
 void ResetContextForStart(const ParameterBlock& block, std::int32_t imageMode, std::uint32_t hostSig);

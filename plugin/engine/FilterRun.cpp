@@ -6,9 +6,11 @@
 
 #include "CallFrame.h"
 #include "FilterContext.h"
+#include "FilterRect.h"
 #include "Messages.h"
 #include "ParameterDialog.h"
 #include "ParameterStore.h"
+#include "PixelAccess.h"
 #include "ProductEvents.h"
 #include "Progress.h"
 #include "ScriptParameters.h"
@@ -32,6 +34,7 @@ bool HostReportsAbort() { return gStuff->abortProc && gStuff->abortProc(); }
 void FillContextFromHost(const ParameterBlock& params) {
   const FilterRecord& s = *gStuff;
   ResetContextForStart(params, s.imageMode, s.hostSig);
+  ChoosePixelAccess(gContext);
   gContext.imageWidth = s.imageSize.h;
   gContext.imageHeight = s.imageSize.v;
   gContext.planes = s.planes;
@@ -96,58 +99,7 @@ bool DoNextRect() {
   return s.inRect.top < s.filterRect.bottom;
 }
 
-DeliveredTile TileFromHost() {
-  const FilterRecord& s = *gStuff;
-  DeliveredTile t{};
-  t.inputRate = s.inputRate;
-  t.filterTop = s.filterRect.top;
-  t.filterLeft = s.filterRect.left;
-  t.filterBottom = s.filterRect.bottom;
-  t.filterRight = s.filterRect.right;
-  t.inTop = s.inRect.top;
-  t.inLeft = s.inRect.left;
-  t.outTop = s.outRect.top;
-  t.outLeft = s.outRect.left;
-  t.outBottom = s.outRect.bottom;
-  t.outRight = s.outRect.right;
-  t.inLoPlane = s.inLoPlane;
-  t.inHiPlane = s.inHiPlane;
-  t.inData = s.inData;
-  t.inRowBytes = s.inRowBytes;
-  t.outData = s.outData;
-  t.outRowBytes = s.outRowBytes;
-  return t;
-}
-
 }  // namespace
-
-void DoFilterRect() {
-  if (gFrame->result != noErr) return;
-  if (gContext.filterRectDepth > 0) {
-    ++gContext.skippedReentries;
-    return;
-  }
-  if (!gStuff->outData) {
-    ++gContext.nullOutputCount;
-    ShowInfo("Unexpected NULL outData, count = %d", gContext.nullOutputCount);
-    return;
-  }
-  ++gContext.filterRectDepth;
-  if (gContext.previewActive) {
-    RefreshControlValues(*gParams);
-    DispatchProductEvent(OnBeforePassEvent);
-    LookForKeysAtNextPoll();
-  }
-  const DeliveredTile tile = TileFromHost();
-  SetPassFields(tile);
-  if (PollRowsAndDeferCopy(tile, PollAbort)) {
-    SetPassEnds(tile);
-    DispatchProductEvent(OnFilterTileEvent);
-    CompleteOutputCopy();  // for an effect that left the output alone
-  }
-  if (gContext.previewActive) DispatchProductEvent(OnAfterPassEvent);
-  --gContext.filterRectDepth;
-}
 
 void DoStart() {
   EnsureParameterBlock();

@@ -5,7 +5,3 @@
 void DoStart();
 void DoContinue();
 void DoFinish();
-
-// Filters the rectangle the host has just delivered; serves the final run
-// and the dialog's preview passes.
-void DoFilterRect();

@@ -3,11 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "DialogWindow.h"
 #include "FilterContext.h"
 #include "Module.h"
 #include "TextCodes.h"
 #include "PluginResources.h"
+
+HWND OpenDialogWindow() { return static_cast<HWND>(gContext.dialogWindow); }
 
 namespace {
 
@@ -15,7 +16,7 @@ int ShowFormattedV(UINT flags, const char* caption, const char* format, va_list 
   char text[kExpandedTextSize];
   std::vsnprintf(text, sizeof text, format, args);
   text[sizeof text - 1] = '\0';
-  const HWND owner = gContext.previewActive ? gDialogWindow : nullptr;
+  const HWND owner = gContext.previewActive ? OpenDialogWindow() : nullptr;
   return MessageBoxA(owner, ExpandTextCodes(text), caption, flags | MB_TASKMODAL);
 }
 
@@ -26,7 +27,7 @@ int ReportResourceError(int stringId) {
   char caption[128] = "";
   LoadStringA(gModule, stringId, text, sizeof text);
   LoadStringA(gModule, IDS_MESSAGE_CAPTION, caption, sizeof caption);
-  return MessageBoxA(gDialogWindow, text, caption, MB_TASKMODAL | MB_ICONERROR);
+  return MessageBoxA(OpenDialogWindow(), text, caption, MB_TASKMODAL | MB_ICONERROR);
 }
 
 int ShowFormattedMessage(UINT flags, const char* caption, const char* format, ...) {

@@ -57,8 +57,6 @@ std::int32_t WriteOutput(std::int32_t x, std::int32_t y, std::int32_t z, std::in
 
 }  // namespace
 
-std::int32_t SixteenBitMaximum(std::uint32_t hostSig) { return hostSig == kHostSigPSP9 ? 32767 : 32768; }
-
 void ChoosePixelAccess(FilterContext& context) {
   if (context.imageMode >= 10 && context.imageMode <= 15) {
     context.readOutputPixel = ReadOutput<2>;

@@ -10,9 +10,6 @@ struct FilterContext;
 // Chooses the 8-bit or 16-bit routines for the context's image mode.
 void ChoosePixelAccess(FilterContext& context);
 
-// Largest value a 16-bit sample may take for this host.
-std::int32_t SixteenBitMaximum(std::uint32_t hostSig);
-
 // A value brought into 0..maximum as a write stores it: clamped, never wrapped.
 inline std::int32_t ClampToSampleRange(std::int32_t value, std::int32_t maximum) {
   if (value < 0 || value > maximum) return value <= 0 ? 0 : maximum;

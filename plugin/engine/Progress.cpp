@@ -4,7 +4,6 @@
 #include <commctrl.h>
 
 #include "CallFrame.h"
-#include "DialogWindow.h"
 #include "FilterContext.h"
 #include "Messages.h"
 #include "PluginResources.h"
@@ -34,7 +33,8 @@ std::int32_t PollPreviewKeys() {
   PeekMessageA(&msg, msg.hwnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
   if (msg.wParam == VK_ESCAPE) return userCanceledErr;
   if (msg.wParam == VK_PAUSE) {
-    const int answer = MessageBoxA(gDialogWindow, "Continue?", "Pause", MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    const int answer =
+        MessageBoxA(OpenDialogWindow(), "Continue?", "Pause", MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL);
     return answer == IDNO ? userCanceledErr : 0;
   }
   return 0;
@@ -56,7 +56,8 @@ std::int32_t UpdateProgress(std::int32_t done, std::int32_t total) {
     const std::int32_t percent = std::int32_t(std::int64_t(done) * 100 / total);
     // Only a template with a progress bar has one to move; the product's
     // shows its progress in its own picture.
-    if (HWND bar = gDialogWindow ? GetDlgItem(gDialogWindow, IDC_PROGRESS_BAR) : nullptr)
+    const HWND dialog = OpenDialogWindow();
+    if (HWND bar = dialog ? GetDlgItem(dialog, IDC_PROGRESS_BAR) : nullptr)
       SendMessageA(bar, PBM_SETPOS, WPARAM(percent), 0);
     gContext.ctlValue[kSlotProgressBar] = percent;
     return PollAbort();

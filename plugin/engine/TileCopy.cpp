@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "FilterContext.h"
-#include "PixelAccess.h"
 
 namespace {
 

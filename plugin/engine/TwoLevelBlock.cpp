@@ -2,14 +2,14 @@
 
 #include <windows.h>
 
+#include "OwnedHandles.h"
+
 void** NewTwoLevelBlock(std::size_t size) {
-  const HGLOBAL handle = GlobalAlloc(GHND, kTwoLevelHeaderSize + size);
-  if (!handle) return nullptr;
-  auto outer = static_cast<void**>(GlobalLock(handle));
-  if (!outer) {
-    GlobalFree(handle);
-    return nullptr;
-  }
+  OwnedGlobal handle(GlobalAlloc(GHND, kTwoLevelHeaderSize + size));
+  auto outer = static_cast<void**>(handle ? GlobalLock(handle.get()) : nullptr);
+  if (!outer) return nullptr;
+  // Locked for good: the block is the host's to keep, never freed by the module.
+  handle.release();
   *outer = reinterpret_cast<char*>(outer) + kTwoLevelHeaderSize;
   return outer;
 }

@@ -13,6 +13,7 @@
 
 #include "ParameterBlock.h"
 #include "core/ControlRules.h"
+#include "core/KindTraits.h"
 #include "core/LayoutRules.h"
 #include "core/MetafileRules.h"
 #include "core/PreviewDepth.h"
@@ -77,6 +78,51 @@ TEST(ControlDefaults, ActionsByKindAndSlot) {
   EXPECT_EQ(DefaultControlAction(CTL_PUSHBUTTON, 254), ACTION_CANCEL);
   EXPECT_EQ(DefaultControlAction(CTL_PUSHBUTTON, 255), ACTION_OK);
   for (std::int32_t kind : {4, 5, 14, 23, 24, 25, 26, 29}) EXPECT_FALSE(KindHasWindow(kind)) << kind;
+}
+
+// Every kind number a parameter block may hold, and some it may not.
+constexpr std::int32_t kAllKinds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,       15,
+                                      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 33333333, -1};
+
+struct KindSetCase {
+  const char* what;
+  bool (*has)(const KindTraits&);
+  std::vector<std::int32_t> kinds;
+};
+
+TEST(KindTraits, EachTraitBelongsToItsKinds) {
+  const KindSetCase cases[] = {
+      {"window", [](const KindTraits& t) { return t.hasWindow; }, {1,  2,  3,  6,  7,  8,  9,  10, 11, 12, 13,
+                                                                   15, 16, 17, 18, 19, 20, 21, 22, 27, 28, 33333333}},
+      {"scroll-bar messages", [](const KindTraits& t) { return t.bar == BarMessages::ScrollBar; }, {1, 2}},
+      {"trackbar messages", [](const KindTraits& t) { return t.bar == BarMessages::Trackbar; }, {3, 13, 33333333}},
+      {"clamped value", [](const KindTraits& t) { return t.clampedValue; }, {1, 2, 13}},
+      {"value box", [](const KindTraits& t) { return t.hasValueBox; }, {1, 13}},
+      {"trackbar settings", [](const KindTraits& t) { return t.trackbarSettings; }, {3, 13}},
+      {"wheel", [](const KindTraits& t) { return t.turnsWithWheel; }, {1, 2, 3, 13}},
+      {"list", [](const KindTraits& t) { return t.isList; }, {11, 12, 28}},
+      {"picture", [](const KindTraits& t) { return t.isPicture; }, {17, 18, 19, 20, 21, 22, 24}},
+      {"clicks", [](const KindTraits& t) { return t.clickable; }, {6, 7, 8, 9, 10, 16, 17, 18, 19, 20, 21, 22}},
+      {"pages", [](const KindTraits& t) { return t.ownsPages; }, {27, 28}},
+      {"named picture", [](const KindTraits& t) { return t.picture != KindPicture::None; }, {6, 19, 20, 21, 22}},
+  };
+  for (const KindSetCase& c : cases) {
+    std::vector<std::int32_t> found;
+    for (std::int32_t kind : kAllKinds)
+      if (c.has(TraitsOf(kind))) found.push_back(kind);
+    EXPECT_EQ(found, c.kinds) << c.what;
+  }
+}
+
+TEST(KindTraits, OnlyBarsStandUpright) {
+  for (std::int32_t kind : kAllKinds) {
+    const KindTraits& t = TraitsOf(kind);
+    if (t.verticalStyle) EXPECT_NE(t.bar, BarMessages::None) << kind;
+    if (t.hasValueBox) EXPECT_TRUE(t.clampedValue && t.verticalStyle) << kind;
+    if (t.bar != BarMessages::None || t.isList || t.clickable) EXPECT_TRUE(t.hasWindow) << kind;
+  }
+  EXPECT_EQ(TraitsOf(CTL_SLIDER).verticalStyle, kScrollBarVerticalStyle);
+  EXPECT_EQ(TraitsOf(CTL_TRACKBAR_SLIDER).verticalStyle, kTrackbarVerticalStyle);
 }
 
 struct BarCase {

@@ -83,8 +83,15 @@ void EditorTest::StartEditor(const std::wstring& commandLineFile) {
   ShowWindow(FMain->Handle(), SW_SHOWNORMAL);
   SetForegroundWindow(FMain->Handle());
   SetActiveWindow(FMain->Handle());
-  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(FMain->Handle()) != 0; }));
-  Pump(50);
+  // Maximised as the window manager has carried it out: the window covers
+  // the work area, and the manager's own moves are behind it.
+  ASSERT_TRUE(PumpUntil([&] {
+    RECT work, window;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(FMain->Handle(), &window);
+    return IsZoomed(FMain->Handle()) && window.left <= work.left && window.top <= work.top &&
+           window.right >= work.right && window.bottom >= work.bottom;
+  }));
 }
 
 TChildForm* EditorTest::Open(const std::wstring& path) {

@@ -143,7 +143,7 @@ TEST_F(FilterMenuTest, MenusListTheMakersModulesOncePerPathInFolderOrder) {
   // The install folder twice and once more differently cased, as the
   // registry and the program folder can name it.
   StartWith({L"Install", L"Sub", L"Install", L"INSTALL"});
-  const std::vector<std::wstring> filters = MenuTexts(FMain->FiltersMenu(), 3);
+  const std::vector<std::wstring> filters = MenuTexts(FMain->FiltersMenu(), 4);
   const std::vector<std::wstring> expected = {L"Rivelstrand Free...", L"Slow Invert...", L"Twin Swap",
                                               L"Rivelstrand Free...", L"Slow Invert..."};
   EXPECT_EQ(filters, expected);
@@ -157,6 +157,7 @@ TEST_F(FilterMenuTest, MenusListTheMakersModulesOncePerPathInFolderOrder) {
   EXPECT_EQ(FMain->PluginList().Items(3)->Name, "Twin Swap");
   // The fixed items stay in front.
   EXPECT_EQ(MenuText(FMain->FiltersMenu(), 0), L"Last Filter\tCtrl+F");
+  EXPECT_EQ(MenuText(FMain->FiltersMenu(), 1), L"Apply Last Filter to Files...\tCtrl+Shift+F");
   EXPECT_EQ(MenuText(FMain->HelpMenu(), 3), L"About Photo Editor...");
 }
 
@@ -174,7 +175,7 @@ TEST_F(FilterMenuTest, AnIdenticalCopyInAnotherFolderIsListedOnce) {
   }
   StartWith({L"Install", L"Second", L"Changed"});
   const std::vector<std::wstring> expected = {L"Rivelstrand Free...", L"Slow Invert...", L"Slow Invert..."};
-  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 3), expected);
+  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 4), expected);
 }
 
 TEST_F(FilterMenuTest, CtrlHeldAtStartListsEveryCategory) {
@@ -182,15 +183,15 @@ TEST_F(FilterMenuTest, CtrlHeldAtStartListsEveryCategory) {
   StartWith({L"Install", L"Sub", L"Install"});
   const std::vector<std::wstring> expected = {L"Rivelstrand Free...", L"Slow Invert...", L"Invert Colours",
                                               L"Twin Swap"};
-  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 3), expected);
+  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 4), expected);
 }
 
 TEST_F(FilterMenuTest, FoldersWithoutTheMakersModulesAddNoItems) {
   StartWith({L"Sub\\Deeper\\Missing", L"", L"Sub\\Deeper\\.."});
   // Only "Sub" itself is scanned, through the path that climbs back to it.
-  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 3), std::vector<std::wstring>{L"Twin Swap"});
+  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 4), std::vector<std::wstring>{L"Twin Swap"});
   StartWith({L"Sub\\Deeper\\Missing", L""});
-  EXPECT_EQ(GetMenuItemCount(FMain->FiltersMenu()), 3);
+  EXPECT_EQ(GetMenuItemCount(FMain->FiltersMenu()), 4);
   EXPECT_EQ(GetMenuItemCount(FMain->HelpMenu()), 5);
 }
 

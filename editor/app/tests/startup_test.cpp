@@ -2,6 +2,8 @@
 // about box, the program's resources.
 #include <algorithm>
 
+#include "AllocationLimit.h"
+#include "Application.h"
 #include "CommandTable.h"
 #include "EditorFixture.h"
 #include "QVAboutBox.h"
@@ -126,12 +128,14 @@ TEST_F(EditorTest, HelpMenuHoldsItsFixedItems) {
     EXPECT_EQ(std::wstring(text), expected[i]) << i;
   }
   HMENU filters = FMain->FiltersMenu();
-  ASSERT_EQ(GetMenuItemCount(filters), 3);
+  ASSERT_EQ(GetMenuItemCount(filters), 4);
   wchar_t text[64] = L"";
   GetMenuStringW(filters, 0, text, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(text), L"Last Filter\tCtrl+F");
   EXPECT_TRUE(GetMenuState(filters, 0, MF_BYPOSITION) & MF_GRAYED);
   GetMenuStringW(filters, 1, text, 64, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(text), L"Apply Last Filter to Files...\tCtrl+Shift+F");
+  GetMenuStringW(filters, 2, text, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(text), L"&Get More Plugin Filters...");
 }
 
@@ -147,4 +151,32 @@ TEST_F(EditorTest, ToolbarHasItsFiveGroups) {
       EXPECT_GE(r.right - r.left, 32);
       EXPECT_GE(r.bottom - r.top, 32);
     }
+}
+
+namespace {
+HWND gCreatedMainWindow = nullptr;
+LRESULT CALLBACK NoteMainWindow(int code, WPARAM wp, LPARAM lp) {
+  wchar_t name[32] = L"";
+  if (code == HCBT_CREATEWND && GetClassNameW(reinterpret_cast<HWND>(wp), name, 32) &&
+      lstrcmpW(name, TMainForm::ClassName()) == 0)
+    gCreatedMainWindow = reinterpret_cast<HWND>(wp);
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+}  // namespace
+
+// A throw inside the creation, once the window exists (here: no memory for
+// the pager), takes the window with it, so no error box is owned by it and
+// no message reaches the half-made form.
+TEST_F(EditorTest, AMainFormThatFailsHalfWayLeavesNoWindowBehind) {
+  gCreatedMainWindow = nullptr;
+  HHOOK hook = SetWindowsHookExW(WH_CBT, NoteMainWindow, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  {
+    RefuseAllocations refuse(sizeof(TToolbarPager));
+    EXPECT_THROW(TMainForm form, std::bad_alloc);
+  }
+  UnhookWindowsHookEx(hook);
+  ASSERT_NE(gCreatedMainWindow, nullptr);
+  EXPECT_FALSE(IsWindow(gCreatedMainWindow));
+  EXPECT_EQ(app::MainWindow(), nullptr);
 }

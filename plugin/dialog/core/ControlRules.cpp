@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "KindTraits.h"
+
 namespace {
 
 std::int32_t Span(std::int32_t rangeMin, std::int32_t rangeMax) {
@@ -29,45 +31,12 @@ bool IsBlank(const char* p) {
 
 }  // namespace
 
-bool KindHasWindow(std::int32_t kind) {
-  switch (kind) {
-    case CTL_SLIDER:
-    case CTL_SCROLLBAR:
-    case CTL_TRACKBAR:
-    case CTL_PUSHBUTTON:
-    case CTL_CHECKBOX:
-    case CTL_RADIOBUTTON:
-    case CTL_GROUPBOX:
-    case CTL_OWNERBUTTON:
-    case CTL_LISTBOX:
-    case CTL_COMBOBOX:
-    case CTL_TRACKBAR_SLIDER:
-    case CTL_EDIT:
-    case CTL_TEXT:
-    case CTL_FRAME:
-    case CTL_RECT:
-    case CTL_MASKED_BITMAP:
-    case CTL_BITMAP:
-    case CTL_ICON:
-    case CTL_METAFILE:
-    case CTL_TAB:
-    case CTL_LISTBAR:
-    case CTL_STANDARD_TRACKBAR:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsSliderKind(std::int32_t kind) {
-  return kind == CTL_SLIDER || kind == CTL_SCROLLBAR || kind == CTL_TRACKBAR_SLIDER;
-}
-bool HasValueBox(std::int32_t kind) { return kind == CTL_SLIDER || kind == CTL_TRACKBAR_SLIDER; }
-bool IsTrackbarKind(std::int32_t kind) { return kind == CTL_TRACKBAR || kind == CTL_TRACKBAR_SLIDER; }
-bool IsListKind(std::int32_t kind) { return kind == CTL_LISTBOX || kind == CTL_COMBOBOX || kind == CTL_LISTBAR; }
-bool IsPictureKind(std::int32_t kind) {
-  return (kind >= CTL_FRAME && kind <= CTL_METAFILE) || kind == CTL_WINDOWLESS_PICTURE;
-}
+bool KindHasWindow(std::int32_t kind) { return TraitsOf(kind).hasWindow; }
+bool IsSliderKind(std::int32_t kind) { return TraitsOf(kind).clampedValue; }
+bool HasValueBox(std::int32_t kind) { return TraitsOf(kind).hasValueBox; }
+bool IsTrackbarKind(std::int32_t kind) { return TraitsOf(kind).trackbarSettings; }
+bool IsListKind(std::int32_t kind) { return TraitsOf(kind).isList; }
+bool IsPictureKind(std::int32_t kind) { return TraitsOf(kind).isPicture; }
 
 ControlSize DefaultControlSize(std::int32_t kind, bool vertical, int slot) {
   ControlSize size{90, 8};

@@ -15,18 +15,12 @@ struct ControlPoint {
   std::int32_t x, y;
 };
 
-// Whether a kind makes a window at all; kinds 4, 5, 14, 23 to 26 and unknown
-// numbers keep a value only.
+// Shorthands for the kind traits (KindTraits.h) asked most often.
 bool KindHasWindow(std::int32_t kind);
-// Kinds 1, 2 and 13: a scroll bar or trackbar with a value, clamped.
-bool IsSliderKind(std::int32_t kind);
-// Kinds 1 and 13: a slider with value box and label.
+bool IsSliderKind(std::int32_t kind);  // a bar with a clamped value
 bool HasValueBox(std::int32_t kind);
-// Kinds 3 and 13.
-bool IsTrackbarKind(std::int32_t kind);
-// Kinds 11, 12 and 28.
+bool IsTrackbarKind(std::int32_t kind);  // takes the table's trackbar settings
 bool IsListKind(std::int32_t kind);
-// Kinds 17 to 22 and 24.
 bool IsPictureKind(std::int32_t kind);
 
 // The default size of a kind in dialog units; vertical swaps the bar's

@@ -314,3 +314,29 @@ TEST_F(HostModuleTest, FreshRunAfterARepeatFreesTheModulesSavedBlocks) {
 }
 
 }  // namespace
+
+// With the descriptor suites offered, a run through the dialog records every
+// recorded control's value, and a fresh run given settings plays them back
+// without the dialog.
+TEST_F(HostModuleTest, RecordedSettingsPlayBackWithoutTheDialog) {
+  Host.Scripting = true;
+  std::vector<SeenBox> shown;
+  ASSERT_TRUE(Run(false, ModalScript::Key(VK_RETURN), shown));
+  ExpectParameterDialogOnly(shown);
+  ASSERT_TRUE(Host.RecordedScript());
+  const TScriptValues& recorded = *Host.RecordedScript();
+  const auto has = [&](TScriptValue value) {
+    return std::find(recorded.begin(), recorded.end(), value) != recorded.end();
+  };
+  EXPECT_TRUE(has({FourCC('0', '0', '0', '2'), 25}));
+  EXPECT_TRUE(has({FourCC('0', '0', '0', '3'), 2}));
+
+  Image = Source;
+  Host.PlayScript = TScriptValues{{FourCC('0', '0', '0', '2'), 60}, {FourCC('0', '0', '0', '3'), 5}};
+  ASSERT_TRUE(Run(false, ModalScript::Press(IDCANCEL), shown));
+  EXPECT_TRUE(shown.empty()) << "no dialog";
+  EXPECT_TRUE(Image.SamePixels(Darkened(Source, 60, 5)));
+  // What was played is recorded again.
+  ASSERT_TRUE(Host.RecordedScript());
+  EXPECT_EQ(*Host.RecordedScript(), *Host.PlayScript);
+}

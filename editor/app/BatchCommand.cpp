@@ -1,0 +1,179 @@
+// Apply Last Filter to Files, from the Filters menu and from the command line.
+#include "BatchCommand.h"
+
+#include <shlobj.h>
+
+#include <memory>
+#include <optional>
+
+#include "Application.h"
+#include "BatchDialog.h"
+#include "BatchNames.h"
+#include "BatchReport.h"
+#include "BatchRun.h"
+#include "FileDialogs.h"
+#include "LastFilterSetting.h"
+#include "MainUnit.h"
+#include "OwnedHandles.h"
+#include "Notices.h"
+#include "RunPacing.h"
+#include "UserSettings.h"
+
+namespace {
+constexpr const wchar_t* kCaption = L"Apply Last Filter to Files";
+
+std::wstring SystemReason(DWORD error) {
+  OwnedLocal<wchar_t*> text;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 error, 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
+  std::wstring out = text ? text.get() : L"";
+  while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
+  return out.empty() ? L"error " + std::to_wstring(error) + L"." : out;
+}
+
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
+  return full;
+}
+
+// Creates the folder with its parents where missing and tries a file in it;
+// returns why it cannot hold the results, or nothing when it can.
+std::optional<std::wstring> PrepareFolder(const std::wstring& folder) {
+  const int created = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+  if (created != ERROR_SUCCESS && created != ERROR_ALREADY_EXISTS && created != ERROR_FILE_EXISTS)
+    return SystemReason(DWORD(created));
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::wstring(L"it is not a folder.");
+  wchar_t probe[MAX_PATH + 16];
+  if (!GetTempFileNameW(folder.c_str(), L"qvb", 0, probe)) return SystemReason(GetLastError());
+  DeleteFileW(probe);
+  return std::nullopt;
+}
+
+// Takes every key press waiting in the queue; true when Esc was among them.
+bool EscapePressed() {
+  bool escape = false;
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+    if (msg.wParam == VK_ESCAPE) escape = true;
+  return escape;
+}
+
+// Appends UTF-8 lines to the batch's log file.
+class TLogFile {
+ public:
+  explicit TLogFile(const std::wstring& path)
+      : FFile(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          nullptr)) {}
+  bool Open() const { return static_cast<bool>(FFile); }
+  void Line(const std::wstring& text) {
+    const std::string bytes = app::Narrow(text + L"\r\n");
+    DWORD written = 0;
+    if (Open()) WriteFile(FFile.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr);
+  }
+
+ private:
+  OwnedFile FFile;
+};
+}  // namespace
+
+bool TMainForm::BatchEnabled() const { return app::RememberedLastFilter().has_value(); }
+
+void TMainForm::ClickApplyLastFilterToFiles() {
+  const std::optional<app::TRememberedFilter> filter = app::RememberedLastFilter();
+  if (!filter) return;
+  const std::vector<std::wstring> files = app::AskOpenImageFiles(Handle(), kCaption);
+  if (files.empty()) return;
+  const std::optional<std::wstring> chosen =
+      app::AskBatchFolder(Handle(), filter->name, int(files.size()), batch::DefaultOutputFolder(files[0]));
+  if (!chosen) return;
+  const std::wstring folder = FullPath(*chosen);
+  if (const auto reason = PrepareFolder(folder)) {
+    app::ShowNotice(Handle(), L"The folder \"" + folder + L"\" cannot be written: " + *reason, L"Sorry");
+    return;
+  }
+  TBatchRun run(*filter, folder, app::JpegQuality(), Handle());
+  if (!run.FilterFound()) {
+    app::ShowNotice(Handle(), L"The filter \"" + filter->name + L"\" is no longer in \"" + filter->module + L"\".",
+                    L"Sorry");
+    return;
+  }
+
+  TProgressForm progress(Handle());
+  bool stop = false;
+  int current = 0, count = int(files.size());
+  TBatchEvents events;
+  events.FileStarted = [&](int number, int total, const std::wstring& path) {
+    current = number;
+    progress.ShowWithLabel(batch::ProgressLabel(number, total, path));
+    progress.SetProgress(number - 1, total);
+  };
+  events.FilterProgress = [&](int done, int total) {
+    constexpr int kSteps = 1000;
+    const int within = total > 0 ? int(std::int64_t(done) * kSteps / total) : 0;
+    progress.SetProgress((current - 1) * kSteps + within, count * kSteps);
+  };
+  // A module asks at every row, and a look into the queue costs more than a
+  // row under Wine: a look at most every few milliseconds still sees Esc at once.
+  pacing::TIntervalGate keyLooks(pacing::kKeyLookInterval);
+  const auto look = [&] {
+    if (!stop && keyLooks.Pass(GetTickCount())) stop = EscapePressed();
+    return stop;
+  };
+  events.StopRequested = look;
+  events.Waiting = [&] {
+    ProcessPaintMessages();
+    look();
+  };
+  batch::Stop ended = batch::Stop::None;
+  std::vector<batch::FileResult> results;
+  try {
+    results = run.Run(files, events, ended);
+  } catch (...) {
+    progress.Hide();
+    throw;
+  }
+  progress.Hide();
+  const bool allDone = batch::ExitCode(results) == 0;
+  MessageBoxW(Handle(), batch::SummaryText(results, ended, folder).c_str(), kCaption,
+              MB_OK | (allDone ? MB_ICONINFORMATION : MB_ICONWARNING));
+}
+
+namespace app {
+int RunBatchCommandLine(const batch::Arguments& arguments) {
+  if (arguments.outputFolder.empty()) return batch::kNothingDone;
+  const std::wstring folder = FullPath(arguments.outputFolder);
+  if (PrepareFolder(folder)) return batch::kNothingDone;
+  TLogFile log(batch::JoinPath(folder, kBatchLogName));
+  if (!log.Open()) return batch::kNothingDone;
+
+  const std::optional<TRememberedFilter> filter = RememberedLastFilter();
+  if (!filter) {
+    log.Line(L"nothing done: no filter has been run with settings to remember.");
+    return batch::kNothingDone;
+  }
+  log.Line(L"batch: \"" + filter->name + L"\" on " + std::to_wstring(arguments.files.size()) + L" files into " +
+           folder);
+  if (arguments.files.empty()) {
+    log.Line(L"nothing done: no files were named.");
+    return batch::kNothingDone;
+  }
+  TBatchRun run(*filter, folder, JpegQuality(), nullptr);
+  if (!run.FilterFound()) {
+    log.Line(L"nothing done: the filter is no longer in \"" + filter->module + L"\".");
+    return batch::kNothingDone;
+  }
+  std::vector<std::wstring> files;
+  for (const std::wstring& file : arguments.files) files.push_back(FullPath(file));
+  TBatchEvents events;
+  events.FileFinished = [&](const batch::FileResult& result) { log.Line(batch::LogLine(result)); };
+  batch::Stop ended = batch::Stop::None;
+  const std::vector<batch::FileResult> results = run.Run(files, events, ended);
+  log.Line(batch::LogEnd(results, ended));
+  return batch::ExitCode(results);
+}
+}  // namespace app

@@ -1,0 +1,100 @@
+// Times Apply Last Filter to Files on 20 copies of a large JPEG with the
+// shipped module, next to one file decoded and encoded alone. The module's
+// pauses stay in (they are part of what the batch hides its reading and
+// writing behind); its imported Sleep is wrapped so that they are counted.
+// Prints one line per measurement: "name milliseconds", and the core count.
+// Usage: editor_batch_benchmark MODULE SOURCE.jpg WORKFOLDER
+#include <windows.h>
+#include <objbase.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BatchNames.h"
+#include "BatchRun.h"
+#include "FilterInterface.h"
+#include "ImageFiles.h"
+#include "ImportRedirect.h"
+#include "OwnedHandles.h"
+#include "UserSettings.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int kFiles = 20;
+
+std::atomic<unsigned long long> gPausedMs{0};
+
+void WINAPI CountedSleep(DWORD milliseconds) {
+  gPausedMs += milliseconds;
+  Sleep(milliseconds);
+}
+
+double Milliseconds(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: editor_batch_benchmark MODULE SOURCE.jpg WORKFOLDER\n");
+    return 2;
+  }
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const std::wstring module = argv[1], source = argv[2], work = argv[3];
+  const std::wstring inputs = batch::JoinPath(work, L"in"), outputs = batch::JoinPath(work, L"out");
+  CreateDirectoryW(inputs.c_str(), nullptr);
+  CreateDirectoryW(outputs.c_str(), nullptr);
+  std::vector<std::wstring> files;
+  for (int i = 0; i < kFiles; ++i) {
+    files.push_back(batch::JoinPath(inputs, L"photo" + std::to_wstring(i) + L".jpg"));
+    CopyFileW(source.c_str(), files.back().c_str(), FALSE);
+  }
+
+  // One file alone, best of two: read, then written as the batch writes it.
+  double alone = 1e300;
+  for (int run = 0; run < 2; ++run) {
+    const auto start = Clock::now();
+    const TBitmap32 image = app::ReadImageFile(source);
+    const std::wstring target = batch::JoinPath(work, L"alone.jpg");
+    app::WriteImageFile(target, image, app::kDefaultJpegQuality);
+    alone = std::min(alone, Milliseconds(start));
+    DeleteFileW(target.c_str());
+  }
+
+  // Kept loaded, so that the batch's load finds the module with its Sleep wrapped.
+  const OwnedLibrary loaded(LoadLibraryW(module.c_str()));
+  if (!loaded || !RedirectImport(loaded.get(), "kernel32.dll", "Sleep", reinterpret_cast<const void*>(&CountedSleep))) {
+    std::fprintf(stderr, "cannot load the module or wrap its Sleep\n");
+    return 1;
+  }
+  const app::TRememberedFilter filter{module,
+                                      L"Rivelstrand Free...",
+                                      "ENTRYPOINT",
+                                      {{FourCC('0', '0', '0', '2'), 40}, {FourCC('0', '0', '0', '3'), 3}}};
+  TBatchRun run(filter, outputs, app::kDefaultJpegQuality, nullptr);
+  if (!run.FilterFound()) {
+    std::fprintf(stderr, "the module offers no such filter\n");
+    return 1;
+  }
+  batch::Stop stop = batch::Stop::None;
+  const auto start = Clock::now();
+  const std::vector<batch::FileResult> results = run.Run(files, {}, stop);
+  const double batchTime = Milliseconds(start);
+  const int code = batch::ExitCode(results);
+
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  std::printf("files %d\n", kFiles);
+  std::printf("cores %lu\n", static_cast<unsigned long>(system.dwNumberOfProcessors));
+  std::printf("alone %.1f\n", alone);
+  std::printf("pauses %llu\n", static_cast<unsigned long long>(gPausedMs));
+  std::printf("batch %.1f\n", batchTime);
+  std::printf("all_done %d\n", code == 0 ? 1 : 0);
+  for (const std::wstring& f : files) DeleteFileW(f.c_str());
+  for (const batch::FileResult& r : results) DeleteFileW(r.output.c_str());
+  CoUninitialize();
+  return code;
+}

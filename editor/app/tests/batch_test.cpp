@@ -1,0 +1,303 @@
+// Apply Last Filter to Files: a run of the shipped module through its menu
+// item and dialog, then batches through the real open dialog, the batch's
+// folder dialog and its summary; the same from the program's command line.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "BatchCommand.h"
+#include "CommandTable.h"
+#include "DialogPump.h"
+#include "EditorFixture.h"
+#include "FilterInterface.h"
+#include "ImageFiles.h"
+#include "LastFilterSetting.h"
+#include "QVDialogIds.h"
+#include "UserSettings.h"
+#include "program_folder.h"
+
+namespace {
+constexpr int kStrengthSlot = 2, kBandsSlot = 3;
+const TScriptValues kStrength40Bands3 = {{FourCC('0', '0', '0', '2'), 40}, {FourCC('0', '0', '0', '3'), 3}};
+
+// Every other band of `bands` rows, starting with the second, darkened by
+// `strength` per cent: the shipped module's effect, computed here.
+TBitmap32 Interlaced(const TBitmap32& image, int strength, int bands) {
+  TBitmap32 out = image;
+  for (int y = 0; y < image.Height(); ++y) {
+    if ((y / bands) % 2 == 0) continue;
+    for (int x = 0; x < image.Width(); ++x) {
+      const TColor32 c = image.Pixel(x, y);
+      const auto dark = [&](int v) { return std::uint8_t((100 - strength) * v / 100); };
+      out.SetPixel(x, y, Color32(dark(RedComponent(c)), dark(GreenComponent(c)), dark(BlueComponent(c))));
+    }
+  }
+  return out;
+}
+
+// Pixels whose colour differs (alpha aside); -1 for another size.
+int WrongPixels(const TBitmap32& got, const TBitmap32& want) {
+  if (got.Width() != want.Width() || got.Height() != want.Height()) return -1;
+  int wrong = 0;
+  for (int y = 0; y < got.Height(); ++y)
+    for (int x = 0; x < got.Width(); ++x) wrong += (got.Pixel(x, y) & 0xFFFFFF) != (want.Pixel(x, y) & 0xFFFFFF);
+  return wrong;
+}
+
+void WriteBytes(const std::filesystem::path& path, const char* bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void ForgetLastFilter() {
+  for (const wchar_t* value : {app::kLastFilterModuleValue, app::kLastFilterNameValue, app::kLastFilterEntryValue,
+                               app::kLastFilterSettingsValue})
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, app::kSettingsKey, value);
+}
+
+// Moves one of the module's sliders as a drag of its thumb ends.
+void SetSlider(HWND dialog, int slot, int value) {
+  HWND bar = GetDlgItem(dialog, 2000 + slot);
+  SetScrollPos(bar, SB_CTL, value, TRUE);
+  PostMessageA(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, value), LPARAM(bar));
+  PostMessageA(dialog, WM_HSCROLL, SB_ENDSCROLL, LPARAM(bar));
+}
+
+class BatchTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    ForgetLastFilter();
+    CreateDirectoryW(PathOf(L"Install").c_str(), nullptr);
+    FModule = PathOf(L"Install\\qv-rivelstrandfree.8bf");
+    ASSERT_TRUE(
+        CopyFileW(app::Widen(ProgramFolder() + "qv-rivelstrandfree.8bf", CP_ACP).c_str(), FModule.c_str(), FALSE));
+  }
+  void TearDown() override {
+    CloseEditor();
+    ForgetLastFilter();
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(FFolder), ignored);
+    EditorTest::TearDown();
+  }
+
+  // The shipped filter run from its menu item with strength 40 and bands of 3.
+  void RunShippedFilter() {
+    StartEditor();
+    FMain->BuildFiltersMenu({PathOf(L"Install")}, false);
+    EXPECT_FALSE(FMain->CommandEnabled(cmd::ApplyLastFilterToFiles));
+    TChildForm* child = Open(MakeImage(L"first.png", 37, 29));
+    ASSERT_TRUE(child);
+    const TBitmap32 before = child->ImgView().Bitmap();
+    ModalScript script({[](HWND dialog) {
+      SetSlider(dialog, kStrengthSlot, 40);
+      SetSlider(dialog, kBandsSlot, 3);
+      RunDialogFor(dialog, 300);
+      ModalScript::Key(VK_RETURN)(dialog);
+    }});
+    FMain->FilterItemClick(FilterIndex());
+    ASSERT_EQ(script.Seen().size(), 1u);
+    ASSERT_EQ(WrongPixels(child->ImgView().Bitmap(), Interlaced(before, 40, 3)), 0) << "the run itself";
+  }
+  int FilterIndex() const {
+    for (int i = 0; i < FMain->PluginList().Count(); ++i)
+      if (FMain->PluginList().Items(i)->Name == "Rivelstrand Free...") return i;
+    return -1;
+  }
+
+  struct BatchSeen {
+    SeenBox folderDialog;
+    SeenBox summary;
+  };
+  // Apply Last Filter to Files on `names` in the test's folder, the folder
+  // dialog answered by `answerFolder`, the summary by OK.
+  BatchSeen Batch(const std::vector<std::wstring>& names, ModalScript::Action answerFolder = ModalScript::Press(IDOK)) {
+    ModalScript script({ModalScript::ChooseFiles(FFolder, names), answerFolder, ModalScript::Press(IDOK)});
+    FMain->Execute(cmd::ApplyLastFilterToFiles);
+    EXPECT_EQ(script.Seen().size(), 3u);
+    BatchSeen seen;
+    if (script.Seen().size() >= 3) seen = {script.Seen()[1], script.Seen()[2]};
+    return seen;
+  }
+
+  std::wstring FModule;
+};
+
+struct Original {
+  std::wstring name;
+  std::string bytes;
+  TBitmap32 pixels;
+};
+
+}  // namespace
+
+TEST_F(BatchTest, FilesOfEveryFormatGetTheRecordedSettingsAndNothingIsReplaced) {
+  RunShippedFilter();
+  ASSERT_TRUE(FMain->CommandEnabled(cmd::ApplyLastFilterToFiles));
+  const auto remembered = app::RememberedLastFilter();
+  ASSERT_TRUE(remembered);
+  EXPECT_EQ(remembered->module, FModule);
+  // Every control the module records, these two among them.
+  for (const TScriptValue& value : kStrength40Bands3)
+    EXPECT_NE(std::find(remembered->script.begin(), remembered->script.end(), value), remembered->script.end());
+
+  std::vector<Original> originals;
+  for (const auto& [name, w, h] :
+       std::vector<std::tuple<std::wstring, int, int>>{{L"a.png", 40, 31}, {L"b.bmp", 23, 50}, {L"c.tif", 64, 9}}) {
+    const std::wstring path = MakeImage(name, w, h);
+    originals.push_back({name, FileBytes(path), app::ReadImageFile(path)});
+  }
+  const BatchSeen first = Batch({L"a.png", L"b.bmp", L"c.tif"});
+  EXPECT_EQ(first.folderDialog.childTexts.at(IDC_BATCHFOLDEREDIT), PathOf(L"filtered"));
+  EXPECT_EQ(first.summary.text.substr(0, 38), L"3 files done, 0 skipped, 0 failed.\r\n\r\n");
+
+  // Again into the same folder, with a file that does not open among them.
+  WriteBytes(PathOf(L"broken.png"), "not a picture");
+  const BatchSeen second = Batch({L"a.png", L"broken.png", L"b.bmp", L"c.tif"});
+  EXPECT_NE(second.summary.text.find(L"3 files done, 0 skipped, 1 failed."), std::wstring::npos);
+  EXPECT_NE(second.summary.text.find(L"broken.png: does not open: "), std::wstring::npos) << second.summary.text;
+
+  for (const Original& o : originals) {
+    SCOPED_TRACE(app::Narrow(o.name));
+    const TBitmap32 want = Interlaced(o.pixels, 40, 3);
+    const std::wstring stem = o.name.substr(0, o.name.size() - 4), extension = o.name.substr(o.name.size() - 4);
+    for (const std::wstring& written : {o.name, stem + L" (1)" + extension}) {
+      SCOPED_TRACE(app::Narrow(written));
+      EXPECT_EQ(WrongPixels(app::ReadImageFile(PathOf(L"filtered\\" + written)), want), 0);
+    }
+    EXPECT_EQ(FileBytes(PathOf(o.name)), o.bytes) << "the original is untouched";
+  }
+  EXPECT_FALSE(std::filesystem::exists(PathOf(L"filtered\\broken.png")));
+}
+
+TEST_F(BatchTest, EscapeStopsTheBatchAfterTheFileInHand) {
+  RunShippedFilter();
+  for (const wchar_t* name : {L"1.png", L"2.png", L"3.png"}) MakeImage(name, 30, 30);
+  const HWND main = FMain->Handle();
+  // Esc waits in the queue behind the folder dialog's OK, so the batch meets
+  // it while it works on the first file.
+  const BatchSeen seen = Batch({L"1.png", L"2.png", L"3.png"}, [main](HWND box) {
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(box, IDOK)));
+    PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 1);
+  });
+  EXPECT_EQ(seen.summary.text.substr(0, 75),
+            L"1 file done, 0 skipped, 0 failed, 2 not done.\r\nStopped after file 1 of 3.\r\n");
+  EXPECT_TRUE(std::filesystem::exists(PathOf(L"filtered\\1.png")));
+  EXPECT_FALSE(std::filesystem::exists(PathOf(L"filtered\\2.png")));
+  EXPECT_FALSE(std::filesystem::exists(PathOf(L"filtered\\3.png")));
+}
+
+namespace {
+struct CommandLineCase {
+  const char* what;
+  bool remembered;
+  std::wstring outputFolder;  // below the test's folder
+  std::vector<std::wstring> files;
+  DWORD exitCode;
+  std::vector<std::wstring> logLines;  // the log's last lines; {} for no log
+};
+
+// Runs the program as a script would and returns its exit code.
+DWORD RunProgram(const std::wstring& arguments) {
+  const std::wstring program = app::Widen(ProgramFolder() + "Pictavo.exe", CP_ACP);
+  std::wstring line = L"\"" + program + L"\" " + arguments;
+  STARTUPINFOW startup{sizeof(startup)};
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return DWORD(-1);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = DWORD(-1);
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+std::vector<std::wstring> LogLines(const std::wstring& path) {
+  std::vector<std::wstring> lines;
+  std::ifstream in(path.c_str(), std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(app::Widen(line));
+  }
+  return lines;
+}
+}  // namespace
+
+TEST_F(BatchTest, TheCommandLineLogsEachFileAndExitsWithWhatItCouldDo) {
+  MakeImage(L"one.png", 20, 12);
+  MakeImage(L"two.bmp", 9, 17);
+  WriteBytes(PathOf(L"bad.png"), "not a picture");
+  WriteBytes(PathOf(L"plain-file"), "in the way of a folder");
+  const std::wstring out = PathOf(L"out");
+  const CommandLineCase cases[] = {
+      {"every file done",
+       true,
+       L"out",
+       {L"one.png", L"two.bmp"},
+       0,
+       {L"done: " + PathOf(L"one.png") + L" -> " + out + L"\\one.png",
+        L"done: " + PathOf(L"two.bmp") + L" -> " + out + L"\\two.bmp", L"2 files done, 0 skipped, 0 failed."}},
+      {"one does not open, one is done again beside the first result",
+       true,
+       L"out",
+       {L"bad.png", L"one.png"},
+       1,
+       {L"failed: " + PathOf(L"bad.png") + L": does not open: ",
+        L"done: " + PathOf(L"one.png") + L" -> " + out + L"\\one (1).png", L"1 file done, 0 skipped, 1 failed."}},
+      {"no files", true, L"none", {}, 2, {L"nothing done: no files were named."}},
+      {"no remembered filter",
+       false,
+       L"unset",
+       {L"one.png"},
+       2,
+       {L"nothing done: no filter has been run with settings to remember."}},
+      {"an output folder that cannot be made", true, L"plain-file\\out", {L"one.png"}, 2, {}},
+  };
+  for (const CommandLineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetLastFilter();
+    if (c.remembered) app::RememberLastFilter({FModule, L"Rivelstrand Free...", "ENTRYPOINT", kStrength40Bands3});
+    std::wstring arguments = L"/batch \"" + PathOf(c.outputFolder) + L"\"";
+    for (const std::wstring& f : c.files) arguments += L" \"" + PathOf(f) + L"\"";
+    EXPECT_EQ(RunProgram(arguments), c.exitCode);
+    std::vector<std::wstring> lines = LogLines(PathOf(c.outputFolder + L"\\batch.log"));
+    if (c.logLines.empty()) {
+      EXPECT_TRUE(lines.empty());
+      continue;
+    }
+    // The log keeps earlier batches: this one's lines are the last.
+    ASSERT_GE(lines.size(), c.logLines.size());
+    lines.erase(lines.begin(), lines.end() - std::ptrdiff_t(c.logLines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::wstring& want = c.logLines[i];
+      EXPECT_EQ(lines[i].substr(0, want.back() == L' ' ? want.size() : std::wstring::npos), want);
+    }
+  }
+  EXPECT_EQ(WrongPixels(app::ReadImageFile(out + L"\\one (1).png"),
+                        Interlaced(app::ReadImageFile(PathOf(L"one.png")), 40, 3)),
+            0);
+}
+
+TEST_F(BatchTest, ACrashingPlugInIsTrappedAndStopsTheBatch) {
+  CreateDirectoryW(PathOf(L"Crash").c_str(), nullptr);
+  const std::wstring module = PathOf(L"Crash\\qvtest-crash-access.8bf");
+  ASSERT_TRUE(
+      CopyFileW(app::Widen(ProgramFolder() + "qvtest-crash-access.8bf", CP_ACP).c_str(), module.c_str(), FALSE));
+  app::RememberLastFilter({module, L"Crash Access", "CrashAccess", kStrength40Bands3});
+  MakeImage(L"x.png", 10, 10);
+  MakeImage(L"y.png", 10, 10);
+  EXPECT_EQ(
+      RunProgram(L"/batch \"" + PathOf(L"out") + L"\" \"" + PathOf(L"x.png") + L"\" \"" + PathOf(L"y.png") + L"\""),
+      1u);
+  const std::vector<std::wstring> lines = LogLines(PathOf(L"out\\batch.log"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1].find(L"failed: " + PathOf(L"x.png") + L": the plug-in failed: "), 0u) << app::Narrow(lines[1]);
+  EXPECT_EQ(lines[2], L"not done: " + PathOf(L"y.png") + L": the batch stopped");
+  EXPECT_EQ(
+      lines[3],
+      L"0 files done, 0 skipped, 1 failed, 1 not done. The plug-in crashed on file 1 of 2, so the batch stopped.");
+}
