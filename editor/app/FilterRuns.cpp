@@ -15,6 +15,13 @@ namespace {
 // How long the finished progress window stays up, so that it is seen.
 constexpr DWORD kProgressLinger = 200;
 
+// The host lets go of the unfiltered pixels when the run ends: they belong
+// to the history, and a closed window's image must not live on in the host.
+struct SourceRelease {
+  TPSFilterHost& Host;
+  ~SourceRelease() { Host.SourceBitmap().Delete(); }
+};
+
 // Takes every waiting key-down off the queue, for any window; true when
 // Escape was among them.
 bool TakeKeyDowns() {
@@ -52,8 +59,12 @@ void TMainForm::RunFilter(int index, bool repeat) {
   if (!child) return;
   TImageView& view = child->ImgView();
   TPSFilterHost& host = *FPSFilterHost;
-  runtrace::Mark("copy into the host");
-  host.SourceBitmap().Assign(view.Bitmap());
+  runtrace::Mark("hand-over to the host");
+  // The host reads the very pixels shown and recorded in the history; the
+  // first output written back gives the shown image pixels of its own, so
+  // the former image stays in the history as it is.
+  host.SourceBitmap() = view.Bitmap();
+  const SourceRelease release{host};
   host.Bitmap = &view.Bitmap();
   host.Mask = nullptr;
   runtrace::Mark("view painted before the run");
@@ -77,7 +88,7 @@ void TMainForm::RunFilter(int index, bool repeat) {
     // A run that fails part-way may have written some of its output, and a
     // result the history has no room for must not stay on show either: the
     // image goes back to how the run found it, so that nothing is lost.
-    view.Bitmap().Assign(host.SourceBitmap());
+    view.Bitmap() = host.SourceBitmap();
     FProgressForm->Hide();
     throw;
   }

@@ -12,6 +12,7 @@
 #include "FileDialogs.h"
 #include "FrozenDrawing.h"
 #include "ImageFiles.h"
+#include "PixelPool.h"
 #include "Notices.h"
 #include "QVAboutBox.h"
 #include "UserSettings.h"
@@ -93,6 +94,7 @@ void TMainForm::FormCreate() {
     return maximized ? active : nullptr;
   };
 
+  FIdleMemory = std::make_unique<TIdleMemory>(Handle());
   BuildCommandMenus();
   std::vector<ACCEL> shortcuts = cmd::Shortcuts();
   FAccelerators.reset(CreateAcceleratorTableW(shortcuts.data(), int(shortcuts.size())));
@@ -475,6 +477,15 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SETCURSOR:
       if (app::ApplyOverrideCursor()) return TRUE;
+      break;
+    case WM_TIMER:
+      if (wp == TIdleMemory::kTimerId && FIdleMemory) {
+        FIdleMemory->Tick();
+        return 0;
+      }
+      break;
+    case WM_COMPACTING:  // the system is short of memory
+      pixelpool::Trim();
       break;
     case WM_CLOSE:
       FormCloseQueryAndClose();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "IdleMemory.h"
 #include "PSFilterHost.h"
 #include "PSPIPL.h"
 #include "ProgressUnit.h"
@@ -146,6 +147,7 @@ class TMainForm {
   std::unique_ptr<TPSPluginList> FPluginList;
   std::unique_ptr<TPSFilterHost> FPSFilterHost;
   std::unique_ptr<TProgressForm> FProgressForm;
+  std::unique_ptr<TIdleMemory> FIdleMemory;
   // Catalogue index of each generated item pair, by module number.
   std::vector<int> FGeneratedItemTags;
   int FLastFilterIndex = -1;  // none until a filter has run

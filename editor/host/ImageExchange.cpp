@@ -1,12 +1,11 @@
 #include "ImageExchange.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "CombineMem.h"
 #include "PixelPacking.h"
+#include "PixelPool.h"
 
 Rect ClipRect(const Rect& r, int width, int height) {
   const int top = std::max<int>(r.top, 0);
@@ -57,7 +56,7 @@ bool SameRect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-TExchangeBuffer::~TExchangeBuffer() { std::free(FData); }
+TExchangeBuffer::~TExchangeBuffer() { pixelpool::Release(FData, FCapacity); }
 
 void TExchangeBuffer::Reset() {
   FJustFilled = false;
@@ -70,7 +69,7 @@ void TExchangeBuffer::Reset() {
 
 void TExchangeBuffer::Release() {
   Reset();
-  std::free(FData);
+  pixelpool::Release(FData, FCapacity);
   FData = nullptr;
   FCapacity = 0;
 }
@@ -88,12 +87,12 @@ TBufferLayout TExchangeBuffer::Layout(const Rect& clipped) const {
 
 void TExchangeBuffer::Take(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step) {
   const std::size_t size = std::size_t(RectWidth(clipped)) * std::size_t(RectHeight(clipped)) * std::size_t(planes);
-  if (size > FCapacity) {
-    // The old contents are not needed: free first so that peak memory stays low.
+  // A block much larger than the request goes back to the pool, where the
+  // next request of its size finds it and idle time frees it.
+  if (size > FCapacity || size < FCapacity / 2) {
+    // The old contents are not needed: freed first so that peak memory stays low.
     Release();
-    FData = static_cast<std::uint8_t*>(std::malloc(size));
-    if (!FData) throw std::bad_alloc();
-    FCapacity = size;
+    FData = static_cast<std::uint8_t*>(pixelpool::Acquire(size, FCapacity));
   }
   FSize = size;
   FRect = clipped;

@@ -45,8 +45,10 @@ struct TBufferLayout {
 
 // The input or the output buffer of a run. Requested planes are served as
 // asked: plane 0 red, 1 green, 2 blue; planes beyond those read as 0.
-// The memory block is kept when the buffer is reset and grows as needed, so
-// that repeated runs on an image do not pay for fresh pages each time.
+// The memory block is kept when the buffer is reset, so that repeated runs
+// on an image (or on others of its size) do not pay for fresh pages each
+// time; it comes from the pixel pool and is traded there for one that fits
+// when a request needs more than it holds or less than half of it.
 class TExchangeBuffer {
  public:
   TExchangeBuffer() = default;

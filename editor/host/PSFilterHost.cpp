@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -311,13 +310,8 @@ bool TPSFilterHost::ExecuteSelectors() {
       }
     }
     runtrace::Mark("image restored");
-    // Copied in place while the sizes still agree: Assign would take fresh
-    // memory for the whole image.
-    if (Bitmap->Width() == FSourceBitmap->Width() && Bitmap->Height() == FSourceBitmap->Height())
-      std::memcpy(Bitmap->Bits(), FSourceBitmap->Bits(), FSourceBitmap->ByteSize());
-    else
-      Bitmap->Assign(*FSourceBitmap);
-    Bitmap->Changed();
+    // Shares the unfiltered pixels again: nothing is copied.
+    Bitmap->Assign(*FSourceBitmap);
   }
   FSavedParameters = FRecord.parameters;
   return completed;
@@ -383,7 +377,8 @@ bool TPSFilterHost::PreviewRequest() const {
 }
 
 void TPSFilterHost::WritePendingOutput() {
-  if (IsEmptyRect(FPending.Area)) return;
+  // Write access gives Bitmap pixels of its own: only when there is output.
+  if (IsEmptyRect(FPending.Area) || !FPending.Data) return;
   runtrace::Mark("write-back");
   const TImageView32 target = BitmapView();
   const Rect written = WriteBackOutput(FPending, target);
@@ -425,7 +420,9 @@ void TPSFilterHost::DisplayPixels(const PSPixelMap& Source, const VRect& Area, s
 TImageView32 TPSFilterHost::BitmapView() const { return {Bitmap->Bits(), Bitmap->Width(), Bitmap->Height()}; }
 
 TImageView32 TPSFilterHost::SourceView() const {
-  return {FSourceBitmap->Bits(), FSourceBitmap->Width(), FSourceBitmap->Height()};
+  // Read only, through the const side: the source may share the shown image's pixels.
+  const TBitmap32& source = *FSourceBitmap;
+  return {const_cast<std::uint32_t*>(source.Bits()), source.Width(), source.Height()};
 }
 
 TMaskView TPSFilterHost::MaskView() const { return {Mask->Bits(), Mask->Width(), Mask->Height()}; }

@@ -1,21 +1,36 @@
 #include "Bitmap32.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
-TBitmap32::TBitmap32(TBitmap32&& other) noexcept
-    : FWidth(std::exchange(other.FWidth, 0)), FHeight(std::exchange(other.FHeight, 0)), FBits(std::move(other.FBits)) {
-  other.FBits.clear();
+#include "PixelPool.h"
+
+TPixelBlock::~TPixelBlock() { pixelpool::Release(Data, Capacity); }
+
+std::shared_ptr<TPixelBlock> NewPixelBlock(std::size_t count) {
+  if (count == 0) return nullptr;
+  std::size_t capacity = 0;
+  void* data = pixelpool::Acquire(count * sizeof(TColor32), capacity);
+  try {
+    return std::make_shared<TPixelBlock>(static_cast<TColor32*>(data), capacity);
+  } catch (...) {
+    pixelpool::Release(data, capacity);
+    throw;
+  }
 }
+
+TBitmap32::TBitmap32(TBitmap32&& other) noexcept
+    : FWidth(std::exchange(other.FWidth, 0)),
+      FHeight(std::exchange(other.FHeight, 0)),
+      FBlock(std::move(other.FBlock)) {}
 
 TBitmap32& TBitmap32::operator=(TBitmap32&& other) noexcept {
   if (this != &other) {
     FWidth = std::exchange(other.FWidth, 0);
     FHeight = std::exchange(other.FHeight, 0);
-    FBits = std::move(other.FBits);
-    other.FBits.clear();
+    FBlock = std::move(other.FBlock);
     Changed();
   }
   return *this;
@@ -28,8 +43,12 @@ void TBitmap32::SetSize(int width, int height) {
   } else if (width > kMaxSide || height > kMaxSide || std::size_t(width) > kMaxPixels / std::size_t(height)) {
     throw std::invalid_argument("Bitmap size is too large.");
   }
-  std::vector<TColor32> bits(std::size_t(width) * std::size_t(height));
-  FBits.swap(bits);
+  const std::size_t count = std::size_t(width) * std::size_t(height);
+  if (!(FBlock && FBlock.use_count() == 1 && count == PixelCount())) {
+    std::shared_ptr<TPixelBlock> block = NewPixelBlock(count);
+    FBlock = std::move(block);
+  }
+  if (count != 0) std::memset(FBlock->Data, 0, count * sizeof(TColor32));
   FWidth = width;
   FHeight = height;
   Changed();
@@ -37,26 +56,32 @@ void TBitmap32::SetSize(int width, int height) {
 
 void TBitmap32::Assign(const TBitmap32& other) {
   if (this == &other) return;
-  if (FBits.size() == other.FBits.size()) {
-    // The same number of pixels: copied in place, which cannot fail and
-    // spares the first touch of newly allocated memory.
-    std::copy(other.FBits.begin(), other.FBits.end(), FBits.begin());
-  } else {
-    std::vector<TColor32> bits(other.FBits);
-    FBits.swap(bits);
-  }
+  FBlock = other.FBlock;
   FWidth = other.FWidth;
   FHeight = other.FHeight;
   Changed();
 }
 
 void TBitmap32::Delete() {
-  std::vector<TColor32>().swap(FBits);
+  FBlock.reset();
   FWidth = FHeight = 0;
   Changed();
 }
 
 void TBitmap32::Clear(TColor32 color) {
-  std::fill(FBits.begin(), FBits.end(), color);
+  // Shared pixels are about to be overwritten whole: not worth copying.
+  if (FBlock && FBlock.use_count() > 1) FBlock = NewPixelBlock(PixelCount());
+  std::fill_n(Data(), PixelCount(), color);
   Changed();
+}
+
+void TBitmap32::CopyBlock() {
+  std::shared_ptr<TPixelBlock> own = NewPixelBlock(PixelCount());
+  std::memcpy(own->Data, FBlock->Data, ByteSize());
+  FBlock = std::move(own);
+}
+
+bool TBitmap32::SamePixels(const TBitmap32& other) const {
+  if (FWidth != other.FWidth || FHeight != other.FHeight) return false;
+  return FBlock == other.FBlock || ByteSize() == 0 || std::memcmp(Data(), other.Data(), ByteSize()) == 0;
 }

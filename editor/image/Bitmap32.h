@@ -1,10 +1,12 @@
-// The editor's image buffer: 32-bit pixels, top row first.
+// The editor's image buffer: 32-bit pixels, top row first. Copies share one
+// block of pixels until one of them is written to, so that the image shown,
+// its history states and the filter host's source can all be the same memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <memory>
 
 // One pixel as a 32-bit number 0xAARRGGBB, which little-endian memory holds
 // as the bytes blue, green, red, alpha.
@@ -18,6 +20,16 @@ constexpr std::uint8_t GreenComponent(TColor32 c) { return std::uint8_t(c >> 8);
 constexpr std::uint8_t BlueComponent(TColor32 c) { return std::uint8_t(c); }
 constexpr std::uint8_t AlphaComponent(TColor32 c) { return std::uint8_t(c >> 24); }
 
+// Pixels of one or more bitmaps; its memory goes back to the pixel pool.
+struct TPixelBlock {
+  TPixelBlock(TColor32* data, std::size_t capacity) noexcept : Data(data), Capacity(capacity) {}
+  ~TPixelBlock();
+  TPixelBlock(const TPixelBlock&) = delete;
+  TPixelBlock& operator=(const TPixelBlock&) = delete;
+  TColor32* Data;
+  std::size_t Capacity;  // bytes
+};
+
 class TBitmap32 {
  public:
   // Largest pixel count: its byte size still fits a 32-bit size_t and a DIB.
@@ -27,8 +39,9 @@ class TBitmap32 {
 
   TBitmap32() = default;
   TBitmap32(int width, int height) { SetSize(width, height); }
-  // Copies pixels and size; the change handler stays with its own bitmap.
-  TBitmap32(const TBitmap32& other) : FWidth(other.FWidth), FHeight(other.FHeight), FBits(other.FBits) {}
+  // Shares the pixels (nothing is copied until one side writes); the change
+  // handler stays with its own bitmap.
+  TBitmap32(const TBitmap32& other) noexcept : FWidth(other.FWidth), FHeight(other.FHeight), FBlock(other.FBlock) {}
   TBitmap32& operator=(const TBitmap32& other) {
     Assign(other);
     return *this;
@@ -39,22 +52,30 @@ class TBitmap32 {
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   bool Empty() const { return FWidth == 0 || FHeight == 0; }
-  std::size_t ByteSize() const { return FBits.size() * sizeof(TColor32); }
+  std::size_t PixelCount() const { return std::size_t(FWidth) * std::size_t(FHeight); }
+  std::size_t ByteSize() const { return PixelCount() * sizeof(TColor32); }
 
   // New size, every pixel cleared to 0; throws std::invalid_argument for a
   // negative size or one beyond the limits above and std::bad_alloc when memory runs out, in
   // both cases leaving the bitmap as it was.
   void SetSize(int width, int height);
-  // Copy of another bitmap's pixels and size; strong guarantee as SetSize.
+  // Takes another bitmap's pixels and size, shared: needs no memory.
   void Assign(const TBitmap32& other);
-  // Drops the pixels and frees their memory.
+  // Drops the pixels; their memory goes when no other bitmap shares it.
   void Delete();
+  // Every pixel `color`; a shared block is left to its other owners.
   void Clear(TColor32 color);
 
-  TColor32* Bits() { return FBits.data(); }
-  const TColor32* Bits() const { return FBits.data(); }
-  TColor32* ScanLine(int y) { return FBits.data() + std::size_t(y) * std::size_t(FWidth); }
-  const TColor32* ScanLine(int y) const { return FBits.data() + std::size_t(y) * std::size_t(FWidth); }
+  // Write access first gives this bitmap pixels of its own when they are
+  // shared (a copy; std::bad_alloc when memory runs out, the bitmap as it
+  // was). Pointers taken earlier keep showing the shared pixels.
+  TColor32* Bits() {
+    Unshare();
+    return Data();
+  }
+  const TColor32* Bits() const { return Data(); }
+  TColor32* ScanLine(int y) { return Bits() + std::size_t(y) * std::size_t(FWidth); }
+  const TColor32* ScanLine(int y) const { return Data() + std::size_t(y) * std::size_t(FWidth); }
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
   // Pixel at (x, y); outside the bitmap reads 0 and writes nothing.
@@ -70,12 +91,23 @@ class TBitmap32 {
     if (OnChange) OnChange();
   }
 
-  bool SamePixels(const TBitmap32& other) const {
-    return FWidth == other.FWidth && FHeight == other.FHeight && FBits == other.FBits;
+  bool SamePixels(const TBitmap32& other) const;
+  // True when both hold the very same block of pixels.
+  bool SharesPixelsWith(const TBitmap32& other) const { return FBlock && FBlock == other.FBlock; }
+  // Gives this bitmap pixels of its own if they are shared; see Bits().
+  void Unshare() {
+    if (FBlock && FBlock.use_count() > 1) CopyBlock();
   }
 
  private:
+  TColor32* Data() const { return FBlock ? FBlock->Data : nullptr; }
+  void CopyBlock();
+
   int FWidth = 0;
   int FHeight = 0;
-  std::vector<TColor32> FBits;
+  std::shared_ptr<TPixelBlock> FBlock;
 };
+
+// A block for `count` pixels from the pixel pool, contents undefined; null
+// for none. Throws std::bad_alloc.
+std::shared_ptr<TPixelBlock> NewPixelBlock(std::size_t count);

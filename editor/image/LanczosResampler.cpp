@@ -129,11 +129,14 @@ void ResampleLanczos(const TBitmap32& source, TBitmap32& target, int threads) {
   }
   const ResampleTaps rows = LanczosTaps(source.Height(), target.Height());
   const ResampleTaps columns = LanczosTaps(source.Width(), target.Width());
+  // Pixels of its own before the threads start writing.
+  TColor32* const out = target.Bits();
+  const std::size_t width = std::size_t(target.Width());
   ParallelRows(target.Height(), threads, [&](int firstRow, int lastRow) {
     std::vector<Channels> filtered(std::size_t(source.Width()));
     for (int y = firstRow; y < lastRow; ++y) {
       FilterColumns(source, rows, y, reinterpret_cast<float*>(filtered.data()));
-      FilterRow(filtered.data(), columns, target.ScanLine(y), target.Width());
+      FilterRow(filtered.data(), columns, out + std::size_t(y) * width, target.Width());
     }
   });
   target.Changed();

@@ -1,10 +1,11 @@
-// Times opening image files into image windows of the real main window, one
-// undo push against memcpy of the same bytes, and the editor's own share of a
-// filter run on the last image. Prints one line per measurement: "name
+// Times opening image files into image windows of the real main window,
+// recording a history state against memcpy of the same bytes, and the
+// editor's own share of a filter run on the last image. Prints one line per measurement: "name
 // milliseconds".
 // With --peak SMALL BIG it opens a small file of BIG's format first (so the
 // codec's code is loaded), then BIG once, and prints how far the peak working
 // set rose above the working set before BIG was opened, next to BIG's bytes.
+// With --count FILE it opens FILE into new windows until memory is short.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,24 @@ int PeakOfOpening(TMainForm& form, const std::wstring& small, const std::wstring
               form.ActiveChild()->ImgView().Bitmap().ByteSize());
   return 0;
 }
+// Opens the file again and again, each into a window of its own, until the
+// editor refuses for want of memory; prints how many stayed open.
+int PhotosKeptOpen(TMainForm& form, const std::wstring& path) {
+  constexpr int kEnough = 200;
+  int open = 0;
+  try {
+    for (; open < kEnough; ++open) {
+      form.LoadImageFile(path);
+      Pump();
+    }
+  } catch (const std::exception& e) {
+    std::printf("stopped_by %s\n", e.what());
+  } catch (...) {
+    std::printf("stopped_by an error\n");
+  }
+  std::printf("photos_open %d\n", open);
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +101,7 @@ int main(int argc, char** argv) {
   Pump();
   if (argc == 4 && std::string(argv[1]) == "--peak")
     return PeakOfOpening(form, app::Widen(argv[2]), app::Widen(argv[3]));
+  if (argc == 3 && std::string(argv[1]) == "--count") return PhotosKeptOpen(form, app::Widen(argv[2]));
   TBitmap32 last;
   for (int i = 1; i < argc; ++i) {
     const std::wstring path = app::Widen(argv[i]);
@@ -105,29 +126,40 @@ int main(int argc, char** argv) {
   }
   if (last.Empty()) return 1;
 
-  // One undo push of the last image against memcpy of its bytes.
+  // Recording a history state after a change, against memcpy of the image's bytes.
   std::vector<unsigned char> target(last.ByteSize());
   const double copy = Best(5, [&] {
     const auto start = Clock::now();
     std::memcpy(target.data(), last.Bits(), last.ByteSize());
     return Milliseconds(start);
   });
-  // The same copy into memory just allocated, as every new state needs.
+  // The same copy into memory just allocated, as fresh pixels would need.
   const double freshCopy = Best(5, [&] {
     const auto start = Clock::now();
     std::vector<unsigned char> fresh(last.ByteSize(), 0);
     std::memcpy(fresh.data(), last.Bits(), last.ByteSize());
     return Milliseconds(start);
   });
+  TBitmap32 changed = last;
+  changed.Bits()[0] ^= 1;  // a change: pixels of its own
   const double push = Best(5, [&] {
     TUndoUnit undo;
+    undo.SetBase(last);
     const auto start = Clock::now();
-    undo.Push(last);
+    undo.Push(changed);
+    return Milliseconds(start);
+  });
+  // What a run that writes output adds: the shown image takes pixels of its
+  // own (from the pool after the first time) at the first write-back.
+  const double ownPixels = Best(5, [&] {
+    TBitmap32 shown = last;
+    const auto start = Clock::now();
+    shown.Unshare();
     return Milliseconds(start);
   });
   // The editor's share of a filter run: RunFilter on an entry whose module
   // does not load, so that the host calls no plug-in and what is timed is the
-  // copy into SourceBitmap, the undo push and the redraw.
+  // hand-over to the host, the history state and the redraw.
   form.LoadImageFile(app::Widen(argv[argc - 1]));
   Pump();
   TChildForm* child = form.ActiveChild();
@@ -143,7 +175,16 @@ int main(int argc, char** argv) {
     Pump();
     return t;
   });
-  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.2f\nfilter_run_share %.2f\n", copy, freshCopy, push, run);
+  // One paint of the whole view, of which a run makes two (before and after).
+  const HWND viewWindow = child->ImgView().Handle();
+  const double redraw = Best(5, [&] {
+    const auto start = Clock::now();
+    InvalidateRect(viewWindow, nullptr, FALSE);
+    UpdateWindow(viewWindow);
+    return Milliseconds(start);
+  });
+  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.4f\nown_pixels %.2f\nfilter_run_share %.2f\nredraw %.2f\n",
+              copy, freshCopy, push, ownPixels, run, redraw);
   std::printf("bytes %zu\n", last.ByteSize());
   CoUninitialize();
   return 0;

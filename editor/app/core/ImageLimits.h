@@ -9,8 +9,8 @@
 #include "ImageHeader.h"
 
 // Largest pixel count the editor opens in a process with `addressSpace`
-// bytes of user address space: the image, its history copy and the working
-// copy of a filter run or resize must fit beside each other.
+// bytes of user address space: the image, the new image of a filter run or
+// resize and the run's exchange buffers must fit beside each other.
 std::uint64_t PixelBudget(std::uint64_t addressSpace);
 
 // Why an image with this header is not opened, or nullopt when it may go to

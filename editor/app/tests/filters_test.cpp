@@ -22,6 +22,8 @@
 #include "DialogPump.h"
 #include "EditorFixture.h"
 #include "ImageView.h"
+#include "LanczosResampler.h"
+#include "QVDialogIds.h"
 #include "RunCounters.h"
 #include "WindowFacts.h"
 #include "program_folder.h"
@@ -471,7 +473,7 @@ TEST_F(FilterMenuTest, AResultTheHistoryHasNoRoomForIsNotKept) {
   Click(FMain->FiltersMenu(), L"Twin Swap");
   const TBitmap32 before = child->ImgView().Bitmap();
   {
-    // The new history state's pixels.
+    // The filtered image's own pixels.
     RefuseAllocations refuse(before.ByteSize());
     ModalScript script({ModalScript::Press(IDOK)});
     Click(FMain->FiltersMenu(), L"Twin Swap");
@@ -481,6 +483,105 @@ TEST_F(FilterMenuTest, AResultTheHistoryHasNoRoomForIsNotKept) {
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
   FMain->ClickUndo();
   EXPECT_FALSE(child->Undo().CanUndo());
+}
+
+namespace {
+// A bit-for-bit record of an image: its own memory, so that a write into
+// pixels it was taken from cannot hide.
+struct Record {
+  int width = 0, height = 0;
+  std::vector<TColor32> pixels;
+  explicit Record(const TBitmap32& b)
+      : width(b.Width()), height(b.Height()), pixels(b.Bits(), b.Bits() + b.PixelCount()) {}
+  bool Holds(const TBitmap32& b) const { return Record(b).pixels == pixels && b.Width() == width; }
+  TColor32 At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+// The image on show is the history's current state itself, not a copy.
+void ExpectOneCopy(TChildForm* child) {
+  const TUndoUnit& undo = child->Undo();
+  EXPECT_TRUE(undo.Slot(undo.Index()).SharesPixelsWith(child->ImgView().Bitmap())) << "state " << undo.Index();
+}
+}  // namespace
+
+TEST_F(FilterMenuTest, EveryChangeUndoAndRedoKeepsOneCopyOfThePixelsAndEveryStateExact) {
+  StartWith({L"Sub"});
+  TChildForm* child = OpenPattern(L"steps.png");
+  ASSERT_TRUE(child);
+  const TBitmap32& shown = child->ImgView().Bitmap();
+  std::vector<Record> states{Record(shown)};
+  ExpectOneCopy(child);
+
+  // A filter: red and blue swapped, alpha kept.
+  Click(FMain->FiltersMenu(), L"Twin Swap");
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x) {
+      const TColor32 was = states[0].At(x, y);
+      ASSERT_EQ(shown.Pixel(x, y),
+                Color32(BlueComponent(was), GreenComponent(was), RedComponent(was), AlphaComponent(was)))
+          << x << "," << y;
+    }
+  states.emplace_back(shown);
+  ExpectOneCopy(child);
+  EXPECT_TRUE(states[0].Holds(child->Undo().Slot(0)));
+
+  // Resize to 20 pixels wide, the height following.
+  const TBitmap32 beforeResize = shown;
+  ModalScript resize({[](HWND box) {
+    SetDlgItemTextW(box, IDC_RESIZEWIDTHEDIT, L"20");
+    SendDlgItemMessageW(box, IDOK, BM_CLICK, 0, 0);
+  }});
+  FMain->ClickResizeImage();
+  ASSERT_EQ(shown.Width(), 20);
+  TBitmap32 resized(20, shown.Height());
+  ResampleLanczos(beforeResize, resized);
+  EXPECT_TRUE(shown.SamePixels(resized));
+  states.emplace_back(shown);
+  ExpectOneCopy(child);
+
+  // A right turn: source (x, y) goes to (h - 1 - y, x).
+  ModalScript rotate({ModalScript::Press(IDOK)});
+  FMain->ClickRotateImage();
+  const Record& turned = states.back();
+  ASSERT_EQ(shown.Width(), turned.height);
+  for (int y = 0; y < turned.height; ++y)
+    for (int x = 0; x < turned.width; ++x) ASSERT_EQ(shown.Pixel(turned.height - 1 - y, x), turned.At(x, y));
+  states.emplace_back(shown);
+  ExpectOneCopy(child);
+
+  // Back to the opened image and forward again, each state exact and shown
+  // without a copy.
+  for (int i = int(states.size()) - 2; i >= 0; --i) {
+    FMain->ClickUndo();
+    EXPECT_TRUE(states[std::size_t(i)].Holds(shown)) << "undo to " << i;
+    ExpectOneCopy(child);
+  }
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    FMain->ClickRedo();
+    EXPECT_TRUE(states[i].Holds(shown)) << "redo to " << i;
+    ExpectOneCopy(child);
+  }
+
+  // A change after an undo replaces the state Redo could have reached.
+  FMain->ClickUndo();
+  Click(FMain->FiltersMenu(), L"Twin Swap");
+  EXPECT_FALSE(child->Undo().CanRedo());
+  EXPECT_TRUE(SameColours(shown, Swapped(child->Undo().Slot(2))));
+  EXPECT_TRUE(states[2].Holds(child->Undo().Slot(2)));
+  ExpectOneCopy(child);
+
+  // Paste makes a window whose first state is its image.
+  const Record copied(shown);
+  FMain->ClickToolButtonCopy();
+  FMain->ClickToolButtonPaste();
+  TChildForm* pasted = FMain->ActiveChild();
+  ASSERT_NE(pasted, child);
+  const TBitmap32& paste = pasted->ImgView().Bitmap();
+  ASSERT_EQ(paste.Width(), copied.width);
+  for (int y = 0; y < copied.height; ++y)
+    for (int x = 0; x < copied.width; ++x) ASSERT_EQ(paste.Pixel(x, y), copied.At(x, y) | 0xFF000000u);
+  ExpectOneCopy(pasted);
+  EXPECT_TRUE(copied.Holds(shown));
 }
 
 TEST_F(FilterMenuTest, ColourRequestsUseTheSystemColourDialog) {

@@ -4,10 +4,14 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <optional>
+
 #include "CommandTable.h"
 #include "EditorFixture.h"
 #include "Application.h"
+#include "IdleMemory.h"
 #include "ImageView.h"
+#include "PixelPool.h"
 #include "StartUp.h"
 #include "WindowFacts.h"
 #include "ZoomSteps.h"
@@ -219,6 +223,34 @@ TEST_F(EditorTest, CommandsWithoutImageOnlyUpdateTheStatus) {
   FMain->ClickZoomOut();
   EXPECT_TRUE(script.Seen().empty());
   EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
+}
+
+// Memory kept for repeated work goes back to the system after a tick of the
+// idle timer with no large allocation or release in it, and only then.
+TEST_F(EditorTest, KeptImageMemoryIsGivenBackAfterAnIdleTick) {
+  StartEditor();
+  pixelpool::Trim();
+  const HWND timerWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(timerWindow);
+  std::optional<TIdleMemory> idle(std::in_place, timerWindow);
+  const auto keep = [] {
+    std::size_t capacity = 0;
+    void* block = pixelpool::Acquire(pixelpool::kMinKeptBytes, capacity);
+    pixelpool::Release(block, capacity);
+  };
+  keep();
+  idle->Tick();  // the release happened since the last tick: busy
+  EXPECT_GT(pixelpool::KeptBytes(), 0u);
+  idle->Tick();
+  EXPECT_EQ(pixelpool::KeptBytes(), 0u);
+  keep();
+  idle->Tick();
+  EXPECT_GT(pixelpool::KeptBytes(), 0u);
+  idle.reset();
+  DestroyWindow(timerWindow);
+  // The system saying memory is short empties the pool at once.
+  SendMessageW(FMain->Handle(), WM_COMPACTING, 0x8000, 0);
+  EXPECT_EQ(pixelpool::KeptBytes(), 0u);
 }
 
 TEST_F(EditorTest, UndoAndRedoNoticesWhenNothingToDo) {

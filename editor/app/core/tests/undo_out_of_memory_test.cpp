@@ -1,5 +1,6 @@
-// Runs history operations with every allocation of theirs failing in turn and
-// checks that each failure leaves the history exactly as it was.
+// Runs history operations with every allocation of theirs failing in turn:
+// each failure must leave the history and the image exactly as they were,
+// and the operations that only share pixels must need no memory at all.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,19 +24,25 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
+// Sizes and pixel values, copied out: shared blocks would hide a write.
+struct Picture {
+  int width, height;
+  std::vector<TColor32> pixels;
+  bool operator==(const Picture&) const = default;
+};
+Picture Copy(const TBitmap32& b) {
+  const TColor32* p = b.Bits();
+  return {b.Width(), b.Height(), std::vector<TColor32>(p, p + b.PixelCount())};
+}
 struct Snapshot {
   int index, top;
-  std::vector<TBitmap32> slots;
-  bool operator==(const Snapshot& o) const {
-    if (index != o.index || top != o.top || slots.size() != o.slots.size()) return false;
-    for (std::size_t i = 0; i < slots.size(); ++i)
-      if (!slots[i].SamePixels(o.slots[i])) return false;
-    return true;
-  }
+  std::vector<Picture> slots;
+  Picture image;
+  bool operator==(const Snapshot&) const = default;
 };
-Snapshot Take(const TUndoUnit& u) {
-  Snapshot s{u.Index(), u.Top(), {}};
-  for (int i = 0; i < u.SlotCount(); ++i) s.slots.push_back(u.Slot(i));
+Snapshot Take(const TUndoUnit& u, const TBitmap32& image) {
+  Snapshot s{u.Index(), u.Top(), {}, Copy(image)};
+  for (int i = 0; i < u.SlotCount(); ++i) s.slots.push_back(Copy(u.Slot(i)));
   return s;
 }
 TBitmap32 Image(TColor32 fill) {
@@ -43,47 +50,102 @@ TBitmap32 Image(TColor32 fill) {
   b.Clear(fill);
   return b;
 }
-// History with states 0..3 shown at 2, so a push releases a redo state; the
-// push from the top (state 3 of slots 0..3) has to grow the slot array.
-TUndoUnit Prepared(bool atTop) {
-  TUndoUnit u;
-  u.SetBase(Image(1));
-  u.Push(Image(2));
-  u.Push(Image(3));
-  u.Push(Image(4));
-  if (!atTop) u.StepBack();
-  return u;
+// A window's history with states 0..3 shown at 2 (so a push releases a redo
+// state), or at 3, where a push has to grow the slot array. The image is
+// the one on show, sharing the current state's pixels.
+struct Window {
+  TUndoUnit undo;
+  TBitmap32 image;
+};
+Window Prepared(bool atTop) {
+  Window w;
+  w.undo.SetBase(Image(1));
+  w.undo.Push(Image(2));
+  w.undo.Push(Image(3));
+  w.undo.Push(Image(4));
+  w.image = atTop ? w.undo.Slot(3) : w.undo.StepBack();
+  return w;
 }
 }  // namespace
 
 struct Operation {
   const char* name;
   bool atTop;
-  std::function<void(TUndoUnit&)> run;
+  bool needsMemory;
+  std::function<void(Window&, const TBitmap32& change)> run;
+  std::function<void(const Window&)> check;  // the outcome once it succeeds
 };
 class UndoOutOfMemory : public ::testing::TestWithParam<Operation> {};
-TEST_P(UndoOutOfMemory, EveryFailingAllocationLeavesTheHistoryUnchanged) {
+TEST_P(UndoOutOfMemory, EveryFailingAllocationLeavesEverythingUnchanged) {
+  const Operation& op = GetParam();
   int failures = 0;
   for (int n = 0;; ++n) {
-    TUndoUnit u = Prepared(GetParam().atTop);
-    const Snapshot before = Take(u);
+    Window w = Prepared(op.atTop);
+    const Snapshot before = Take(w.undo, w.image);
+    const TBitmap32 change = Image(9);
     gAllocationsUntilFailure = n;
     bool threw = false;
     try {
-      GetParam().run(u);
+      op.run(w, change);
     } catch (const std::bad_alloc&) {
       threw = true;
     }
     gAllocationsUntilFailure = -1;
-    if (!threw) break;
+    if (!threw) {
+      op.check(w);
+      break;
+    }
     ++failures;
-    EXPECT_TRUE(Take(u) == before) << "allocation " << n;
+    EXPECT_TRUE(Take(w.undo, w.image) == before) << "allocation " << n;
   }
-  EXPECT_GT(failures, 0);
+  if (op.needsMemory)
+    EXPECT_GT(failures, 0);
+  else
+    EXPECT_EQ(failures, 0) << "needs no memory: it only shares pixels";
 }
-INSTANTIATE_TEST_SUITE_P(All, UndoOutOfMemory,
-                         ::testing::Values(Operation{"Push", false, [](TUndoUnit& u) { u.Push(Image(9)); }},
-                                           Operation{"PushGrowing", true, [](TUndoUnit& u) { u.Push(Image(9)); }},
-                                           Operation{"SetBase", false, [](TUndoUnit& u) { u.SetBase(Image(9)); }},
-                                           Operation{"Reset", false, [](TUndoUnit& u) { u.Reset(); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+void ExpectShown(const Window& w, int index, TColor32 fill) {
+  EXPECT_EQ(w.undo.Index(), index);
+  EXPECT_TRUE(w.undo.Slot(index).SamePixels(Image(fill)));
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    All, UndoOutOfMemory,
+    ::testing::Values(
+        Operation{"Push", false, false, [](Window& w, const TBitmap32& change) { w.undo.Push(change); },
+                  [](const Window& w) {
+                    ExpectShown(w, 3, 9);
+                    EXPECT_FALSE(w.undo.CanRedo());
+                  }},
+        Operation{"PushGrowing", true, true, [](Window& w, const TBitmap32& change) { w.undo.Push(change); },
+                  [](const Window& w) { ExpectShown(w, 4, 9); }},
+        Operation{"SetBase", false, false, [](Window& w, const TBitmap32& change) { w.undo.SetBase(change); },
+                  [](const Window& w) { EXPECT_TRUE(w.undo.Slot(0).SamePixels(Image(9))); }},
+        Operation{"Reset", false, false, [](Window& w, const TBitmap32&) { w.undo.Reset(); },
+                  [](const Window& w) { EXPECT_EQ(w.undo.Slot(2).Width(), TUndoUnit::kPlaceholderSize); }},
+        Operation{"StepBackAndShow", false, false, [](Window& w, const TBitmap32&) { w.image = w.undo.StepBack(); },
+                  [](const Window& w) {
+                    ExpectShown(w, 1, 2);
+                    EXPECT_TRUE(w.image.SharesPixelsWith(w.undo.Slot(1)));
+                  }},
+        // A change to the image on show needs pixels of its own: the state
+        // it shared keeps its pixels whether or not memory is found.
+        Operation{"ChangeShownImage", false, true, [](Window& w, const TBitmap32&) { w.image.SetPixel(1, 1, 77); },
+                  [](const Window& w) {
+                    EXPECT_EQ(w.image.Pixel(1, 1), 77u);
+                    ExpectShown(w, 2, 3);
+                  }},
+        Operation{"ChangeAndPush", false, true,
+                  [](Window& w, const TBitmap32&) {
+                    w.image.Bits()[0] = 55;
+                    w.undo.Push(w.image);
+                  },
+                  [](const Window& w) {
+                    EXPECT_EQ(w.undo.Index(), 3);
+                    EXPECT_EQ(w.undo.Slot(3).Pixel(0, 0), 55u);
+                    EXPECT_EQ(w.undo.Slot(3).Pixel(1, 0), 3u);
+                    EXPECT_TRUE(w.undo.Slot(2).SamePixels(Image(3)));
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });

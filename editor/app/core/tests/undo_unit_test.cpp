@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "PixelPool.h"
 #include "UndoUnit.h"
 
 namespace {
@@ -130,25 +134,140 @@ TEST(UndoUnit, PushStoresACopy) {
   EXPECT_EQ(u.Slot(1).Pixel(1, 1), 5u);
 }
 
-TEST(UndoUnit, AnEqualStateStepsBackToTheSamePixels) {
+TEST(UndoUnit, RecordingAStateSharesThePixels) {
   TUndoUnit u;
-  const TBitmap32 image = Image(3, 3, 7);
-  u.SetBase(image);
-  u.Push(image);
-  EXPECT_TRUE(u.StepBack().SamePixels(image));
+  const TBitmap32 opened = Image(4, 3, 21);
+  u.SetBase(opened);
+  EXPECT_TRUE(u.Slot(0).SharesPixelsWith(opened));
+  const TBitmap32 changed = Image(4, 3, 22);
+  u.Push(changed);
+  EXPECT_TRUE(u.Slot(1).SharesPixelsWith(changed));
+  EXPECT_TRUE(u.StepBack().SharesPixelsWith(opened));
 }
 
-TEST(UndoUnit, ResetReplacesStatesWithPlaceholders) {
+// Every way of writing to an image on show that shares a state's pixels.
+struct WriteCase {
+  const char* name;
+  void (*write)(TBitmap32&);
+};
+class UndoStateUnderWrites : public ::testing::TestWithParam<WriteCase> {};
+TEST_P(UndoStateUnderWrites, ChangingTheShownImageLeavesTheStateBitExact) {
   TUndoUnit u;
-  u.SetBase(Image(5, 5, 1));
-  u.Push(Image(5, 5, 2));
-  u.Reset();
-  for (int i = 0; i < u.SlotCount(); ++i) EXPECT_TRUE(IsPlaceholder(u.Slot(i)));
+  TBitmap32 shown(5, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) shown.SetPixel(x, y, Color32(std::uint8_t(x), std::uint8_t(y), 9, std::uint8_t(x * y)));
+  const std::vector<TColor32> recorded(shown.Bits(), shown.Bits() + shown.PixelCount());
+  u.SetBase(shown);
+  GetParam().write(shown);
+  const TBitmap32& state = u.Slot(0);
+  EXPECT_FALSE(state.SharesPixelsWith(shown));
+  ASSERT_EQ(state.PixelCount(), recorded.size());
+  EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), state.Bits()));
+  EXPECT_FALSE(state.SamePixels(shown));
+}
+INSTANTIATE_TEST_SUITE_P(All, UndoStateUnderWrites,
+                         ::testing::Values(WriteCase{"SetPixel", [](TBitmap32& b) { b.SetPixel(4, 3, 1); }},
+                                           WriteCase{"Bits", [](TBitmap32& b) { b.Bits()[0] ^= 0xFF; }},
+                                           WriteCase{"ScanLine", [](TBitmap32& b) { b.ScanLine(2)[1] = 0; }},
+                                           WriteCase{"Clear", [](TBitmap32& b) { b.Clear(0xDEADBEEF); }},
+                                           WriteCase{"SetSize", [](TBitmap32& b) { b.SetSize(5, 4); }},
+                                           WriteCase{"SetSizeOther", [](TBitmap32& b) { b.SetSize(2, 2); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A window's life driven at random against a model that keeps deep copies:
+// changes in place, changes of size, pushes, undos and redos, with the
+// image on show checked bit for bit after every step.
+TEST(UndoUnit, LongSequencesWithSizeChangesStayExact) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto deep = [](const TBitmap32& b) { return std::vector<TColor32>(b.Bits(), b.Bits() + b.PixelCount()); };
+  TUndoUnit u;
+  TBitmap32 shown = Image(7, 5, 1);
+  u.SetBase(shown);
+  std::vector<std::pair<std::pair<int, int>, std::vector<TColor32>>> model{{{7, 5}, deep(shown)}};
+  int index = 0;
+  for (int step = 0; step < 3000; ++step) {
+    switch (next(5)) {
+      case 0:  // a change in place, recorded
+        shown.SetPixel(int(next(std::uint32_t(shown.Width()))), int(next(std::uint32_t(shown.Height()))),
+                       TColor32(step));
+        u.Push(shown);
+        break;
+      case 1: {  // a change of size (resize, rotate, paste) into a new image
+        TBitmap32 made(1 + int(next(9)), 1 + int(next(9)));
+        made.Clear(TColor32(step) * 7u);
+        shown = std::move(made);
+        u.Push(shown);
+        break;
+      }
+      case 2:
+        if (u.CanUndo()) {
+          shown = u.StepBack();
+          --index;
+        }
+        continue;
+      case 3:
+        if (u.CanRedo()) {
+          shown = u.StepForward();
+          ++index;
+        }
+        continue;
+      default:  // a filter that changes every pixel
+        for (int y = 0; y < shown.Height(); ++y)
+          for (int x = 0; x < shown.Width(); ++x) shown.ScanLine(y)[x] += 0x01010101u;
+        u.Push(shown);
+        break;
+    }
+    model.resize(std::size_t(index) + 1);
+    model.push_back({{shown.Width(), shown.Height()}, deep(shown)});
+    ++index;
+    ASSERT_EQ(u.Index(), index);
+    ASSERT_EQ(u.Top(), index);
+  }
+  // Every recorded state, walked back and forth, is what it was.
+  for (int i = u.Index(); i >= 0; --i) {
+    const TBitmap32& state = i == u.Index() ? u.Slot(i) : u.StepBack();
+    ASSERT_EQ(std::make_pair(state.Width(), state.Height()), model[std::size_t(i)].first) << i;
+    ASSERT_EQ(deep(state), model[std::size_t(i)].second) << i;
+  }
+  while (u.CanRedo()) {
+    const TBitmap32& state = u.StepForward();
+    ASSERT_EQ(deep(state), model[std::size_t(u.Index())].second) << u.Index();
+  }
 }
 
-TEST(UndoUnit, SteppingPastTheEndsIsRefused) {
+// Large enough for the pixel pool to keep once it is let go.
+constexpr int kPoolSide = 1024;
+constexpr std::size_t kPoolSizedBytes = std::size_t(kPoolSide) * (kPoolSide + 1) * sizeof(TColor32);
+TBitmap32 PoolSizedImage(TColor32 fill) { return Image(kPoolSide, kPoolSide + 1, fill); }
+
+TEST(UndoUnit, ACutFreesTheStatesRedoCouldHaveReached) {
+  pixelpool::Trim();
   TUndoUnit u;
-  EXPECT_THROW(u.StepBack(), std::logic_error);
-  EXPECT_THROW(u.StepForward(), std::logic_error);
-  EXPECT_EQ(u.Index(), 0);
+  u.SetBase(PoolSizedImage(1));
+  u.Push(PoolSizedImage(2));
+  u.Push(PoolSizedImage(3));
+  u.StepBack();
+  u.StepBack();
+  EXPECT_EQ(pixelpool::KeptBytes(), 0u);
+  u.Push(Image(2, 2, 4));  // states 1 and 2 go
+  EXPECT_EQ(pixelpool::KeptBytes(), 2 * kPoolSizedBytes);
+  pixelpool::Trim();
+}
+
+TEST(UndoUnit, ResetAndDestructionFreeEveryState) {
+  pixelpool::Trim();
+  {
+    TUndoUnit u;
+    u.SetBase(PoolSizedImage(1));
+    u.Reset();
+    EXPECT_EQ(pixelpool::KeptBytes(), kPoolSizedBytes);
+    u.SetBase(PoolSizedImage(2));  // the kept block again
+    EXPECT_EQ(pixelpool::KeptBytes(), 0u);
+  }
+  EXPECT_EQ(pixelpool::KeptBytes(), kPoolSizedBytes);
+  pixelpool::Trim();
 }

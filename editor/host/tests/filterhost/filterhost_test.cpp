@@ -325,6 +325,52 @@ TEST_F(FilterHostTest, RequestInsideThePreviousReusesItsBuffers) {
     }
 }
 
+TEST_F(FilterHostTest, OutputGivesTheImagePixelsOfItsOwnAndLeavesTheSourceAsItWas) {
+  UseImage(30, 20);
+  Script->TileCount = 1;
+  Script->Tiles[0] = Tile(Rect{0, 0, 20, 30}, 4);
+  const TBitmap32 unfiltered = Pattern(30, 20);
+  ASSERT_TRUE(Run());
+  // The source was the image's own pixels, not a copy of them.
+  EXPECT_FALSE(Host.SourceBitmap().SharesPixelsWith(Image));
+  EXPECT_TRUE(Host.SourceBitmap().SamePixels(unfiltered));
+  EXPECT_EQ(Image.Pixel(5, 6), Written(4, 5, 6, unfiltered.Pixel(5, 6)));
+}
+
+TEST_F(FilterHostTest, ACancelledRunSharesTheSourcePixelsAgain) {
+  UseImage(40, 40);
+  Script->AdvanceInStart = false;
+  Script->CallAbortInContinue = true;
+  Script->TileCount = 2;
+  Script->Tiles[0] = Tile(Rect{0, 0, 20, 40}, 1);
+  Script->Tiles[1] = Tile(Rect{20, 0, 40, 40}, 2);
+  int asked = 0;
+  Host.OnTestAbort = [&](TPSFilterHost*, bool& abort) { abort = ++asked == 2; };
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(Image.SharesPixelsWith(Host.SourceBitmap()));
+  EXPECT_TRUE(Image.SamePixels(Pattern(40, 40)));
+}
+
+// A repeat run, and a run on another image of the same size, take the
+// buffers of the run before: their pages are already in place.
+TEST_F(FilterHostTest, ExchangeBuffersAreKeptBetweenRunsAndImagesOfOneSize) {
+  UseImage(64, 32);
+  Script->TileCount = 1;
+  Script->Tiles[0] = Tile(Rect{0, 0, 32, 64}, 3);
+  ASSERT_TRUE(Run());
+  const void* in = Log->Tiles[0].InData;
+  const void* out = Log->Tiles[0].OutData;
+  ASSERT_TRUE(Run(true));
+  EXPECT_EQ(Log->Tiles[0].InData, in);
+  EXPECT_EQ(Log->Tiles[0].OutData, out);
+  Image = TBitmap32(64, 32);
+  Image.Clear(Color32(1, 2, 3));
+  ASSERT_TRUE(Run(true));
+  EXPECT_EQ(Log->Tiles[0].InData, in);
+  EXPECT_EQ(Log->Tiles[0].OutData, out);
+  EXPECT_EQ(Image.Pixel(10, 3), Written(3, 10, 3, Color32(1, 2, 3)));
+}
+
 TEST_F(FilterHostTest, SampledAndClippedInputRequests) {
   UseImage(100, 100);
   struct Case {

@@ -3,8 +3,9 @@
 // module's progress pauses are taken out: its imported Sleep is pointed at a
 // routine that only adds up the time asked for. The first run of a fresh
 // host (through the module's dialog, answered at once) is timed from the
-// module's request for the image to the end of Execute, and so are the
-// repeat runs next to it; the repeat runs are timed whole as well.
+// module's request for the whole image to the end of Execute, and so are the
+// repeat runs next to it; the dialog with its preview is reported apart, and
+// the repeat runs are timed whole as well.
 #include <windows.h>
 #include <psapi.h>
 
@@ -58,13 +59,15 @@ int main() {
   entry.FileName = ProgramFolder() + "qv-rivelstrandfree.8bf";
   entry.EntryPoint = "ENTRYPOINT";
 
-  TBitmap32 original(kWidth, kHeight);
+  TBitmap32 original(kWidth, kHeight);  // each run's image shares these pixels until written
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
       original.ScanLine(y)[x] = Color32(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), 200);
   TBitmap32 image = original;
-  std::vector<std::uint8_t> copy(image.ByteSize());
-  std::memcpy(copy.data(), image.Bits(), image.ByteSize());
+  // Read through the const side: a write access would give it pixels of its own.
+  const TBitmap32& pixels = original;
+  std::vector<std::uint8_t> copy(pixels.ByteSize());
+  std::memcpy(copy.data(), pixels.Bits(), pixels.ByteSize());
   const std::size_t before = WorkingSet();
 
   const HWND parent = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
@@ -72,8 +75,13 @@ int main() {
   TPSFilterHost host;
   host.SetParentWindow(parent);
   double requested = 0;
-  host.OnAdvanceState = [&](TPSFilterHost*) {
-    if (requested == 0) requested = Seconds();
+  // The filtering pass's request for the whole image at full size; the
+  // dialog's preview passes before it ask for scaled parts.
+  host.OnAdvanceState = [&](TPSFilterHost* h) {
+    const FilterRecord& r = h->Record();
+    const bool whole = r.inRect.top == 0 && r.inRect.left == 0 && r.inRect.bottom == kHeight &&
+                       r.inRect.right == kWidth && r.inputRate <= 0x10000;
+    if (requested == 0 && whole) requested = Seconds();
   };
 
   // One run as the editor makes it; false when the module could not be run.
@@ -96,7 +104,7 @@ int main() {
   };
   const auto copyTime = [&] {
     const double start = Seconds();
-    std::memcpy(copy.data(), image.Bits(), image.ByteSize());
+    std::memcpy(copy.data(), pixels.Bits(), pixels.ByteSize());
     return Seconds() - start;
   };
 
@@ -133,6 +141,8 @@ int main() {
               Median(fromRequest) / memcpyTime);
   std::printf("first run from the request: %.1f ms (memcpy next to it %.1f ms), ratio to a repeat run %.2f\n",
               first.FromRequest * 1e3, firstCopy * 1e3, first.FromRequest / Median(fromRequest));
+  std::printf("first run before the request (the dialog and its preview): %.1f ms\n",
+              (first.Whole - first.FromRequest) * 1e3);
   std::printf("peak working set over the first run, above the image and its copies: %.2f x the image's bytes\n",
               double(peak - before) / bytes);
   DestroyWindow(parent);

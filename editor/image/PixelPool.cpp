@@ -1,0 +1,114 @@
+#include "PixelPool.h"
+
+#include <mutex>
+#include <new>
+
+namespace pixelpool {
+namespace {
+
+struct Kept {
+  void* Block = nullptr;
+  std::size_t Capacity = 0;
+};
+
+// Fixed slots: giving a block back must not itself need memory.
+struct Pool {
+  std::mutex Lock;
+  Kept Blocks[kMaxKeptBlocks];
+  std::size_t Bytes = 0;
+  std::uint64_t Activity = 0;
+};
+
+Pool& ThePool() {
+  static Pool pool;
+  return pool;
+}
+
+void* Allocate(std::size_t bytes) { return ::operator new(bytes); }
+
+}  // namespace
+
+void* Acquire(std::size_t bytes, std::size_t& capacity) {
+  if (bytes == 0) bytes = 1;
+  Pool& pool = ThePool();
+  if (bytes >= kMinKeptBytes) {
+    const std::lock_guard<std::mutex> hold(pool.Lock);
+    ++pool.Activity;
+    Kept* best = nullptr;
+    for (Kept& k : pool.Blocks)
+      if (k.Block && k.Capacity >= bytes && k.Capacity / 2 <= bytes && (!best || k.Capacity < best->Capacity))
+        best = &k;
+    if (best) {
+      void* block = best->Block;
+      capacity = best->Capacity;
+      pool.Bytes -= best->Capacity;
+      *best = Kept{};
+      return block;
+    }
+  }
+  try {
+    void* block = Allocate(bytes);
+    capacity = bytes;
+    return block;
+  } catch (const std::bad_alloc&) {
+    // The kept blocks may be what stands in the way (address space above all).
+    Trim();
+    void* block = Allocate(bytes);
+    capacity = bytes;
+    return block;
+  }
+}
+
+void Release(void* block, std::size_t capacity) noexcept {
+  if (!block) return;
+  if (capacity >= kMinKeptBytes && capacity <= kMaxKeptBytes) {
+    Pool& pool = ThePool();
+    const std::lock_guard<std::mutex> hold(pool.Lock);
+    ++pool.Activity;
+    // The newest block is the likeliest to be asked for again: smaller kept
+    // blocks make room for it.
+    for (;;) {
+      Kept* free = nullptr;
+      Kept* smallest = nullptr;
+      for (Kept& k : pool.Blocks) {
+        if (!k.Block && !free) free = &k;
+        if (k.Block && (!smallest || k.Capacity < smallest->Capacity)) smallest = &k;
+      }
+      if (free && pool.Bytes + capacity <= kMaxKeptBytes) {
+        *free = Kept{block, capacity};
+        pool.Bytes += capacity;
+        return;
+      }
+      if (!smallest || smallest->Capacity > capacity) break;
+      ::operator delete(smallest->Block);
+      pool.Bytes -= smallest->Capacity;
+      *smallest = Kept{};
+    }
+  }
+  ::operator delete(block);
+}
+
+void Trim() noexcept {
+  Pool& pool = ThePool();
+  const std::lock_guard<std::mutex> hold(pool.Lock);
+  ++pool.Activity;
+  for (Kept& k : pool.Blocks) {
+    if (k.Block) ::operator delete(k.Block);
+    k = Kept{};
+  }
+  pool.Bytes = 0;
+}
+
+std::size_t KeptBytes() {
+  Pool& pool = ThePool();
+  const std::lock_guard<std::mutex> hold(pool.Lock);
+  return pool.Bytes;
+}
+
+std::uint64_t Activity() {
+  Pool& pool = ThePool();
+  const std::lock_guard<std::mutex> hold(pool.Lock);
+  return pool.Activity;
+}
+
+}  // namespace pixelpool

@@ -1,0 +1,32 @@
+// Large blocks of image memory kept after their last owner lets them go, so
+// that repeated work on big images (history states, filter exchange buffers)
+// reuses pages already in place instead of paying for fresh ones each time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pixelpool {
+
+// Blocks below this size are cheap to get afresh and go straight back.
+constexpr std::size_t kMinKeptBytes = std::size_t(4) << 20;
+// At most this much memory waits in the pool (four blocks the size of a
+// 6000 x 4000 photo), the same in 32-bit and 64-bit builds.
+constexpr std::size_t kMaxKeptBytes = std::size_t(384) << 20;
+constexpr int kMaxKeptBlocks = 8;
+
+// A block of at least `bytes` bytes, contents undefined; `capacity` receives
+// its real size. A kept block is taken when one fits (up to twice the size
+// asked for). When memory runs out the kept blocks go back to the system and
+// the allocation is tried once more before std::bad_alloc leaves.
+void* Acquire(std::size_t bytes, std::size_t& capacity);
+// Gives back a block from Acquire with the capacity it reported.
+void Release(void* block, std::size_t capacity) noexcept;
+// Gives every kept block back to the system.
+void Trim() noexcept;
+
+std::size_t KeptBytes();
+// Changes with every Acquire and Release: unchanged over a while means idle.
+std::uint64_t Activity();
+
+}  // namespace pixelpool
