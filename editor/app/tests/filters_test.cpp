@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -727,6 +728,9 @@ ProcessUsage UsageNow() {
 // way it ends. The image is tiny, so that the history's copies of it (Cancel
 // adds one too) do not count.
 TEST_F(FilterMenuTest, OpeningsOfTheDialogLeaveNothingBehind) {
+  // Under user-mode emulation the process's counts include the emulator's own
+  // memory, which grows with the code it has translated.
+  if (std::getenv("QV_UNDER_EMULATION")) GTEST_SKIP() << "memory counts include the emulator's";
   StartWith({L"Install"});
   TChildForm* child = Open(MakeImage(L"openings.png", 16, 12));
   ASSERT_TRUE(child);
