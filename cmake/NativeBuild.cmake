@@ -12,3 +12,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 else()
   set(QV_FUZZERS OFF)
 endif()
+
+# The library that gives 32-bit Wine processes their fault numbers under
+# emulation, tested in a 32-bit process of its own.
+add_test(NAME emulation_fault_numbers COMMAND ${CMAKE_SOURCE_DIR}/scripts/emulation/fault-trap-number-test)
+set_tests_properties(emulation_fault_numbers PROPERTIES SKIP_RETURN_CODE 77)

@@ -3,6 +3,12 @@ enable_language(RC)
 add_compile_options(-Wall -Wextra)
 # Runtimes linked in, so that every module imports system DLLs only.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# A 32-bit process's malloc, under the default operator new, aligns to 8
+# bytes, while GCC takes it for 16: types aligned beyond 8 (SSE vectors) need
+# the aligned operator new, or their loads fault.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-faligned-new=8>)
+endif()
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # Windows tests run in both trees: the 64-bit one under wine64 through
@@ -19,9 +25,9 @@ else()
 endif()
 
 function(qv_windows_test_properties name)
-  # They share one X display, so tests that show windows take it in turn.
-  # The label lets scripts/test tell them from the rest.
-  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display SKIP_RETURN_CODE 77 LABELS wine)
+  # The tests of a tree share one X display, so tests that show windows take
+  # it in turn. The label lets scripts/test tell them from the rest.
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display${QV_TEST_SUFFIX} SKIP_RETURN_CODE 77 LABELS wine)
 endfunction()
 
 # add_wine_test(target [args...]): runs a Windows test program under Wine.

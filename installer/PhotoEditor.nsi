@@ -75,5 +75,8 @@ Section "Uninstall"
     System::Call 'shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i 0, p 0, p 0)'
   ${EndIf}
   !insertmacro UNREGISTER_PRODUCT
+  ; The uninstalling user's own settings: JPEG quality, the last filter and its settings.
+  DeleteRegKey HKCU "Software\quorvane\${PRODUCT_KEY}"
+  DeleteRegKey /ifempty HKCU "Software\quorvane"
   !insertmacro REMOVE_INSTDIR
 SectionEnd

@@ -127,7 +127,7 @@ struct Module {
 };
 
 std::vector<Module> Modules() {
-  return {{"64-bit", "qv-rivelstrandfree.8bf", "8664"}, {"32-bit", QV_WIN32_MODULE, "wx86"}};
+  return {{"64-bit", QV_WIN64_MODULE, "8664"}, {"32-bit", QV_WIN32_MODULE, "wx86"}};
 }
 
 Bytes Resource(HMODULE module, LPCSTR type, LPCSTR name, WORD language) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BatchNames.h"
@@ -54,15 +55,31 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   // One file alone, best of two: read, then written as the batch writes it.
-  double alone = 1e300;
+  double alone = 1e300, reading = 1e300, writing = 1e300;
   for (int run = 0; run < 2; ++run) {
     const auto start = Clock::now();
     const TBitmap32 image = app::ReadImageFile(source);
+    const double read = Milliseconds(start);
     const std::wstring target = batch::JoinPath(work, L"alone.jpg");
     app::WriteImageFile(target, image, app::kDefaultJpegQuality);
     alone = std::min(alone, Milliseconds(start));
+    reading = std::min(reading, read);
+    writing = std::min(writing, Milliseconds(start) - read);
     DeleteFileW(target.c_str());
   }
+  // Two files read at once on two threads: whether the system's codecs read
+  // in parallel at all.
+  const auto pairStart = Clock::now();
+  {
+    std::thread other([&] {
+      CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+      app::ReadImageFile(files[1]);
+      CoUninitialize();
+    });
+    app::ReadImageFile(files[0]);
+    other.join();
+  }
+  const double twoReads = Milliseconds(pairStart);
 
   // Kept loaded, so that the batch's load finds the module with its Sleep wrapped.
   const OwnedLibrary loaded(LoadLibraryW(module.c_str()));
@@ -90,6 +107,9 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("files %d\n", kFiles);
   std::printf("cores %lu\n", static_cast<unsigned long>(system.dwNumberOfProcessors));
   std::printf("alone %.1f\n", alone);
+  std::printf("read %.1f\n", reading);
+  std::printf("write %.1f\n", writing);
+  std::printf("two_reads_at_once %.1f\n", twoReads);
   std::printf("pauses %llu\n", static_cast<unsigned long long>(gPausedMs));
   std::printf("batch %.1f\n", batchTime);
   std::printf("all_done %d\n", code == 0 ? 1 : 0);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -727,6 +728,9 @@ ProcessUsage UsageNow() {
 // way it ends. The image is tiny, so that the history's copies of it (Cancel
 // adds one too) do not count.
 TEST_F(FilterMenuTest, OpeningsOfTheDialogLeaveNothingBehind) {
+  // Under user-mode emulation the process's counts include the emulator's own
+  // memory, which grows with the code it has translated.
+  if (std::getenv("QV_UNDER_EMULATION")) GTEST_SKIP() << "memory counts include the emulator's";
   StartWith({L"Install"});
   TChildForm* child = Open(MakeImage(L"openings.png", 16, 12));
   ASSERT_TRUE(child);
@@ -744,13 +748,16 @@ TEST_F(FilterMenuTest, OpeningsOfTheDialogLeaveNothingBehind) {
   // classes, the system's caches).
   for (WPARAM answer : {VK_ESCAPE, VK_RETURN, VK_ESCAPE, VK_RETURN}) open(answer);
   const ProcessUsage settled = UsageNow();
-  for (int i = 0; i < 50; ++i) open(VK_ESCAPE);
-  for (int i = 0; i < 50; ++i) open(VK_RETURN);
+  // Twenty of each: a lost background per opening would show many times
+  // over, and the 32-bit build, emulated on some machines, stays in time.
+  constexpr int kOpenings = 20;
+  for (int i = 0; i < kOpenings; ++i) open(VK_ESCAPE);
+  for (int i = 0; i < kOpenings; ++i) open(VK_RETURN);
   const ProcessUsage after = UsageNow();
   EXPECT_LE(after.gdiObjects, settled.gdiObjects);
   EXPECT_LE(after.userObjects, settled.userObjects);
-  // The system's own bookkeeping of a hundred windows stays well below one
-  // lost copy of the background picture every few openings.
+  // The system's own bookkeeping of the windows stays well below one lost
+  // copy of the background picture every few openings.
   ASSERT_GT(settled.privateBytes, 0u);
-  EXPECT_LT(after.privateBytes, settled.privateBytes + 100 * kAllowedBytesPerOpening);
+  EXPECT_LT(after.privateBytes, settled.privateBytes + 2 * kOpenings * kAllowedBytesPerOpening);
 }
