@@ -65,18 +65,27 @@ void TImageView::ClampOffset() {
 
 void TImageView::UpdateScrollBars() {
   const SIZE content = ContentSize(), client = ClientSize();
+  SetScrollBar(SB_HORZ, content.cx, client.cx, FOffset.x);
+  SetScrollBar(SB_VERT, content.cy, client.cy, FOffset.y);
+}
+
+void TImageView::SetScrollBar(int bar, LONG content, LONG client, LONG position) {
   SCROLLINFO si{};
   si.cbSize = sizeof(si);
   si.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
   si.nMin = 0;
-  si.nMax = std::max<LONG>(0, content.cx - 1);
-  si.nPage = UINT(std::max<LONG>(0, client.cx));
-  si.nPos = FOffset.x;
-  SetScrollInfo(Handle(), SB_HORZ, &si, TRUE);
-  si.nMax = std::max<LONG>(0, content.cy - 1);
-  si.nPage = UINT(std::max<LONG>(0, client.cy));
-  si.nPos = FOffset.y;
-  SetScrollInfo(Handle(), SB_VERT, &si, TRUE);
+  si.nMax = std::max<LONG>(0, content - 1);
+  si.nPage = UINT(std::max<LONG>(0, client));
+  si.nPos = position;
+  // Setting a bar redraws it even when nothing changed, which under Wine
+  // costs more than a frame; every change of the image calls this.
+  SCROLLINFO now{};
+  now.cbSize = sizeof(now);
+  now.fMask = SIF_ALL;
+  if (GetScrollInfo(Handle(), bar, &now) && now.nMin == si.nMin && now.nMax == si.nMax && now.nPage == si.nPage &&
+      now.nPos == si.nPos)
+    return;
+  SetScrollInfo(Handle(), bar, &si, TRUE);
 }
 
 void TImageView::SetScale(float scale) {

@@ -48,6 +48,8 @@ class TImageView {
   SIZE ClientSize() const;
   void ClampOffset();
   void UpdateScrollBars();
+  // Sets one bar unless it already shows these values.
+  void SetScrollBar(int bar, LONG content, LONG client, LONG position);
   void OnScroll(int bar, WORD request);
   RECT GripRect() const;  // window coordinates of the corner between the bars
   void Paint();

@@ -4,9 +4,11 @@
 // repaint, with the shipped module. Printed next to the host's Execute alone
 // on the same picture and memcpy of the picture's bytes, measured in the
 // same run; the module's pauses (what it asks Sleep for, and what that took)
-// and the progress window's closing delay are reported apart. Escape half-
-// way through a run on the largest picture is timed from the key to the end
-// of the run. One repeat run of the largest picture is shown phase by phase.
+// and the progress window's closing delay are reported apart, and the phases
+// the editor and the host mark as medians. On the largest picture Escape is
+// timed from the key to the end of the run: with the shipped module, which
+// finishes its rows and pauses after an abort, and with a test module that
+// stops at the first abort test that says so.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -70,18 +72,13 @@ TBitmap32 Picture(int w, int h) {
 }
 
 struct TPathTimes {
-  double Whole = 0;      // the command to the repainted image
-  double Pauses = 0;     // the module's pauses as slept
-  DWORD AskedPause = 0;  // and as asked for
-  double Linger = 0;     // the finished progress window staying up
+  double Whole = 0;                                    // the command to the repainted image
+  double Pauses = 0;                                   // the module's pauses as slept
+  DWORD AskedPause = 0;                                // and as asked for
+  double Linger = 0;                                   // the finished progress window staying up
+  std::vector<std::pair<const char*, double>> Phases;  // each mark to the next
   double Rest() const { return Whole - Pauses - Linger; }
 };
-
-double Since(const char* phase, double end) {
-  for (const auto& mark : gTrace)
-    if (std::strcmp(mark.first, phase) == 0) return end - mark.second;
-  return 0;
-}
 
 double Between(const char* from, const char* to) {
   double start = -1;
@@ -145,13 +142,16 @@ class TBench {
     t.Pauses = gSleptPause;
     t.AskedPause = gAskedPause;
     t.Linger = Between("progress window lingers", "progress window hides");
+    for (std::size_t i = 0; i < gTrace.size(); ++i)
+      t.Phases.emplace_back(gTrace[i].first, (i + 1 < gTrace.size() ? gTrace[i + 1].second : end) - gTrace[i].second);
     DispatchWaiting();
     return t;
   }
 
-  // Escape pressed when the module reports the middle row: from the key to
-  // the end of the run, and to the repainted image.
-  std::pair<double, double> EscapeRun(TChildForm* child, bool& restored) {
+  // Escape pressed at the report `pressAt` accepts: from the key to the end
+  // of the run, and to the repainted image.
+  template <class PressAt>
+  std::pair<double, double> EscapeRun(TChildForm* child, int index, bool repeat, PressAt pressAt, bool& restored) {
     const TBitmap32 before = child->ImgView().Bitmap();
     TPSFilterHost& host = FForm.PSFilterHost();
     const TProgressEvent shown = host.OnProgress;
@@ -159,12 +159,12 @@ class TBench {
     double pressed = 0;
     host.OnProgress = [&](TPSFilterHost* sender, std::int32_t done, std::int32_t total) {
       shown(sender, done, total);
-      if (pressed == 0 && total > 1 && done >= total / 2) {
+      if (pressed == 0 && pressAt(done, total)) {
         pressed = Seconds();
         PostMessageW(view, WM_KEYDOWN, VK_ESCAPE, 0);
       }
     };
-    FForm.ClickLastFilter();
+    FForm.RunFilter(index, repeat);
     const double ended = Seconds();
     UpdateWindow(view);
     const double painted = Seconds();
@@ -198,7 +198,13 @@ class TBench {
     return Median(times);
   }
 
-  TMainForm& Form() { return FForm; }
+  int Index() const { return FIndex; }
+  // A test module that ends its run at the first abort test that says so.
+  int StoppingIndex() {
+    for (int i = 0; i < FForm.PluginList().Count(); ++i)
+      if (FForm.PluginList().Items(i)->Name == "Slow Invert...") return i;
+    return -1;
+  }
 
  private:
   TMainForm FForm;
@@ -218,14 +224,14 @@ double MemcpyTime(const TBitmap32& picture) {
   return Median(times);
 }
 
-void PrintTrace(double end) {
-  std::printf(
-      "  one repeat run phase by phase (ms from the command; phases that repeat are shown at their first mark):\n");
-  const double start = gTrace.empty() ? end : gTrace.front().second;
-  for (std::size_t i = 0; i < gTrace.size(); ++i) {
-    const double next = i + 1 < gTrace.size() ? gTrace[i + 1].second : end;
-    std::printf("    %8.1f  %6.1f  %s\n", (gTrace[i].second - start) * 1e3, (next - gTrace[i].second) * 1e3,
-                gTrace[i].first);
+// The median of each phase over the runs, which mark the same phases.
+void PrintPhases(const std::vector<TPathTimes>& runs) {
+  std::printf("  phase by phase, medians (ms from its mark to the next):\n");
+  for (std::size_t i = 0; i < runs.front().Phases.size(); ++i) {
+    std::vector<double> times;
+    for (const TPathTimes& run : runs)
+      if (run.Phases.size() == runs.front().Phases.size()) times.push_back(run.Phases[i].second);
+    std::printf("    %7.1f  %s\n", Median(times) * 1e3, runs.front().Phases[i].first);
   }
 }
 
@@ -271,15 +277,25 @@ int main() {
     std::printf("  Execute alone %.2f ms (pauses out), ratio to memcpy %.2f; memcpy of the image %.2f ms\n",
                 alone * 1e3, alone / copy, copy * 1e3);
     std::printf("  per run: %d looks for keys, %d paint dispatch looks\n", keyLooks, paintLooks);
+    PrintPhases(runs);
     if (size.w == 6000) {
-      bench.RepeatRun(child);
-      PrintTrace(gTrace.empty() ? 0 : gTrace.back().second);
       bool restored = false;
-      const auto escape = bench.EscapeRun(child, restored);
+      // The shipped module finishes its rows and pauses after an abort.
+      const auto shipped = bench.EscapeRun(
+          child, bench.Index(), true, [](int done, int total) { return total > 1 && done >= total / 2; }, restored);
       std::printf(
-          "Escape at the middle row: %.1f ms to the end of the run, %.1f ms to the repainted image; "
-          "image as before: %s\n",
-          escape.first * 1e3, escape.second * 1e3, restored ? "yes" : "NO");
+          "Escape at the middle row, shipped module: %.1f ms to the end of the run, %.1f ms to the repainted "
+          "image; image as before: %s\n",
+          shipped.first * 1e3, shipped.second * 1e3, restored ? "yes" : "NO");
+      const int stopping = bench.StoppingIndex();
+      if (stopping >= 0) {
+        const auto stopped = bench.EscapeRun(
+            child, stopping, false, [](int done, int total) { return total > 1 && done >= 40; }, restored);
+        std::printf(
+            "Escape at row 40, a module that stops when asked: %.1f ms to the end of the run, %.1f ms to the "
+            "repainted image; image as before: %s\n",
+            stopped.first * 1e3, stopped.second * 1e3, restored ? "yes" : "NO");
+      }
     }
     DestroyWindow(child->Handle());
     DispatchWaiting();

@@ -44,7 +44,7 @@ class TBarPacing {
   void Reset();
   struct TStep {
     bool SetRange;     // the total changed
-    bool SetPosition;  // the drawn fill changed
+    bool SetPosition;  // the drawn fill changed since it was last set, and it is time to paint
     bool Paint;        // dispatch the waiting paint messages now
   };
   TStep Report(std::int32_t done, std::int32_t total, std::uint32_t now);
@@ -53,7 +53,7 @@ class TBarPacing {
   int FPixels;
   bool FFresh = true;
   std::int32_t FTotal = 0;
-  int FDrawn = 0;
+  int FDrawn = 0;  // as last set
   TIntervalGate FPaint{kPaintInterval};
 };
 

@@ -748,13 +748,16 @@ TEST_F(FilterMenuTest, OpeningsOfTheDialogLeaveNothingBehind) {
   // classes, the system's caches).
   for (WPARAM answer : {VK_ESCAPE, VK_RETURN, VK_ESCAPE, VK_RETURN}) open(answer);
   const ProcessUsage settled = UsageNow();
-  for (int i = 0; i < 50; ++i) open(VK_ESCAPE);
-  for (int i = 0; i < 50; ++i) open(VK_RETURN);
+  // Twenty of each: a lost background per opening would show many times
+  // over, and the 32-bit build, emulated on some machines, stays in time.
+  constexpr int kOpenings = 20;
+  for (int i = 0; i < kOpenings; ++i) open(VK_ESCAPE);
+  for (int i = 0; i < kOpenings; ++i) open(VK_RETURN);
   const ProcessUsage after = UsageNow();
   EXPECT_LE(after.gdiObjects, settled.gdiObjects);
   EXPECT_LE(after.userObjects, settled.userObjects);
-  // The system's own bookkeeping of a hundred windows stays well below one
-  // lost copy of the background picture every few openings.
+  // The system's own bookkeeping of the windows stays well below one lost
+  // copy of the background picture every few openings.
   ASSERT_GT(settled.privateBytes, 0u);
-  EXPECT_LT(after.privateBytes, settled.privateBytes + 100 * kAllowedBytesPerOpening);
+  EXPECT_LT(after.privateBytes, settled.privateBytes + 2 * kOpenings * kAllowedBytesPerOpening);
 }

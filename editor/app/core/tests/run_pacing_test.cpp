@@ -67,23 +67,38 @@ TEST(Gate, ResetLetsTheNextCallThroughAndForgetsWhatWasOwed) {
   EXPECT_FALSE(gate.Pass(103));
 }
 
-// A module reporting every row of 4,000 within 100 ms sets the bar once per
-// drawn column and lets paint through once per 16 ms and at the end.
-TEST(BarPacing, RowByRowReportsMoveTheBarOncePerColumn) {
+// A module reporting every row of 4,000 within 100 ms: paint is let through
+// at the first report, every 16 ms and at the end, and the bar is moved only
+// then, each time to a new column.
+TEST(BarPacing, RowByRowReportsMoveTheBarOnlyWhenPaintIsLetThrough) {
   TBarPacing bar(246);
   int ranges = 0, positions = 0, paints = 0;
-  bool lastPainted = false;
+  bool lastPainted = false, lastMoved = false;
   for (int row = 0; row <= 4000; ++row) {
     const TBarPacing::TStep step = bar.Report(row, 4000, std::uint32_t(row / 40));
     ranges += step.SetRange;
     positions += step.SetPosition;
     paints += step.Paint;
+    EXPECT_TRUE(step.Paint || !step.SetPosition) << row;
     lastPainted = step.Paint;
+    lastMoved = step.SetPosition;
   }
   EXPECT_EQ(ranges, 1);
-  EXPECT_EQ(positions, 247);  // columns 0 to 246
   EXPECT_EQ(paints, 1 + 100 / 16 + 1);
+  EXPECT_EQ(positions, paints);
   EXPECT_TRUE(lastPainted);
+  EXPECT_TRUE(lastMoved);
+}
+
+TEST(BarPacing, AColumnReachedBetweenPaintsIsSetAtTheNextPaint) {
+  TBarPacing bar(246);
+  bar.Report(0, 4000, 0);
+  EXPECT_FALSE(bar.Report(17, 4000, 5).SetPosition);
+  EXPECT_FALSE(bar.Report(17, 4000, 9).SetPosition);
+  const TBarPacing::TStep step = bar.Report(17, 4000, 16);
+  EXPECT_TRUE(step.Paint);
+  EXPECT_TRUE(step.SetPosition);
+  EXPECT_FALSE(bar.Report(17, 4000, 40).SetPosition);  // already there
 }
 
 struct StepCase {
@@ -106,8 +121,9 @@ TEST_P(BarStep, AfterAFirstReport) {
 }
 INSTANTIATE_TEST_SUITE_P(All, BarStep,
                          ::testing::Values(StepCase{"SameColumnSoon", 10, 4000, 5, false, false, false},
-                                           StepCase{"NextColumnSoon", 17, 4000, 5, false, true, false},
+                                           StepCase{"NextColumnSoon", 17, 4000, 5, false, false, false},
                                            StepCase{"SameColumnAFrameLater", 10, 4000, 16, false, false, true},
+                                           StepCase{"NextColumnAFrameLater", 17, 4000, 16, false, true, true},
                                            StepCase{"LastRowAtOnce", 4000, 4000, 1, false, true, true},
                                            StepCase{"NewTotal", 0, 1, 1, true, true, false},
                                            StepCase{"NewTotalDone", 1, 1, 1, true, true, true}),
