@@ -12,6 +12,7 @@
 #include "BatchReport.h"
 #include "BatchRun.h"
 #include "FileDialogs.h"
+#include "KeyDowns.h"
 #include "LastFilterSetting.h"
 #include "MainUnit.h"
 #include "OwnedHandles.h"
@@ -52,15 +53,6 @@ std::optional<std::wstring> PrepareFolder(const std::wstring& folder) {
   if (!GetTempFileNameW(folder.c_str(), L"qvb", 0, probe)) return SystemReason(GetLastError());
   DeleteFileW(probe);
   return std::nullopt;
-}
-
-// Takes every key press waiting in the queue; true when Esc was among them.
-bool EscapePressed() {
-  bool escape = false;
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
-    if (msg.wParam == VK_ESCAPE) escape = true;
-  return escape;
 }
 
 // Appends UTF-8 lines to the batch's log file.
@@ -121,7 +113,7 @@ void TMainForm::ClickApplyLastFilterToFiles() {
   // row under Wine: a look at most every few milliseconds still sees Esc at once.
   pacing::TIntervalGate keyLooks(pacing::kKeyLookInterval);
   const auto look = [&] {
-    if (!stop && keyLooks.Pass(GetTickCount())) stop = EscapePressed();
+    if (!stop && keyLooks.Pass(GetTickCount())) stop = TakeKeyDowns();
     return stop;
   };
   events.StopRequested = look;

@@ -6,6 +6,7 @@
 #include "AppTexts.h"
 #include "Application.h"
 #include "ChildUnit.h"
+#include "KeyDowns.h"
 #include "CommandTable.h"
 #include "LastFilterSetting.h"
 #include "MainUnit.h"
@@ -22,15 +23,6 @@ struct SourceRelease {
   ~SourceRelease() { Host.SourceBitmap().Delete(); }
 };
 
-// Takes every waiting key-down off the queue, for any window; true when
-// Escape was among them.
-bool TakeKeyDowns() {
-  bool escape = false;
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
-    if (msg.wParam == VK_ESCAPE) escape = true;
-  return escape;
-}
 }  // namespace
 
 void TMainForm::SetUpFilterHost() {
