@@ -78,12 +78,16 @@ void TImageView::SetScrollBar(int bar, LONG content, LONG client, LONG position)
   si.nPage = UINT(std::max<LONG>(0, client));
   si.nPos = position;
   // Setting a bar redraws it even when nothing changed, which under Wine
-  // costs more than a frame; every change of the image calls this.
+  // costs more than a frame; every change of the image calls this. The bar
+  // stores its page capped at the range and its position within it, so the
+  // request is compared in that form.
+  const UINT storedPage = std::min<UINT>(si.nPage, UINT(si.nMax - si.nMin + 1));
+  const int storedPos = std::clamp<int>(si.nPos, si.nMin, si.nMax - std::max(int(storedPage) - 1, 0));
   SCROLLINFO now{};
   now.cbSize = sizeof(now);
   now.fMask = SIF_ALL;
-  if (GetScrollInfo(Handle(), bar, &now) && now.nMin == si.nMin && now.nMax == si.nMax && now.nPage == si.nPage &&
-      now.nPos == si.nPos)
+  if (GetScrollInfo(Handle(), bar, &now) && now.nMin == si.nMin && now.nMax == si.nMax && now.nPage == storedPage &&
+      now.nPos == storedPos)
     return;
   SetScrollInfo(Handle(), bar, &si, TRUE);
 }
