@@ -232,6 +232,33 @@ TEST(WriteBack, PartialPlanesTouchOnlyTheirBytes) {
   EXPECT_EQ(image.Pixel(1, 0), 0x1122B044u);
 }
 
+// Output covering the whole image written into new, unset pixels with the
+// former ones apart gives what writing over the former pixels gives, for
+// every layout of the output.
+TEST(WriteBack, IntoNewPixelsTakesTheOtherBytesFromTheFormer) {
+  struct Case {
+    std::int16_t lo, hi;
+  };
+  for (const Case c : {Case{0, 2}, Case{0, 3}, Case{1, 1}, Case{0, 1}, Case{2, 4}}) {
+    SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi));
+    TBitmap32 former = Gradient(29, 7);
+    TExchangeBuffer buffer;
+    const TBufferLayout layout = buffer.Prepare(Rect{0, 0, 7, 29}, c.lo, c.hi, 1, View(former));
+    for (std::size_t k = 0; k < buffer.Size(); ++k) layout.Data[k] = std::uint8_t(k * 7 + 1);
+    const TPendingOutput pending{Rect{-3, -2, 9, 40}, c.lo,           c.hi - c.lo + 1, layout.Data,
+                                 layout.ColumnBytes,  layout.RowBytes};
+    TBitmap32 overFormer = former;
+    overFormer.Unshare();
+    WriteBackOutput(pending, View(overFormer));
+    TBitmap32 fresh(29, 7);
+    fresh.Clear(0xA5A5A5A5u);
+    const TBitmap32& unchanged = former;
+    WriteBackOutput(pending, View(fresh), unchanged.Bits());
+    EXPECT_TRUE(fresh.SamePixels(overFormer));
+    EXPECT_FALSE(fresh.SamePixels(former));
+  }
+}
+
 TEST(CombineMemTest, WeightsTable) {
   struct Case {
     std::uint32_t f, b, w, expect;
