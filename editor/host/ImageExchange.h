@@ -86,7 +86,6 @@ class TExchangeBuffer {
 
   const std::uint8_t* Start() const { return FData; }
   std::size_t Size() const { return FSize; }
-  std::size_t Capacity() const { return FCapacity; }
 
   // Hands the memory block over, contents undefined, when it holds at least
   // `bytes`; the buffer is then empty. Null (the buffer as it was) otherwise.

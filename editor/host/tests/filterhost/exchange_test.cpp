@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -144,6 +146,45 @@ TEST(ExchangeBuffer, FreshOutputCopiesTheSameInputAndResetForgetsContents) {
   output.Reset();
   out = output.Prepare(Rect{2, 3, 18, 29}, 0, 2, 1, View(image), &input);
   EXPECT_EQ(out.Data[0], 3);
+}
+
+// Only an input buffer for the whole image at full size has room for the
+// image's own pixels and can hand its block over to become them.
+TEST(ExchangeBuffer, GivesItsBlockForTheImageOnlyWhenTakenWithRoomForIt) {
+  struct Case {
+    const char* name;
+    bool roomForImage;
+    Rect request;
+    std::int32_t step;
+    bool given;
+  };
+  const Case cases[] = {{"whole image", true, Rect{0, 0, 10, 20}, 1, true},
+                        {"beyond the image, clipped to it", true, Rect{-4, -4, 30, 30}, 1, true},
+                        {"part of the image", true, Rect{0, 0, 9, 20}, 1, false},
+                        {"sampled", true, Rect{0, 0, 10, 20}, 2, false},
+                        {"no room asked for", false, Rect{0, 0, 10, 20}, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap32 image = Gradient(20, 10);
+    TExchangeBuffer buffer(c.roomForImage);
+    buffer.Prepare(c.request, 0, 2, c.step, View(image));
+    const std::uint8_t* start = buffer.Start();
+    std::shared_ptr<TPixelBlock> block = buffer.GiveBlock(image.ByteSize());
+    ASSERT_EQ(block != nullptr, c.given);
+    if (!block) {
+      EXPECT_EQ(buffer.Start(), start);
+      continue;
+    }
+    EXPECT_EQ(static_cast<const void*>(block->Data), static_cast<const void*>(start));
+    EXPECT_EQ(buffer.Start(), nullptr);
+    // The block serves as the image's pixels, and the buffer takes a new one.
+    image.AdoptPixels(std::move(block));
+    image.Clear(0x01020304u);
+    EXPECT_EQ(static_cast<const void*>(image.Bits()), static_cast<const void*>(start));
+    buffer.Prepare(c.request, 0, 2, c.step, View(image));
+    EXPECT_NE(buffer.Start(), nullptr);
+    EXPECT_EQ(buffer.Start()[0], 0x02);
+  }
 }
 
 TEST(ExchangeBuffer, RateTwoSamplesEverySecondRowAndColumn) {
