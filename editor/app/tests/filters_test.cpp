@@ -7,15 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <windows.h>
-#include <psapi.h>
 
 #include "AllocationLimit.h"
 #include "Application.h"
@@ -24,6 +20,7 @@
 #include "EditorFixture.h"
 #include "ImageView.h"
 #include "LanczosResampler.h"
+#include "ProcessUsage.h"
 #include "QVDialogIds.h"
 #include "RunCounters.h"
 #include "WindowFacts.h"
@@ -699,38 +696,17 @@ TEST_F(FilterMenuTest, PreviewPassesNeverReachTheDocument) {
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
 }
 
-namespace {
-
-// What the process holds of the system's objects and memory.
-struct ProcessUsage {
-  DWORD gdiObjects = 0, userObjects = 0;
-  std::size_t privateBytes = 0;
-};
-
-// Far below the background picture's 220 kB as the module loads it.
-constexpr std::size_t kAllowedBytesPerOpening = 48 * 1024;
-
-ProcessUsage UsageNow() {
-  ProcessUsage u;
-  u.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  u.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-  // The commit charge of the process: its private bytes.
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) u.privateBytes = counters.PagefileUsage;
-  return u;
-}
-
-}  // namespace
+// A lost preview-sized picture is about 500 kB, the background 220 kB, the
+// block the module's C++ runtime sets aside at every load 73 kB (19 kB in the
+// 32-bit build); the history's copies of the tiny image and the system's
+// bookkeeping stay far below this.
+constexpr std::size_t kAllowedBytesPerOpening = 16 * 1024;
 
 // The dialog's pictures (its background alone is 621 x 360 pixels), brushes,
 // windows and the module itself are released by every opening, whichever
 // way it ends. The image is tiny, so that the history's copies of it (Cancel
 // adds one too) do not count.
 TEST_F(FilterMenuTest, OpeningsOfTheDialogLeaveNothingBehind) {
-  // Under user-mode emulation the process's counts include the emulator's own
-  // memory, which grows with the code it has translated.
-  if (std::getenv("QV_UNDER_EMULATION")) GTEST_SKIP() << "memory counts include the emulator's";
   StartWith({L"Install"});
   TChildForm* child = Open(MakeImage(L"openings.png", 16, 12));
   ASSERT_TRUE(child);
@@ -748,16 +724,15 @@ TEST_F(FilterMenuTest, OpeningsOfTheDialogLeaveNothingBehind) {
   // classes, the system's caches).
   for (WPARAM answer : {VK_ESCAPE, VK_RETURN, VK_ESCAPE, VK_RETURN}) open(answer);
   const ProcessUsage settled = UsageNow();
-  // Twenty of each: a lost background per opening would show many times
-  // over, and the 32-bit build, emulated on some machines, stays in time.
-  constexpr int kOpenings = 20;
+  constexpr int kOpenings = 50;
   for (int i = 0; i < kOpenings; ++i) open(VK_ESCAPE);
   for (int i = 0; i < kOpenings; ++i) open(VK_RETURN);
   const ProcessUsage after = UsageNow();
+  ASSERT_GT(settled.gdiObjects, 0);
+  ASSERT_GT(settled.userObjects, 0);
   EXPECT_LE(after.gdiObjects, settled.gdiObjects);
   EXPECT_LE(after.userObjects, settled.userObjects);
-  // The system's own bookkeeping of the windows stays well below one lost
-  // copy of the background picture every few openings.
   ASSERT_GT(settled.privateBytes, 0u);
-  EXPECT_LT(after.privateBytes, settled.privateBytes + 2 * kOpenings * kAllowedBytesPerOpening);
+  EXPECT_LT(after.privateBytes, settled.privateBytes + 2 * kOpenings * kAllowedBytesPerOpening)
+      << "grew by " << (after.privateBytes - settled.privateBytes) / 1024 << " kB";
 }
