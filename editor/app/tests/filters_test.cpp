@@ -20,6 +20,7 @@
 #include "EditorFixture.h"
 #include "ImageView.h"
 #include "LanczosResampler.h"
+#include "OwnedHandles.h"
 #include "ProcessUsage.h"
 #include "QVDialogIds.h"
 #include "RunCounters.h"
@@ -614,12 +615,62 @@ TEST_F(FilterMenuTest, ColourRequestsUseTheSystemColourDialog) {
   EXPECT_EQ(info.colorComponents[0], 55);
 }
 
+// The zoom row under the preview: "+", the closed zoom list, "-".
+struct ZoomRow {
+  RECT plus{}, list{}, minus{};
+  // Pixels of the list's selection field left beside its widest entry.
+  int spareBesideText = -1;
+};
+
+int SpareBesideWidestEntry(HWND list) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetComboBoxInfo(list, &info)) return -1;
+  const WindowDc dc(list);
+  const SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  const int entries = int(SendMessageW(list, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < entries; ++i) {
+    wchar_t text[32]{};
+    if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) >= LRESULT(std::size(text))) return -1;
+    const int length = int(SendMessageW(list, CB_GETLBTEXT, i, LPARAM(text)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), text, length, &size);
+    widest = std::max(widest, int(size.cx));
+  }
+  return int(info.rcItem.right - info.rcItem.left) - widest;
+}
+
+ZoomRow ZoomRowOf(HWND dialog) {
+  ZoomRow row;
+  row.plus = PlaceIn(dialog, GetDlgItem(dialog, 2074));
+  row.list = PlaceIn(dialog, GetDlgItem(dialog, 2076));
+  row.minus = PlaceIn(dialog, GetDlgItem(dialog, 2075));
+  row.spareBesideText = SpareBesideWidestEntry(GetDlgItem(dialog, 2076));
+  return row;
+}
+
+// One row: the three side by side without gaps or overlaps, one height,
+// and the widest zoom entry clear of the list's frame and drop-down button
+// by at least a system edge on each side.
+void ExpectTidyZoomRow(const ZoomRow& row) {
+  for (const RECT* r : {&row.list, &row.minus}) {
+    EXPECT_EQ(r->top, row.plus.top);
+    EXPECT_EQ(r->bottom, row.plus.bottom);
+  }
+  EXPECT_GT(row.plus.bottom, row.plus.top);
+  EXPECT_EQ(row.plus.right, row.list.left);
+  EXPECT_EQ(row.list.right, row.minus.left);
+  EXPECT_GE(row.spareBesideText, 2 * GetSystemMetrics(SM_CXEDGE));
+}
+
 // What a user meets of the module's dialog.
 struct DialogFacts {
   RECT area{};
   std::string zoom;
   bool frameShown = true;
   int wrongPreview = -1;
+  ZoomRow zoomRow;
 };
 
 DialogFacts FactsOf(HWND dialog, const TBitmap32& image) {
@@ -628,6 +679,7 @@ DialogFacts FactsOf(HWND dialog, const TBitmap32& image) {
   f.area = PlaceIn(dialog, GetDlgItem(dialog, 101));
   f.zoom = TextOf(GetDlgItem(dialog, 2076));
   f.frameShown = IsWindowVisible(GetDlgItem(dialog, 497)) != 0;
+  f.zoomRow = ZoomRowOf(dialog);
   return f;
 }
 
@@ -666,6 +718,12 @@ TEST_F(FilterMenuTest, LastFilterAfterCancelOpensTheSameDialogAsTheFirstOpening)
   EXPECT_EQ(again.zoom, first.zoom);
   EXPECT_FALSE(first.frameShown);
   EXPECT_FALSE(again.frameShown);
+  for (const DialogFacts* facts : {&first, &again}) {
+    SCOPED_TRACE(facts == &first ? "first opening" : "after Cancel");
+    ExpectTidyZoomRow(facts->zoomRow);
+  }
+  for (auto side : {&ZoomRow::plus, &ZoomRow::list, &ZoomRow::minus})
+    EXPECT_TRUE(EqualRect(&(first.zoomRow.*side), &(again.zoomRow.*side)));
 }
 
 // A preview pass works on the host's buffers only: neither a scaled one nor
