@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstring>
 #include <cwctype>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <system_error>
 
 #include "Application.h"
 #include "BgrRows.h"
@@ -125,9 +127,8 @@ void OpenFirstFrame(HRESULT hr, TOpenedImage& image, const std::wstring& name, s
 }
 
 // Refuses, before any decoder sees the file, what its header shows the
-// editor cannot hold; then opens the first frame and checks the size the
-// decoder reports as well (it is all there is for formats not read here).
-void OpenImage(const std::wstring& path, TOpenedImage& image) {
+// editor cannot hold; returns the process's pixel budget.
+std::uint64_t CheckHeader(const std::wstring& path, TOpenedImage& image) {
   image.file = std::make_unique<THeldFile>(path);
   if (image.file->Size() == 0) CannotOpen(path, L"the file is empty.");
   const THeldFile& file = *image.file;
@@ -135,7 +136,12 @@ void OpenImage(const std::wstring& path, TOpenedImage& image) {
       [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) { return file.ReadAt(offset, out, size); });
   const std::uint64_t budget = ProcessPixelBudget();
   if (auto reason = RefusalReason(image.header, budget)) CannotOpen(path, *reason);
+  return budget;
+}
 
+// Opens the first frame and checks the size the decoder reports as well (it
+// is all there is for formats not read here).
+void OpenDecoder(const std::wstring& path, TOpenedImage& image, std::uint64_t budget) {
   // Opened again by name: a stream on the held handle would be a mapping of
   // the whole file, counted in the working set. The held handle still keeps
   // anyone from changing, replacing or renaming the file meanwhile.
@@ -144,6 +150,8 @@ void OpenImage(const std::wstring& path, TOpenedImage& image) {
                                                         WICDecodeMetadataCacheOnDemand, image.decoder.put());
   OpenFirstFrame(hr, image, path, budget);
 }
+
+void OpenImage(const std::wstring& path, TOpenedImage& image) { OpenDecoder(path, image, CheckHeader(path, image)); }
 
 // The same for an image file's bytes held in memory.
 void OpenImageBytes(const std::vector<std::uint8_t>& bytes, const std::wstring& name, ComPtr<IWICStream>& stream,
@@ -186,7 +194,8 @@ void DecodeInto(IWICBitmapSource* source, bool bgr, TBitmap32& out, const std::w
   const UINT band = BandRows(std::max(1u, stride));
   std::optional<TBandBytes> bgrRows;
   try {
-    out.SetSize(int(w), int(h));
+    // Every pixel is written below: a bitmap prepared at this size needs no clearing.
+    if (out.Width() != int(w) || out.Height() != int(h) || out.Shared()) out.SetSize(int(w), int(h));
     if (bgr && !out.Empty()) bgrRows.emplace(std::size_t(stride) * std::min(band, h));
   } catch (const std::bad_alloc&) {
     CannotOpen(path, NoMemoryFor(w, h));
@@ -208,18 +217,33 @@ void DecodeInto(IWICBitmapSource* source, bool bgr, TBitmap32& out, const std::w
   out.Changed();
 }
 
-TBitmap32 DecodeFrame(TOpenedImage& image, const std::wstring& name) {
-  TBitmap32 out;
+void DecodeFrame(TOpenedImage& image, const std::wstring& name, TBitmap32& out) {
   WICPixelFormatGUID format{};
   if (SUCCEEDED(image.frame->GetPixelFormat(&format)) && IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
     DecodeInto(image.frame.get(), true, out, name, image.header);
-    return out;
+    return;
   }
   ComPtr<IWICBitmapSource> bgra;
   const HRESULT hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, image.frame.get(), bgra.put());
   if (FAILED(hr)) CannotOpen(name, DecodeFailure(hr, image.header));
   DecodeInto(bgra.get(), false, out, name, image.header);
-  return out;
+}
+
+// Sizes `out` for the picture the header describes on a thread of its own:
+// fresh pages cost about as much to touch as the decoder's work, which runs
+// meanwhile. Whatever fails here, decoding sizes the bitmap again and says so.
+std::future<void> PrepareInBackground(const ImageHeader& header, TBitmap32& out) {
+  if (!header.sized) return {};
+  try {
+    return std::async(std::launch::async, [&out, w = int(header.width), h = int(header.height)] {
+      try {
+        out.SetSize(w, h);
+      } catch (...) {
+      }
+    });
+  } catch (const std::system_error&) {
+    return {};
+  }
 }
 
 std::wstring LowerExtension(const std::wstring& path) {
@@ -355,15 +379,22 @@ void RefuseWhatADirectWriteWould(const std::wstring& path) {
 
 TBitmap32 ReadImageFile(const std::wstring& path) {
   TOpenedImage image;
-  OpenImage(path, image);
-  return DecodeFrame(image, path);
+  const std::uint64_t budget = CheckHeader(path, image);
+  TBitmap32 out;
+  std::future<void> prepared = PrepareInBackground(image.header, out);  // waited for before `out` goes
+  OpenDecoder(path, image, budget);
+  if (prepared.valid()) prepared.wait();
+  DecodeFrame(image, path, out);
+  return out;
 }
 
 TBitmap32 ReadImageBytes(const std::vector<std::uint8_t>& bytes, const std::wstring& name) {
   ComPtr<IWICStream> stream;  // released after the decoder reading it
   TOpenedImage image;
   OpenImageBytes(bytes, name, stream, image);
-  return DecodeFrame(image, name);
+  TBitmap32 out;
+  DecodeFrame(image, name, out);
+  return out;
 }
 
 std::optional<std::wstring> SizeRefusal(int width, int height) {
