@@ -65,6 +65,7 @@ void TMainForm::RunFilter(int index, bool repeat) {
   host.LoadPlugin(FPluginList->Items(index));
   host.ExecuteLastFilter = repeat;
   FKeyLooks.Reset();
+  FRunCancelled = false;
   try {
     runtrace::Mark("execute");
     const bool completed = host.Execute();
@@ -124,6 +125,9 @@ void TMainForm::PluginAboutClick(int tag) {
 }
 
 void TMainForm::FilterHostProgress(int done, int total) {
+  // A module may report the rows it finishes after Escape: the run is over
+  // for the user, and its window stays hidden.
+  if (FRunCancelled) return;
   if (!FProgressForm->Visible()) {
     const TPSPluginInfo* running = FPSFilterHost->PluginInfo();
     const std::wstring name = running ? app::Widen(running->Name, CP_ACP) : std::wstring();
@@ -140,7 +144,9 @@ void TMainForm::FilterHostTestAbort(bool& abort) {
   // than acted on afterwards.
   if (!FKeyLooks.Pass(GetTickCount())) return;
   abort = TakeKeyDowns();
-  if (abort) FProgressForm->Hide();
+  if (!abort) return;
+  FRunCancelled = true;
+  FProgressForm->Hide();
 }
 
 void TMainForm::DropKeysOfRun() {

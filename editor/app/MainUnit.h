@@ -154,6 +154,7 @@ class TMainForm {
   std::vector<int> FGeneratedItemTags;
   int FLastFilterIndex = -1;  // none until a filter has run
   pacing::TIntervalGate FKeyLooks{pacing::kKeyLookInterval};
+  bool FRunCancelled = false;  // Escape seen during the run in hand
   bool FActivatedOnce = false;
   // Last, so that a constructor's throw destroys the window before the rest.
   OwnedWindow FWindow;

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "CallFrame.h"
 #include "FilterContext.h"
 #include "Messages.h"
@@ -40,7 +42,36 @@ std::int32_t PollPreviewKeys() {
   return 0;
 }
 
+bool KeyDownWaiting() {
+  MSG msg;
+  return PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) != 0;
+}
+
 }  // namespace
+
+void PausePass(std::int32_t milliseconds) {
+  const DWORD length = milliseconds > 0 ? DWORD(milliseconds) : 0;
+  if (gContext.previewActive) {
+    Sleep(length);  // a preview pass takes its own keys at its rows
+    return;
+  }
+  if (gFrame->result != 0) return;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    const bool keyWaiting = KeyDownWaiting();
+    if (keyWaiting && HostReportsAbort()) {
+      gFrame->result = userCanceledErr;
+      return;
+    }
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= length) return;
+    const DWORD left = length - spent;
+    // A host may look into the queue only now and then: a key it has not
+    // taken yet is put to it again soon.
+    const DWORD wait = keyWaiting ? std::min(left, kKeyPollInterval) : left;
+    if (MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_KEY) == WAIT_TIMEOUT && wait == left) return;
+  }
+}
 
 void LookForKeysAtNextPoll() { gLookAtNextPoll = true; }
 

@@ -7,8 +7,8 @@
 // and the progress window's closing delay are reported apart, and the phases
 // the editor and the host mark as medians. On the largest picture Escape is
 // timed from the key to the end of the run: with the shipped module, which
-// finishes its rows and pauses after an abort, and with a test module that
-// stops at the first abort test that says so.
+// finishes its rows after an abort, and with a test module that stops at the
+// first abort test that says so.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -101,8 +101,7 @@ class TBench {
     // loading and unloading of the module around each run.
     const std::string module = ProgramFolder() + "qv-rivelstrandfree.8bf";
     FModule = LoadLibraryA(module.c_str());
-    FReady = FIndex >= 0 && FModule &&
-             RedirectImport(FModule, "kernel32.dll", "Sleep", reinterpret_cast<const void*>(&MeasuredPause));
+    FReady = FIndex >= 0 && FModule && RedirectPauses(FModule, &MeasuredPause);
   }
   ~TBench() {
     if (FModule) FreeLibrary(FModule);
@@ -280,7 +279,7 @@ int main() {
     PrintPhases(runs);
     if (size.w == 6000) {
       bool restored = false;
-      // The shipped module finishes its rows and pauses after an abort.
+      // The shipped module finishes its rows after an abort.
       const auto shipped = bench.EscapeRun(
           child, bench.Index(), true, [](int done, int total) { return total > 1 && done >= total / 2; }, restored);
       std::printf(
