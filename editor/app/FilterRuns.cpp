@@ -93,6 +93,9 @@ void TMainForm::RunFilter(int index, bool repeat) {
   FLastFilterIndex = index;
   UpdateCommandStates();
   view.Bitmap().Changed();
+  // The result goes on screen as soon as it is there, not after the
+  // finished progress window's stay.
+  UpdateWindow(view.Handle());
   if (FProgressForm->Visible()) {
     runtrace::Mark("progress window lingers");
     Sleep(kProgressLinger);
@@ -131,7 +134,8 @@ void TMainForm::FilterHostProgress(int done, int total) {
   if (!FProgressForm->Visible()) {
     const TPSPluginInfo* running = FPSFilterHost->PluginInfo();
     const std::wstring name = running ? app::Widen(running->Name, CP_ACP) : std::wstring();
-    FProgressForm->ShowWithLabel(texts::ProgressLabel(name));
+    FProgressForm->ShowWithLabel(texts::ProgressLabel(name), done, total);
+    return;
   }
   FProgressForm->SetProgress(done, total);
 }

@@ -56,20 +56,21 @@ void PausePass(std::int32_t milliseconds) {
     return;
   }
   if (gFrame->result != 0) return;
-  const DWORD start = GetTickCount();
-  for (;;) {
+  // The time left is counted from the waits themselves; the clock, coarse
+  // on some systems, is read only when a key cut a wait short.
+  DWORD left = length;
+  while (left > 0) {
     const bool keyWaiting = KeyDownWaiting();
     if (keyWaiting && HostReportsAbort()) {
       gFrame->result = userCanceledErr;
       return;
     }
-    const DWORD spent = GetTickCount() - start;
-    if (spent >= length) return;
-    const DWORD left = length - spent;
     // A host may look into the queue only now and then: a key it has not
     // taken yet is put to it again soon.
     const DWORD wait = keyWaiting ? std::min(left, kKeyPollInterval) : left;
-    if (MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_KEY) == WAIT_TIMEOUT && wait == left) return;
+    const DWORD before = GetTickCount();
+    const bool woken = MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_KEY) == WAIT_OBJECT_0;
+    left -= woken ? std::min(left, GetTickCount() - before) : wait;
   }
 }
 

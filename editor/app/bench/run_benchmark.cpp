@@ -1,7 +1,8 @@
 // The editor's filter-run path as the user waits for it: in a real main
 // window with its progress window, the Last Filter command on an image
 // window holding the picture, from the call to the end of the window's
-// repaint, with the shipped module. Printed next to the host's Execute alone
+// repaint with the result, and to the command's end, with the shipped
+// module. Printed next to the host's Execute alone
 // on the same picture and memcpy of the picture's bytes, measured in the
 // same run; the module's pauses (what it asks Sleep for, and what that took)
 // and the progress window's closing delay are reported apart, and the phases
@@ -72,12 +73,14 @@ TBitmap32 Picture(int w, int h) {
 }
 
 struct TPathTimes {
-  double Whole = 0;                                    // the command to the repainted image
-  double Pauses = 0;                                   // the module's pauses as slept
-  DWORD AskedPause = 0;                                // and as asked for
-  double Linger = 0;                                   // the finished progress window staying up
+  double Shown = 0;      // the command to the repainted image
+  double Whole = 0;      // the command to its end: the progress window closed, what it uncovered repainted
+  double Pauses = 0;     // the module's pauses as slept
+  DWORD AskedPause = 0;  // and as asked for
+  double Linger = 0;     // the finished progress window staying up
   std::vector<std::pair<const char*, double>> Phases;  // each mark to the next
-  double Rest() const { return Whole - Pauses - Linger; }
+  double Rest() const { return Shown - Pauses; }
+  double RestOfWhole() const { return Whole - Pauses - Linger; }
 };
 
 double Between(const char* from, const char* to) {
@@ -87,6 +90,17 @@ double Between(const char* from, const char* to) {
     if (start >= 0 && std::strcmp(mark.first, to) == 0) return mark.second - start;
   }
   return 0;
+}
+
+// When the image window's repaint with the run's result ended: its first
+// paint after the run's history step.
+double ResultPainted() {
+  bool afterRun = false;
+  for (const auto& mark : gTrace) {
+    if (std::strcmp(mark.first, "undo push") == 0) afterRun = true;
+    if (afterRun && std::strcmp(mark.first, "image window painted") == 0) return mark.second;
+  }
+  return gTrace.empty() ? 0 : gTrace.back().second;
 }
 
 class TBench {
@@ -138,6 +152,7 @@ class TBench {
     runtrace::SetSink(nullptr);
     TPathTimes t;
     t.Whole = end - start;
+    t.Shown = ResultPainted() - start;
     t.Pauses = gSleptPause;
     t.AskedPause = gAskedPause;
     t.Linger = Between("progress window lingers", "progress window hides");
@@ -268,11 +283,13 @@ int main() {
     const double copy = MemcpyTime(picture);
     const double alone = bench.ExecuteAlone(picture);
     std::printf("%d x %d, %zu bytes: Last Filter to the repainted image %.1f ms (median of %d)\n", size.w, size.h,
-                picture.ByteSize(), median.Whole * 1e3, kRepeats);
-    std::printf("  the module's pauses %.1f ms (asked %lu), the progress window's closing %.1f ms\n",
-                median.Pauses * 1e3, median.AskedPause, median.Linger * 1e3);
+                picture.ByteSize(), median.Shown * 1e3, kRepeats);
+    std::printf("  the module's pauses %.1f ms (asked %lu)\n", median.Pauses * 1e3, median.AskedPause);
     std::printf("  the rest %.1f ms (allowed %.0f ms): ratio to memcpy %.2f, to Execute alone %.2f\n",
                 median.Rest() * 1e3, size.allowance, median.Rest() / copy, median.Rest() / alone);
+    std::printf(
+        "  to the command's end %.1f ms: the progress window's closing %.1f ms, the rest %.1f ms (allowed %.0f ms)\n",
+        median.Whole * 1e3, median.Linger * 1e3, median.RestOfWhole() * 1e3, size.allowance);
     std::printf("  Execute alone %.2f ms (pauses out), ratio to memcpy %.2f; memcpy of the image %.2f ms\n",
                 alone * 1e3, alone / copy, copy * 1e3);
     std::printf("  per run: %d looks for keys, %d paint dispatch looks\n", keyLooks, paintLooks);
