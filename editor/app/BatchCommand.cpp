@@ -14,7 +14,8 @@
 #include "FileDialogs.h"
 #include "KeyDowns.h"
 #include "LastFilterSetting.h"
-#include "MainUnit.h"
+#include "PSFilterHost.h"
+#include "ProgressUnit.h"
 #include "OwnedHandles.h"
 #include "Notices.h"
 #include "RunPacing.h"
@@ -73,29 +74,27 @@ class TLogFile {
 };
 }  // namespace
 
-bool TMainForm::BatchEnabled() const { return app::RememberedLastFilter().has_value(); }
-
-void TMainForm::ClickApplyLastFilterToFiles() {
+void app::ApplyLastFilterToFiles(HWND owner) {
   const std::optional<app::TRememberedFilter> filter = app::RememberedLastFilter();
   if (!filter) return;
-  const std::vector<std::wstring> files = app::AskOpenImageFiles(Handle(), kCaption);
+  const std::vector<std::wstring> files = app::AskOpenImageFiles(owner, kCaption);
   if (files.empty()) return;
   const std::optional<std::wstring> chosen =
-      app::AskBatchFolder(Handle(), filter->name, int(files.size()), batch::DefaultOutputFolder(files[0]));
+      app::AskBatchFolder(owner, filter->name, int(files.size()), batch::DefaultOutputFolder(files[0]));
   if (!chosen) return;
   const std::wstring folder = FullPath(*chosen);
   if (const auto reason = PrepareFolder(folder)) {
-    app::ShowNotice(Handle(), L"The folder \"" + folder + L"\" cannot be written: " + *reason, L"Sorry");
+    app::ShowNotice(owner, L"The folder \"" + folder + L"\" cannot be written: " + *reason, L"Sorry");
     return;
   }
-  TBatchRun run(*filter, folder, app::JpegQuality(), Handle());
+  TBatchRun run(*filter, folder, app::JpegQuality(), owner);
   if (!run.FilterFound()) {
-    app::ShowNotice(Handle(), L"The filter \"" + filter->name + L"\" is no longer in \"" + filter->module + L"\".",
+    app::ShowNotice(owner, L"The filter \"" + filter->name + L"\" is no longer in \"" + filter->module + L"\".",
                     L"Sorry");
     return;
   }
 
-  TProgressForm progress(Handle());
+  TProgressForm progress(owner);
   bool stop = false;
   int current = 0, count = int(files.size());
   TBatchEvents events;
@@ -130,7 +129,7 @@ void TMainForm::ClickApplyLastFilterToFiles() {
   }
   progress.Hide();
   const bool allDone = batch::ExitCode(results) == 0;
-  MessageBoxW(Handle(), batch::SummaryText(results, ended, folder).c_str(), kCaption,
+  MessageBoxW(owner, batch::SummaryText(results, ended, folder).c_str(), kCaption,
               MB_OK | (allDone ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 

@@ -1,6 +1,6 @@
 // The main window's commands: one row per command names its number, text,
-// place, shortcut, toolbar picture and handler. The toolbar, the fixed menu
-// items, the accelerators, the enabling and the dispatch are all made from it.
+// place, shortcut and toolbar picture. The toolbar, the fixed menu items and
+// the accelerators are made from it; the main window binds the handlers.
 #pragma once
 
 #include <windows.h>
@@ -8,8 +8,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-class TMainForm;
 
 namespace cmd {
 enum : WORD {
@@ -51,10 +49,6 @@ struct Command {
   bool separatorBefore = false;    // a menu item below a separator
   Shortcut shortcut{};
   const wchar_t *hint = nullptr;  // tooltip, without the shortcut
-  // Null while the command is not available (shown disabled).
-  void (TMainForm::*handler)() = nullptr;
-  // Null: enabled whenever it has a handler.
-  bool (TMainForm::*enabled)() const = nullptr;
 };
 
 std::span<const Command> Commands();

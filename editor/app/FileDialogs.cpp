@@ -10,6 +10,7 @@
 #include "DialogPlacement.h"
 #include "ImageFiles.h"
 #include "OffScreenPaint.h"
+#include "OwnedHandles.h"
 #include "UserSettings.h"
 #include "WindowClass.h"
 
@@ -51,9 +52,8 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
         RECT text = {0, client.bottom - 18, client.right, client.bottom};
         SetBkMode(mem, TRANSPARENT);
-        HGDIOBJ oldFont = SelectObject(mem, GetStockObject(DEFAULT_GUI_FONT));
+        SelectedObject usingFont(mem, GetStockObject(DEFAULT_GUI_FONT));
         DrawTextW(mem, state->caption.c_str(), -1, &text, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-        SelectObject(mem, oldFont);
       }
     });
   });

@@ -1,15 +1,14 @@
-// Filter runs on the active image through the host component: progress,
-// Escape, colour requests, Last Filter and the plug-ins' about boxes.
-#include <windows.h>
+#include "FilterRuns.h"
+
 #include <commdlg.h>
 
 #include "AppTexts.h"
 #include "Application.h"
 #include "ChildUnit.h"
 #include "KeyDowns.h"
-#include "CommandTable.h"
 #include "LastFilterSetting.h"
-#include "MainUnit.h"
+#include "PSPIPL.h"
+#include "ProgressUnit.h"
 #include "RunTrace.h"
 
 namespace {
@@ -25,32 +24,12 @@ struct SourceRelease {
 
 }  // namespace
 
-void TMainForm::SetUpFilterHost() {
-  FPluginList = std::make_unique<TPSPluginList>();
-  FPSFilterHost = std::make_unique<TPSFilterHost>();
-  FProgressForm = std::make_unique<TProgressForm>(Handle());
-  TPSFilterHost& host = *FPSFilterHost;
-  host.DisplayOutput = false;
-  host.ForeColor = 0;
-  host.BackColor = 0;
-  host.ExecuteLastFilter = false;
-  host.FilterCase = 3;
-  // Runs record their settings, for a batch to apply them to other files.
-  host.Scripting = true;
-  // The host's events arrive from inside plug-in calls, whose frames no
-  // exception may cross: the host catches at its callback boundary.
-  host.OnProgress = [this](TPSFilterHost*, std::int32_t done, std::int32_t total) { FilterHostProgress(done, total); };
-  host.OnTestAbort = [this](TPSFilterHost*, bool& abort) { FilterHostTestAbort(abort); };
-  host.OnColorServices = [this](TPSFilterHost*, TColorServicesInfo& info) { FilterHostColorServices(info); };
-  // Plug-in dialogs are owned by the main window.
-  host.SetParentWindow(Handle());
-}
+TFilterRuns::TFilterRuns(HWND owner, TPSPluginList& catalogue, TPSFilterHost& host, TProgressForm& progress)
+    : FOwner(owner), FPluginList(catalogue), FPSFilterHost(host), FProgressForm(progress) {}
 
-void TMainForm::RunFilter(int index, bool repeat) {
-  TChildForm* child = ImageOrNotice(ActiveChild());
-  if (!child) return;
-  TImageView& view = child->ImgView();
-  TPSFilterHost& host = *FPSFilterHost;
+void TFilterRuns::Run(TChildForm& child, int index, bool repeat) {
+  TImageView& view = child.ImgView();
+  TPSFilterHost& host = FPSFilterHost;
   runtrace::Mark("hand-over to the host");
   // The host reads the very pixels shown and recorded in the history; the
   // first output written back gives the shown image pixels of its own, so
@@ -62,7 +41,7 @@ void TMainForm::RunFilter(int index, bool repeat) {
   runtrace::Mark("view painted before the run");
   UpdateWindow(view.Handle());
   runtrace::Mark("module loaded");
-  host.LoadPlugin(FPluginList->Items(index));
+  host.LoadPlugin(FPluginList.Items(index));
   host.ExecuteLastFilter = repeat;
   FKeyLooks.Reset();
   FRunCancelled = false;
@@ -71,10 +50,10 @@ void TMainForm::RunFilter(int index, bool repeat) {
     const bool completed = host.Execute();
     runtrace::Mark("module unloaded");
     DropKeysOfRun();
-    if (completed) RememberRun(*FPluginList->Items(index));
+    if (completed) RememberRun(*FPluginList.Items(index));
     host.UnloadPlugin();
     runtrace::Mark("undo push");
-    child->PushUndo();
+    child.PushUndo();
   } catch (...) {
     DropKeysOfRun();
     host.UnloadPlugin();
@@ -82,42 +61,36 @@ void TMainForm::RunFilter(int index, bool repeat) {
     // result the history has no room for must not stay on show either: the
     // image goes back to how the run found it, so that nothing is lost.
     view.Bitmap() = host.SourceBitmap();
-    FProgressForm->Hide();
+    FProgressForm.Hide();
     throw;
   }
   runtrace::Mark("last filter item");
-  ModifyMenuW(
-      FFiltersMenu.get(), cmd::LastFilter, MF_BYCOMMAND | MF_STRING, cmd::LastFilter,
-      (std::wstring(L"Execute last filter\t") + cmd::ShortcutText(cmd::Find(cmd::LastFilter)->shortcut)).c_str());
-  runtrace::Mark("commands updated");
   FLastFilterIndex = index;
-  UpdateCommandStates();
+  if (OnRunReturned) OnRunReturned();
   view.Bitmap().Changed();
   // The result goes on screen as soon as it is there, not after the
   // finished progress window's stay.
   UpdateWindow(view.Handle());
-  if (FProgressForm->Visible()) {
+  if (FProgressForm.Visible()) {
     runtrace::Mark("progress window lingers");
     Sleep(kProgressLinger);
-    FProgressForm->Hide();
+    FProgressForm.Hide();
   }
   runtrace::Mark("run returns");
 }
 
-void TMainForm::RememberRun(const TPSPluginInfo& entry) {
+void TFilterRuns::RememberRun(const TPSPluginInfo& entry) {
   // A repeat records nothing new; a filter that records nothing cannot be
   // replayed without its dialog, so the one remembered before stays.
-  const auto& script = FPSFilterHost->RecordedScript();
+  const auto& script = FPSFilterHost.RecordedScript();
   if (!script || script->empty()) return;
   app::RememberLastFilter(
       {app::Widen(entry.FileName, CP_ACP), app::Widen(entry.Name, CP_ACP), entry.EntryPoint, *script});
 }
 
-void TMainForm::ClickLastFilter() { RunFilter(FLastFilterIndex, true); }
-
-void TMainForm::PluginAboutClick(int tag) {
-  TPSFilterHost& host = *FPSFilterHost;
-  host.LoadPlugin(FPluginList->Items(tag));
+void TFilterRuns::ShowAbout(int index) {
+  TPSFilterHost& host = FPSFilterHost;
+  host.LoadPlugin(FPluginList.Items(index));
   try {
     host.AboutPlugin();
   } catch (...) {
@@ -127,20 +100,20 @@ void TMainForm::PluginAboutClick(int tag) {
   host.UnloadPlugin();
 }
 
-void TMainForm::FilterHostProgress(int done, int total) {
+void TFilterRuns::Progress(int done, int total) {
   // A module may report the rows it finishes after Escape: the run is over
   // for the user, and its window stays hidden.
   if (FRunCancelled) return;
-  if (!FProgressForm->Visible()) {
-    const TPSPluginInfo* running = FPSFilterHost->PluginInfo();
+  if (!FProgressForm.Visible()) {
+    const TPSPluginInfo* running = FPSFilterHost.PluginInfo();
     const std::wstring name = running ? app::Widen(running->Name, CP_ACP) : std::wstring();
-    FProgressForm->ShowWithLabel(texts::ProgressLabel(name), done, total);
+    FProgressForm.ShowWithLabel(texts::ProgressLabel(name), done, total);
     return;
   }
-  FProgressForm->SetProgress(done, total);
+  FProgressForm.SetProgress(done, total);
 }
 
-void TMainForm::FilterHostTestAbort(bool& abort) {
+void TFilterRuns::TestAbort(bool& abort) {
   // A module asks at every row, and under Wine one look into the queue costs
   // more than a row: the first test of a run looks, later ones at most every
   // few milliseconds, which still sees Escape at once. Every waiting key-down
@@ -150,22 +123,22 @@ void TMainForm::FilterHostTestAbort(bool& abort) {
   abort = TakeKeyDowns();
   if (!abort) return;
   FRunCancelled = true;
-  FProgressForm->Hide();
+  FProgressForm.Hide();
 }
 
-void TMainForm::DropKeysOfRun() {
+void TFilterRuns::DropKeysOfRun() {
   // Keys pressed before the run's last abort test that skipped its look are
   // still queued; a look at every test would have dropped them.
   if (FKeyLooks.Owed()) TakeKeyDowns();
 }
 
-void TMainForm::FilterHostColorServices(TColorServicesInfo& info) {
+void TFilterRuns::ColorServices(TColorServicesInfo& info) {
   constexpr std::int16_t kChooseColor = 0;
   if (info.selector != kChooseColor) return;
   static COLORREF customColors[16] = {};
   CHOOSECOLORW dialog{};
   dialog.lStructSize = sizeof(dialog);
-  dialog.hwndOwner = Handle();
+  dialog.hwndOwner = FOwner;
   dialog.lpCustColors = customColors;
   if (!ChooseColorW(&dialog)) return;
   info.colorComponents[0] = std::int16_t(GetRValue(dialog.rgbResult));

@@ -1,5 +1,5 @@
-// The Filters and Help drop-downs' plug-in items, made once at start-up from
-// the plug-in folders.
+#include "FiltersMenu.h"
+
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -8,7 +8,7 @@
 
 #include "Application.h"
 #include "FilterMenuChoice.h"
-#include "MainUnit.h"
+#include "PSPIPL.h"
 
 namespace {
 constexpr WORD kFirstFilterItem = 1000;
@@ -63,46 +63,47 @@ class NoCriticalErrorBoxes {
 };
 }  // namespace
 
-void TMainForm::BuildFiltersMenu(const std::vector<std::wstring>& folders, bool recurse) {
+void TPluginMenuItems::Build(TPSPluginList& catalogue, HMENU filters, HMENU help,
+                             const std::vector<std::wstring>& folders, bool recurse) {
   // Ctrl held while the editor starts lists the plug-ins of every category.
   const bool showAll = GetKeyState(VK_CONTROL) < 0 || GetAsyncKeyState(VK_CONTROL) < 0;
   std::vector<std::string> chosen;
   for (const std::wstring& folder : folders) {
-    FPluginList->Clear();
+    catalogue.Clear();
     {
       NoCriticalErrorBoxes quiet;
-      FPluginList->ScanFolder(app::Narrow(folder, CP_ACP), recurse);
+      catalogue.ScanFolder(app::Narrow(folder, CP_ACP), recurse);
     }
     std::vector<TModuleEntry> entries;
-    for (int i = 0; i < FPluginList->Count(); ++i)
-      entries.push_back({FPluginList->Items(i)->FileName, FPluginList->Items(i)->Category});
+    for (int i = 0; i < catalogue.Count(); ++i)
+      entries.push_back({catalogue.Items(i)->FileName, catalogue.Items(i)->Category});
     ChooseModules(entries, showAll, SameModule, chosen);
   }
-  FPluginList->Clear();
+  catalogue.Clear();
   FGeneratedItemTags.clear();
   for (const std::string& module : chosen) {
     if (FGeneratedItemTags.size() == kMaxGeneratedItems) break;
-    const int before = FPluginList->Count();
-    FPluginList->AddModule(module);
+    const int before = catalogue.Count();
+    catalogue.AddModule(module);
     // A module that no longer loads adds nothing and gets no item.
-    if (FPluginList->Count() == before) continue;
-    const int tag = FPluginList->Count() - 1;
+    if (catalogue.Count() == before) continue;
+    const int tag = catalogue.Count() - 1;
     const WORD n = WORD(FGeneratedItemTags.size());
-    const std::wstring name = app::Widen(FPluginList->Last()->Name, CP_ACP);
-    AppendMenuW(FFiltersMenu.get(), MF_STRING, kFirstFilterItem + n, name.c_str());
-    AppendMenuW(FHelpMenu.get(), MF_STRING, kFirstAboutItem + n, (L"About " + name).c_str());
+    const std::wstring name = app::Widen(catalogue.Last()->Name, CP_ACP);
+    AppendMenuW(filters, MF_STRING, kFirstFilterItem + n, name.c_str());
+    AppendMenuW(help, MF_STRING, kFirstAboutItem + n, (L"About " + name).c_str());
     FGeneratedItemTags.push_back(tag);
   }
 }
 
-bool TMainForm::ExecuteGeneratedItem(WORD id) {
+bool TPluginMenuItems::Execute(WORD id) const {
   const std::size_t count = FGeneratedItemTags.size();
   if (id >= kFirstFilterItem && std::size_t(id - kFirstFilterItem) < count) {
-    FilterItemClick(FGeneratedItemTags[id - kFirstFilterItem]);
+    if (OnFilterClick) OnFilterClick(FGeneratedItemTags[id - kFirstFilterItem]);
     return true;
   }
   if (id >= kFirstAboutItem && std::size_t(id - kFirstAboutItem) < count) {
-    PluginAboutClick(FGeneratedItemTags[id - kFirstAboutItem]);
+    if (OnAboutClick) OnAboutClick(FGeneratedItemTags[id - kFirstAboutItem]);
     return true;
   }
   return false;

@@ -1,89 +1,69 @@
-// The main window's built-in image commands: resize, rotate, copy and paste.
+#include "ImageCommands.h"
+
 #include <exception>
-#include <optional>
 #include <utility>
 
-#include "Bitmap32.h"
 #include "ChildUnit.h"
 #include "EG_ClipboardBitmap32.h"
 #include "FrozenDrawing.h"
 #include "LanczosResampler.h"
-#include "MainUnit.h"
 #include "Notices.h"
 #include "QVResize.h"
 #include "QVRotate.h"
 #include "QuarterTurns.h"
 
-void TMainForm::ReplaceImage(TChildForm* child, TBitmap32 image) {
-  const FrozenDrawing frozen(child->Handle());
-  TBitmap32& shown = child->ImgView().Bitmap();
+namespace {
+// Shows a changed image in the window, records it in the window's history
+// and fits the window to it.
+void ReplaceImage(TChildForm& child, TBitmap32 image, const std::function<void()>& refit) {
+  const FrozenDrawing frozen(child.Handle());
+  TBitmap32& shown = child.ImgView().Bitmap();
   TBitmap32 previous = std::move(shown);
   shown = std::move(image);
   try {
-    child->PushUndo();
+    child.PushUndo();
   } catch (...) {
     // A result the history has no memory for does not stay on show.
     shown = std::move(previous);
     throw;
   }
-  FitActiveWindow();
+  refit();
 }
+}  // namespace
 
-void TMainForm::ClickResizeImage() {
-  TChildForm* child = ImageOrNotice(ActiveChild());
-  if (!child) return;
-  const TBitmap32& source = child->ImgView().Bitmap();
-  TQVResize dialog(Handle());
+namespace app {
+void ResizeImage(HWND owner, TChildForm& child, const std::function<void()>& refit) {
+  const TBitmap32& source = child.ImgView().Bitmap();
+  TQVResize dialog(owner);
   dialog.ShowModalWithXY(source.Width(), source.Height());
-  if (dialog.PerformAction() == 1 && (dialog.GetWidth() != source.Width() || dialog.GetHeight() != source.Height())) {
-    TBitmap32 resized(dialog.GetWidth(), dialog.GetHeight());
-    ResampleLanczos(source, resized);
-    ReplaceImage(child, std::move(resized));
-  }
-  UpdateStatusBar();
+  if (dialog.PerformAction() != 1 || (dialog.GetWidth() == source.Width() && dialog.GetHeight() == source.Height()))
+    return;
+  TBitmap32 resized(dialog.GetWidth(), dialog.GetHeight());
+  ResampleLanczos(source, resized);
+  ReplaceImage(child, std::move(resized), refit);
 }
 
-void TMainForm::ClickRotateImage() {
-  TChildForm* child = ImageOrNotice(ActiveChild());
-  if (!child) return;
-  TQVRotate dialog(Handle());
+void RotateImage(HWND owner, TChildForm& child, const std::function<void()>& refit) {
+  TQVRotate dialog(owner);
   dialog.ShowModal();
-  if (dialog.FResult == 1 && dialog.FAngle != 0) {
-    const QuarterTurn turn = dialog.FAngle == 90    ? QuarterTurn::Right90
-                             : dialog.FAngle == 270 ? QuarterTurn::Left90
-                                                    : QuarterTurn::Turn180;
-    TBitmap32 turned;
-    RotateQuarter(child->ImgView().Bitmap(), turn, turned);
-    ReplaceImage(child, std::move(turned));
-  }
-  UpdateStatusBar();
+  if (dialog.FResult != 1 || dialog.FAngle == 0) return;
+  const QuarterTurn turn = dialog.FAngle == 90    ? QuarterTurn::Right90
+                           : dialog.FAngle == 270 ? QuarterTurn::Left90
+                                                  : QuarterTurn::Turn180;
+  TBitmap32 turned;
+  RotateQuarter(child.ImgView().Bitmap(), turn, turned);
+  ReplaceImage(child, std::move(turned), refit);
 }
 
-void TMainForm::ClickToolButtonCopy() {
-  if (TImageView* view = ActiveImageView()) app::CopyBitmap32ToClipboard(view->Bitmap(), Handle());
-  UpdateStatusBar();
-}
-
-void TMainForm::ClickToolButtonPaste() { PasteNewImage(); }
-
-void TMainForm::PasteNewImage() {
+std::optional<TBitmap32> ClipboardImageOrNotice(HWND owner) {
   std::optional<TBitmap32> image;
   try {
-    image = app::ReadClipboardImage(Handle());
+    image = ReadClipboardImage(owner);
   } catch (const std::exception&) {
     // What another program left there is no picture this editor can hold:
     // the same notice as for no picture at all.
   }
-  if (!image) {
-    app::ShowNotice(Handle(), L"There is no image on the clipboard, or it is in an incompatible format.", L"Sorry");
-  } else {
-    const FrozenDrawing frozen(FMdiClient);
-    // The system's default place and scale 1, unlike an opened file.
-    TChildForm* child = CreateImageWindow(L"Untitled Image");
-    child->ImgView().Bitmap() = std::move(*image);
-    child->ResetUndo();
-    child->SetUndoBase();
-    FitActiveWindow();
-  }
-  UpdateStatusBar();
+  if (!image) ShowNotice(owner, L"There is no image on the clipboard, or it is in an incompatible format.", L"Sorry");
+  return image;
 }
+}  // namespace app

@@ -7,13 +7,17 @@
 
 #include "AppTexts.h"
 #include "Application.h"
+#include "BatchCommand.h"
 #include "ChildUnit.h"
 #include "CommandTable.h"
+#include "EG_ClipboardBitmap32.h"
 #include "FileDialogs.h"
 #include "FrozenDrawing.h"
+#include "ImageCommands.h"
 #include "ImageFiles.h"
-#include "PixelPool.h"
+#include "LastFilterSetting.h"
 #include "Notices.h"
+#include "PixelPool.h"
 #include "QVAboutBox.h"
 #include "UserSettings.h"
 #include "WindowClass.h"
@@ -34,6 +38,43 @@ std::vector<TToolbarPager::Group> HomePage() {
     groups.back().buttons.push_back({c.id, c.text, c.picture, c.dropDown});
   }
   return groups;
+}
+
+// The member that runs each command of the table, and when it may.
+struct Binding {
+  WORD id;
+  void (TMainForm::*handler)();
+  bool (TMainForm::*enabled)() const = nullptr;  // null: always
+};
+
+using M = TMainForm;
+const Binding kBindings[] = {
+    {cmd::FileOpen, &M::ClickOpenImageFile},
+    {cmd::FileSaveAs, &M::ClickSaveImageFile},
+    {cmd::EditUndo, &M::ClickUndo},
+    {cmd::EditRedo, &M::ClickRedo},
+    {cmd::EditCopy, &M::ClickToolButtonCopy},
+    {cmd::EditPaste, &M::ClickToolButtonPaste},
+    {cmd::ZoomIn, &M::ClickZoomIn},
+    {cmd::ZoomOut, &M::ClickZoomOut},
+    {cmd::ResizeImage, &M::ClickResizeImage},
+    {cmd::RotateImage, &M::ClickRotateImage},
+    {cmd::Filters, &M::ShowFiltersMenu},
+    {cmd::Help, &M::ShowHelpMenu},
+    {cmd::LastFilter, &M::ClickLastFilter, &M::LastFilterEnabled},
+    {cmd::ApplyLastFilterToFiles, &M::ClickApplyLastFilterToFiles, &M::BatchEnabled},
+    {cmd::GetMorePluginFilters, &M::ClickGetMorePluginFilters},
+    {cmd::qvWebsite, &M::ClickqvWebsite},
+    {cmd::SupportPages, &M::ClickSupportPages},
+    {cmd::AboutPhotoEditor, &M::ClickAbout},
+    {cmd::CollapseToolbar, &M::CollapseToolbarExecute},
+};
+
+// Null for a command without a handler, which stays disabled.
+const Binding* BindingOf(WORD id) {
+  for (const Binding& b : kBindings)
+    if (b.id == id) return &b;
+  return nullptr;
 }
 
 bool FileExists(const std::wstring& path) {
@@ -64,6 +105,8 @@ TMainForm::~TMainForm() { FWindow.reset(); }
 
 void TMainForm::FormCreate() {
   SetUpFilterHost();
+  FPluginItems.OnFilterClick = [this](int tag) { FilterItemClick(tag); };
+  FPluginItems.OnAboutClick = [this](int tag) { PluginAboutClick(tag); };
   CLIENTCREATESTRUCT ccs{nullptr, kFirstChildId};
   FMdiClient = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
                                WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, Handle(),
@@ -110,6 +153,54 @@ void TMainForm::FormCreate() {
   UpdateStatusBar();
 }
 
+void TMainForm::SetUpFilterHost() {
+  FPluginList = std::make_unique<TPSPluginList>();
+  FPSFilterHost = std::make_unique<TPSFilterHost>();
+  FProgressForm = std::make_unique<TProgressForm>(Handle());
+  FFilterRuns = std::make_unique<TFilterRuns>(Handle(), *FPluginList, *FPSFilterHost, *FProgressForm);
+  FFilterRuns->OnRunReturned = [this] { LastFilterAvailable(); };
+  TPSFilterHost& host = *FPSFilterHost;
+  host.DisplayOutput = false;
+  host.ForeColor = 0;
+  host.BackColor = 0;
+  host.ExecuteLastFilter = false;
+  host.FilterCase = 3;
+  // Runs record their settings, for a batch to apply them to other files.
+  host.Scripting = true;
+  // The host's events arrive from inside plug-in calls, whose frames no
+  // exception may cross: the host catches at its callback boundary.
+  host.OnProgress = [this](TPSFilterHost*, std::int32_t done, std::int32_t total) { FilterHostProgress(done, total); };
+  host.OnTestAbort = [this](TPSFilterHost*, bool& abort) { FilterHostTestAbort(abort); };
+  host.OnColorServices = [this](TPSFilterHost*, TColorServicesInfo& info) { FilterHostColorServices(info); };
+  // Plug-in dialogs are owned by the main window.
+  host.SetParentWindow(Handle());
+}
+
+void TMainForm::BuildFiltersMenu(const std::vector<std::wstring>& folders, bool recurse) {
+  FPluginItems.Build(*FPluginList, FFiltersMenu.get(), FHelpMenu.get(), folders, recurse);
+}
+
+void TMainForm::RunFilter(int index, bool repeat) {
+  if (TChildForm* child = ImageOrNotice(ActiveChild())) FFilterRuns->Run(*child, index, repeat);
+}
+
+void TMainForm::LastFilterAvailable() {
+  ModifyMenuW(
+      FFiltersMenu.get(), cmd::LastFilter, MF_BYCOMMAND | MF_STRING, cmd::LastFilter,
+      (std::wstring(L"Execute last filter\t") + cmd::ShortcutText(cmd::Find(cmd::LastFilter)->shortcut)).c_str());
+  UpdateCommandStates();
+}
+
+bool TMainForm::LastFilterEnabled() const { return FFilterRuns->HasLastFilter(); }
+void TMainForm::ClickLastFilter() { RunFilter(FFilterRuns->LastFilterIndex(), true); }
+void TMainForm::PluginAboutClick(int tag) { FFilterRuns->ShowAbout(tag); }
+void TMainForm::FilterHostProgress(int done, int total) { FFilterRuns->Progress(done, total); }
+void TMainForm::FilterHostTestAbort(bool& abort) { FFilterRuns->TestAbort(abort); }
+void TMainForm::FilterHostColorServices(TColorServicesInfo& info) { FFilterRuns->ColorServices(info); }
+
+bool TMainForm::BatchEnabled() const { return app::RememberedLastFilter().has_value(); }
+void TMainForm::ClickApplyLastFilterToFiles() { app::ApplyLastFilterToFiles(Handle()); }
+
 void TMainForm::BuildCommandMenus() {
   FFiltersMenu.reset(CreatePopupMenu());
   FHelpMenu.reset(CreatePopupMenu());
@@ -130,8 +221,8 @@ void TMainForm::BuildCommandMenus() {
 }
 
 bool TMainForm::CommandEnabled(WORD command) const {
-  const cmd::Command* c = cmd::Find(command);
-  return c && c->handler && (!c->enabled || (this->*c->enabled)());
+  const Binding* b = BindingOf(command);
+  return b && (!b->enabled || (this->*b->enabled)());
 }
 
 void TMainForm::UpdateCommandStates() {
@@ -315,6 +406,36 @@ void TMainForm::ClickZoomOut() {
   UpdateStatusBar();
 }
 
+void TMainForm::ClickResizeImage() {
+  if (TChildForm* child = ImageOrNotice(ActiveChild()))
+    app::ResizeImage(Handle(), *child, [this] { FitActiveWindow(); });
+  UpdateStatusBar();
+}
+
+void TMainForm::ClickRotateImage() {
+  if (TChildForm* child = ImageOrNotice(ActiveChild()))
+    app::RotateImage(Handle(), *child, [this] { FitActiveWindow(); });
+  UpdateStatusBar();
+}
+
+void TMainForm::ClickToolButtonCopy() {
+  if (TImageView* view = ActiveImageView()) app::CopyBitmap32ToClipboard(view->Bitmap(), Handle());
+  UpdateStatusBar();
+}
+
+void TMainForm::ClickToolButtonPaste() {
+  if (std::optional<TBitmap32> image = app::ClipboardImageOrNotice(Handle())) {
+    const FrozenDrawing frozen(FMdiClient);
+    // The system's default place and scale 1, unlike an opened file.
+    TChildForm* child = CreateImageWindow(L"Untitled Image");
+    child->ImgView().Bitmap() = std::move(*image);
+    child->ResetUndo();
+    child->SetUndoBase();
+    FitActiveWindow();
+  }
+  UpdateStatusBar();
+}
+
 void TMainForm::OpenWebPage(const std::wstring& address) {
   ShellExecuteW(Handle(), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
@@ -348,7 +469,7 @@ void TMainForm::ShowHelpMenu() { ShowDropDown(cmd::Help, FHelpMenu.get()); }
 
 void TMainForm::Execute(WORD command) {
   // Shortcuts of disabled commands arrive here too.
-  if (CommandEnabled(command)) (this->*cmd::Find(command)->handler)();
+  if (CommandEnabled(command)) (this->*BindingOf(command)->handler)();
 }
 
 void TMainForm::LayoutChildren() {
@@ -422,6 +543,8 @@ void TMainForm::FormCloseQueryAndClose() {
   for (TChildForm* child : Children())
     if (!child->FormCloseQuery()) return;
   DragAcceptFiles(Handle(), FALSE);  // FormClose
+  // Not FWindow.reset(): the window's last messages must still reach this
+  // form, which leaves the program's loop at WM_DESTROY.
   DestroyWindow(Handle());
 }
 
@@ -476,7 +599,7 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       if (lp == 0 && LOWORD(wp) < kFirstChildId) {
-        if (!ExecuteGeneratedItem(LOWORD(wp))) Execute(LOWORD(wp));
+        if (!FPluginItems.Execute(LOWORD(wp))) Execute(LOWORD(wp));
         return 0;
       }
       break;

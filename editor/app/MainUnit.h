@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "FilterRuns.h"
+#include "FiltersMenu.h"
 #include "IdleMemory.h"
+#include "OwnedHandles.h"
 #include "PSFilterHost.h"
 #include "PSPIPL.h"
 #include "ProgressUnit.h"
-#include "RunPacing.h"
 #include "ToolbarPager.h"
-#include "OwnedHandles.h"
 #include "WindowSizing.h"
 #include "WorkspaceScrolling.h"
 
-class TBitmap32;
 class TChildForm;
 class TImageView;
 
@@ -74,7 +74,7 @@ class TMainForm {
   void ShowFiltersMenu();
   void ShowHelpMenu();
   void ClickLastFilter();
-  bool LastFilterEnabled() const { return FLastFilterIndex >= 0; }
+  bool LastFilterEnabled() const;
   // Runs catalogue entry `index` on the active image; `repeat` reuses the
   // previous run's parameters without the plug-in's dialog.
   void RunFilter(int index, bool repeat);
@@ -120,11 +120,8 @@ class TMainForm {
   void FormCloseQueryAndClose();
   void BuildCommandMenus();
   void SetUpFilterHost();
-  // Remembers a completed run's filter and recorded settings for batches.
-  void RememberRun(const TPSPluginInfo& entry);
-  void DropKeysOfRun();
-  // A generated Filters or About item, by its menu command number.
-  bool ExecuteGeneratedItem(WORD id);
+  // Shows that a filter has run: the Last Filter item's caption and state.
+  void LastFilterAvailable();
   TChildForm* CreateImageWindow(const std::wstring& caption);
   void LayoutChildren();
   void WMDropFiles(HDROP drop);
@@ -132,10 +129,6 @@ class TMainForm {
   void OpenWebPage(const std::wstring& address);
   // The image window a command works on, or a notice that it needs one.
   TChildForm* ImageOrNotice(TChildForm* child);
-  void PasteNewImage();
-  // Shows a changed image in the window, records it in the window's history
-  // and fits the window to it.
-  void ReplaceImage(TChildForm* child, TBitmap32 image);
 
   HWND FMdiClient = nullptr;
   std::unique_ptr<TWorkspaceScroller> FWorkspaceScroller;
@@ -149,12 +142,9 @@ class TMainForm {
   std::unique_ptr<TPSPluginList> FPluginList;
   std::unique_ptr<TPSFilterHost> FPSFilterHost;
   std::unique_ptr<TProgressForm> FProgressForm;
+  std::unique_ptr<TFilterRuns> FFilterRuns;
   std::unique_ptr<TIdleMemory> FIdleMemory;
-  // Catalogue index of each generated item pair, by module number.
-  std::vector<int> FGeneratedItemTags;
-  int FLastFilterIndex = -1;  // none until a filter has run
-  pacing::TIntervalGate FKeyLooks{pacing::kKeyLookInterval};
-  bool FRunCancelled = false;  // Escape seen during the run in hand
+  TPluginMenuItems FPluginItems;
   bool FActivatedOnce = false;
   // Last, so that a constructor's throw destroys the window before the rest.
   OwnedWindow FWindow;

@@ -8,6 +8,8 @@ namespace app {
 namespace {
 constexpr int kBorder = 12;
 
+// The box ends itself on a click or a close; ShowAbout's owner of it then
+// finds it gone.
 LRESULT CALLBACK AboutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND:
@@ -44,8 +46,8 @@ void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text
   const int w = window.right - window.left, h = window.bottom - window.top;
   const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
   // Declared after the font, so that the box goes before its label's font.
-  const OwnedWindow ownedBox(CreateWindowExW(WS_EX_DLGMODALFRAME, AboutBoxClassName(), caption.c_str(), style, x, y, w,
-                                             h, owner, nullptr, Instance(), nullptr));
+  OwnedWindow ownedBox(CreateWindowExW(WS_EX_DLGMODALFRAME, AboutBoxClassName(), caption.c_str(), style, x, y, w, h,
+                                       owner, nullptr, Instance(), nullptr));
   const HWND box = ownedBox.get();
   if (!box) return;
   HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY | SS_NOPREFIX,
@@ -68,7 +70,7 @@ void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text
     }
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) &&
         (msg.hwnd == box || IsChild(box, msg.hwnd))) {
-      DestroyWindow(box);
+      ownedBox.reset();
       continue;
     }
     TranslateMessage(&msg);

@@ -305,13 +305,14 @@ void TToolbarPager::Paint(HDC dc, const RECT& client) {
     MoveToEx(dc, tab.left + 1, kTabRowHeight, nullptr);
     LineTo(dc, tab.right - 1, kTabRowHeight);
   }
-  SelectObject(dc, FBoldFont.get());
-  SetTextColor(dc, kText);
-  RECT tabText = tab;
-  tabText.top += 1;
-  DrawTextW(dc, L"Home", -1, &tabText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  {
+    SelectedObject usingBold(dc, FBoldFont.get());
+    SetTextColor(dc, kText);
+    RECT tabText = tab;
+    tabText.top += 1;
+    DrawTextW(dc, L"Home", -1, &tabText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
   // The pager's caption, centred in the tab row.
-  SelectObject(dc, FFont.get());
   SetTextColor(dc, RGB(62, 96, 146));
   RECT captionRect = {tab.right + 8, 0, client.right - 70, kTabRowHeight};
   DrawTextW(dc, FCaption.c_str(), -1, &captionRect,

@@ -74,6 +74,15 @@ void TExchangeBuffer::Release() {
   FCapacity = 0;
 }
 
+std::shared_ptr<TPixelBlock> TExchangeBuffer::GiveBlock(std::size_t bytes) {
+  if (!FData || FCapacity < bytes) return nullptr;
+  auto block = std::make_shared<TPixelBlock>(reinterpret_cast<TColor32*>(FData), FCapacity);
+  Reset();
+  FData = nullptr;
+  FCapacity = 0;
+  return block;
+}
+
 bool TExchangeBuffer::Keeps(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step) const {
   return step == FStep && planes == FPlanes && loPlane == FLoPlane && Inside(clipped, FRect);
 }
@@ -85,14 +94,19 @@ TBufferLayout TExchangeBuffer::Layout(const Rect& clipped) const {
   return {FData + offset, FPlanes, FPlanes * RectWidth(FRect), 1};
 }
 
-void TExchangeBuffer::Take(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step) {
+void TExchangeBuffer::Take(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step,
+                           const TImageView32& source) {
   const std::size_t size = std::size_t(RectWidth(clipped)) * std::size_t(RectHeight(clipped)) * std::size_t(planes);
+  const bool wholeImage = step == 1 && clipped.top == 0 && clipped.left == 0 && RectHeight(clipped) == source.Height &&
+                          RectWidth(clipped) == source.Width;
+  const std::size_t room =
+      FRoomForImage && wholeImage ? std::max(size, std::size_t(source.Width) * std::size_t(source.Height) * 4) : size;
   // A block much larger than the request goes back to the pool, where the
   // next request of its size finds it and idle time frees it.
-  if (size > FCapacity || size < FCapacity / 2) {
+  if (room > FCapacity || room < FCapacity / 2) {
     // The old contents are not needed: freed first so that peak memory stays low.
     Release();
-    FData = static_cast<std::uint8_t*>(pixelpool::Acquire(size, FCapacity));
+    FData = static_cast<std::uint8_t*>(pixelpool::Acquire(room, FCapacity));
   }
   FSize = size;
   FRect = clipped;
@@ -110,7 +124,7 @@ TBufferLayout TExchangeBuffer::Prepare(const Rect& r, std::int16_t loPlane, std:
     FJustFilled = false;
     return Layout(clipped);
   }
-  Take(clipped, loPlane, planes, step);
+  Take(clipped, loPlane, planes, step, source);
   const bool sameAsTwin = twin && twin->FJustFilled && twin->FStep == step && twin->FPlanes == planes &&
                           twin->FLoPlane == loPlane && SameRect(twin->FRect, clipped);
   if (sameAsTwin) {
@@ -135,8 +149,8 @@ void TExchangeBuffer::PrepareInputAndOutput(TExchangeBuffer& input, const Rect& 
     outLayout = output.Prepare(outRect, outLo, outHi, 1, source, &input);
     return;
   }
-  input.Take(inClipped, inLo, planes, 1);
-  output.Take(outClipped, outLo, planes, 1);
+  input.Take(inClipped, inLo, planes, 1, source);
+  output.Take(outClipped, outLo, planes, 1, source);
   input.Fill(source, &output);
   inLayout = input.Layout(inClipped);
   outLayout = output.Layout(outClipped);
@@ -179,28 +193,31 @@ TMaskBufferLayout BuildMaskBuffer(const Rect& r, std::int32_t step, const TMaskV
   return {buffer.data(), width};
 }
 
-Rect WriteBackOutput(const TPendingOutput& pending, const TImageView32& target) {
+Rect WriteBackOutput(const TPendingOutput& pending, const TImageView32& target, const std::uint32_t* former) {
   if (IsEmptyRect(pending.Area) || !pending.Data) return Rect{};
   const Rect clipped = ClipRect(pending.Area, target.Width, target.Height);
   if (IsEmptyRect(clipped)) return Rect{};
+  if (!former) former = target.Bits;
   const int width = RectWidth(clipped);
   const bool rgb = pending.LoPlane == 0 && pending.Planes >= 3;
   for (int y = clipped.top; y < clipped.bottom; ++y) {
     const std::uint8_t* in = pending.Data + std::ptrdiff_t(y - clipped.top) * pending.RowBytes;
-    std::uint32_t* pixel = target.Bits + std::size_t(y) * std::size_t(target.Width) + clipped.left;
+    const std::size_t at = std::size_t(y) * std::size_t(target.Width) + clipped.left;
+    std::uint32_t* pixel = target.Bits + at;
+    const std::uint32_t* was = former + at;
     if (rgb && pending.ColumnBytes == 3) {
-      UnpackRgb(in, pixel, width);
+      UnpackRgb(in, was, pixel, width);
       continue;
     }
     if (rgb) {
       for (int i = 0; i < width; ++i, in += pending.ColumnBytes) {
-        pixel[i] = (pixel[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) |
-                   std::uint32_t(in[2]);
+        pixel[i] =
+            (was[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
       }
       continue;
     }
     for (int i = 0; i < width; ++i, in += pending.ColumnBytes) {
-      std::uint32_t p = pixel[i];
+      std::uint32_t p = was[i];
       for (int k = 0; k < pending.Planes; ++k) {
         const int plane = pending.LoPlane + k;
         if (plane < 0 || plane > 2) continue;

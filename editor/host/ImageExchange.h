@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "Bitmap32.h"
 #include "FilterInterface.h"
 
 // A 32-bit image: pixels B, G, R, A in memory, rows top first, no padding.
@@ -51,7 +53,11 @@ struct TBufferLayout {
 // when a request needs more than it holds or less than half of it.
 class TExchangeBuffer {
  public:
-  TExchangeBuffer() = default;
+  // `roomForImage`: a request for the whole image at full size takes a
+  // block that can also hold the image's own pixels (four bytes a pixel), so
+  // that once the run is over the block can become the image's new pixels
+  // (GiveBlock) and the run needs no fresh memory for them.
+  explicit TExchangeBuffer(bool roomForImage = false) : FRoomForImage(roomForImage) {}
   ~TExchangeBuffer();
   TExchangeBuffer(const TExchangeBuffer&) = delete;
   TExchangeBuffer& operator=(const TExchangeBuffer&) = delete;
@@ -81,10 +87,16 @@ class TExchangeBuffer {
   const std::uint8_t* Start() const { return FData; }
   std::size_t Size() const { return FSize; }
 
+  // Hands the memory block over, contents undefined, when it holds at least
+  // `bytes`; the buffer is then empty. Null (the buffer as it was) otherwise.
+  // Throws std::bad_alloc.
+  std::shared_ptr<TPixelBlock> GiveBlock(std::size_t bytes);
+
  private:
   bool Keeps(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step) const;
   TBufferLayout Layout(const Rect& clipped) const;
-  void Take(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step);
+  void Take(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step,
+            const TImageView32& source);
   // Fills every row from `source`; `copy`, taken for the same pixels, gets
   // each row as soon as it is packed.
   void Fill(const TImageView32& source, TExchangeBuffer* copy = nullptr);
@@ -98,6 +110,7 @@ class TExchangeBuffer {
   std::int16_t FLoPlane = 0;
   std::int32_t FPlanes = 0;
   bool FJustFilled = false;  // filled by the last Prepare, not reused
+  bool FRoomForImage = false;
 };
 
 // The mask buffer: rebuilt at every request, never reused.
@@ -121,7 +134,10 @@ struct TPendingOutput {
 
 // Stores the pending output's red, green and blue bytes into `target`,
 // leaving alpha; returns the clipped rectangle written (empty: nothing).
-Rect WriteBackOutput(const TPendingOutput& pending, const TImageView32& target);
+// With `former` (pixels of the target's size), the bytes the output does not
+// set come from there instead: the target may then be new, unset pixels
+// that the output covers whole.
+Rect WriteBackOutput(const TPendingOutput& pending, const TImageView32& target, const std::uint32_t* former = nullptr);
 
 // Inside `area`, mixes each `target` pixel with the same `source` pixel by
 // CombineMem weight 255 - mask byte (mask 255 keeps the filtered pixel, mask 0

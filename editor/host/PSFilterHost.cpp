@@ -291,7 +291,7 @@ bool TPSFilterHost::ExecuteSelectors() {
       runtrace::Mark("continue selector");
       RunSelector(filterSelectorContinue);
     }
-    WritePendingOutput();
+    WritePendingOutput(true);
     FPending = TPendingOutput{};
     FireProgress(1, 1);
     finishCalled = true;
@@ -326,7 +326,7 @@ void TPSFilterHost::AdvanceState() {
   // The pending output lives in the output buffer: written back before that
   // is prepared again.
   if (wantOut) {
-    WritePendingOutput();
+    WritePendingOutput(false);
     FPending = TPendingOutput{};
   }
   TBufferLayout in{}, out{};
@@ -376,18 +376,39 @@ bool TPSFilterHost::PreviewRequest() const {
   return owner && IsWindow(owner) && !IsWindowEnabled(owner);
 }
 
-void TPSFilterHost::WritePendingOutput() {
+void TPSFilterHost::WritePendingOutput(bool runEnded) {
   // Write access gives Bitmap pixels of its own: only when there is output.
   if (IsEmptyRect(FPending.Area) || !FPending.Data) return;
   runtrace::Mark("write-back");
-  const TImageView32 target = BitmapView();
-  const Rect written = WriteBackOutput(FPending, target);
+  const Rect clipped = ClipRect(FPending.Area, Bitmap->Width(), Bitmap->Height());
+  if (IsEmptyRect(clipped)) return;
+  Rect written;
+  if (Bitmap->Shared() && clipped.bottom == Bitmap->Height() && clipped.right == Bitmap->Width() && clipped.top == 0 &&
+      clipped.left == 0) {
+    // Output over the whole image goes into new pixels rather than over a
+    // copy of the shared ones, which stay as they are (in the history); the
+    // former pixels lend only the bytes the output leaves, such as alpha.
+    const TBitmap32 former = *Bitmap;
+    Bitmap->AdoptPixels(NewImagePixels(runEnded));
+    written = WriteBackOutput(FPending, BitmapView(), former.Bits());
+  } else {
+    written = WriteBackOutput(FPending, BitmapView());
+  }
   if (IsEmptyRect(written)) return;
-  if (FRecord.autoMask && Mask) BlendThroughMask(written, target, SourceView(), MaskView());
+  if (FRecord.autoMask && Mask) BlendThroughMask(written, BitmapView(), SourceView(), MaskView());
   if (DisplayOutput) {
     Bitmap->Changed();
     ProcessPaintMessages();
   }
+}
+
+std::shared_ptr<TPixelBlock> TPSFilterHost::NewImagePixels(bool runEnded) {
+  // Once the run is over its input is not read again: the input buffer's
+  // block, taken with room for this, becomes the image's pixels, and the run
+  // touches no fresh memory for them.
+  if (runEnded)
+    if (std::shared_ptr<TPixelBlock> block = FInput.GiveBlock(Bitmap->ByteSize())) return block;
+  return NewPixelBlock(Bitmap->PixelCount());
 }
 
 void TPSFilterHost::FireProgress(std::int32_t Done, std::int32_t Total) {

@@ -94,7 +94,10 @@ class TPSFilterHost {
   // Made for the plug-in's preview (a scaled picture, or any request while
   // its dialog is open): its output never reaches Bitmap.
   bool PreviewRequest() const;
-  void WritePendingOutput();
+  // `runEnded`: the last write-back of the run, after which its input is
+  // no longer read.
+  void WritePendingOutput(bool runEnded);
+  std::shared_ptr<TPixelBlock> NewImagePixels(bool runEnded);
   void FireProgress(std::int32_t Done, std::int32_t Total);
   bool TestAbort();
   void ColorServices(ColorServicesInfo& Info);
@@ -105,7 +108,7 @@ class TPSFilterHost {
   TMaskView MaskView() const;
 
   // Image-exchange workspace.
-  TExchangeBuffer FInput;
+  TExchangeBuffer FInput{true};
   TExchangeBuffer FOutput;
   std::vector<std::uint8_t> FMaskBuffer;
   TPendingOutput FPending;

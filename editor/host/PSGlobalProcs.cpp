@@ -42,6 +42,8 @@ std::int32_t PI_CDECL BufferSpace() { return HostMemorySpace(); }
 
 Handle PI_CDECL NewHandle(std::int32_t size) { return AllocateZeroed(size); }
 
+// The plug-in's own release of a block it took from NewHandle: the suite is
+// the release, so it frees the handle it is given.
 void PI_CDECL DisposeHandle(Handle h) {
   if (!h) return;
   if ((GlobalFlags(h) & GMEM_LOCKCOUNT) != 0) {

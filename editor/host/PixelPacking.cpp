@@ -13,10 +13,10 @@ void PackRgbPortable(const std::uint32_t* pixels, std::uint8_t* out, int count) 
   }
 }
 
-void UnpackRgbPortable(const std::uint8_t* in, std::uint32_t* pixels, int count) {
+void UnpackRgbPortable(const std::uint8_t* in, const std::uint32_t* alphaFrom, std::uint32_t* pixels, int count) {
   for (int i = 0; i < count; ++i, in += 3) {
-    pixels[i] =
-        (pixels[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
+    pixels[i] = (alphaFrom[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) |
+                std::uint32_t(in[2]);
   }
 }
 
@@ -41,17 +41,17 @@ __attribute__((target("ssse3"))) void PackRgbShuffle(const std::uint32_t* pixels
   PackRgbPortable(pixels + i, out, count - i);
 }
 
-__attribute__((target("ssse3"))) void UnpackRgbShuffle(const std::uint8_t* in, std::uint32_t* pixels, int count) {
+__attribute__((target("ssse3"))) void UnpackRgbShuffle(const std::uint8_t* in, const std::uint32_t* alphaFrom,
+                                                       std::uint32_t* pixels, int count) {
   const __m128i order = _mm_setr_epi8(2, 1, 0, -128, 5, 4, 3, -128, 8, 7, 6, -128, 11, 10, 9, -128);
   const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
   int i = 0;
   for (; i + 6 <= count; i += 4, in += 12) {
     const __m128i rgb = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), order);
-    auto* target = reinterpret_cast<__m128i*>(pixels + i);
-    const __m128i kept = _mm_and_si128(_mm_loadu_si128(target), alpha);
-    _mm_storeu_si128(target, _mm_or_si128(kept, rgb));
+    const __m128i kept = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alphaFrom + i)), alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_or_si128(kept, rgb));
   }
-  UnpackRgbPortable(in, pixels + i, count - i);
+  UnpackRgbPortable(in, alphaFrom + i, pixels + i, count - i);
 }
 
 }  // namespace PixelPackingDetail
@@ -63,9 +63,9 @@ void PackRgb(const std::uint32_t* pixels, std::uint8_t* out, int count) {
     PixelPackingDetail::PackRgbPortable(pixels, out, count);
 }
 
-void UnpackRgb(const std::uint8_t* in, std::uint32_t* pixels, int count) {
+void UnpackRgb(const std::uint8_t* in, const std::uint32_t* alphaFrom, std::uint32_t* pixels, int count) {
   if (PixelPackingDetail::HaveByteShuffle())
-    PixelPackingDetail::UnpackRgbShuffle(in, pixels, count);
+    PixelPackingDetail::UnpackRgbShuffle(in, alphaFrom, pixels, count);
   else
-    PixelPackingDetail::UnpackRgbPortable(in, pixels, count);
+    PixelPackingDetail::UnpackRgbPortable(in, alphaFrom, pixels, count);
 }

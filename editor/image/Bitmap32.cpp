@@ -75,6 +75,11 @@ void TBitmap32::Clear(TColor32 color) {
   Changed();
 }
 
+void TBitmap32::AdoptPixels(std::shared_ptr<TPixelBlock> block) {
+  if (!block || block->Capacity < ByteSize()) throw std::invalid_argument("The block cannot hold the bitmap's pixels.");
+  FBlock = std::move(block);
+}
+
 void TBitmap32::CopyBlock() {
   std::shared_ptr<TPixelBlock> own = NewPixelBlock(PixelCount());
   std::memcpy(own->Data, FBlock->Data, ByteSize());

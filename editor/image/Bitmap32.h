@@ -94,9 +94,15 @@ class TBitmap32 {
   bool SamePixels(const TBitmap32& other) const;
   // True when both hold the very same block of pixels.
   bool SharesPixelsWith(const TBitmap32& other) const { return FBlock && FBlock == other.FBlock; }
+  // True when a write would first have to copy the pixels.
+  bool Shared() const { return FBlock && FBlock.use_count() > 1; }
+  // Takes `block` (room for at least PixelCount() pixels) for its pixels as
+  // they stand in it, for a writer about to set every one of them: nothing
+  // is copied. The former pixels stay with their other owners.
+  void AdoptPixels(std::shared_ptr<TPixelBlock> block);
   // Gives this bitmap pixels of its own if they are shared; see Bits().
   void Unshare() {
-    if (FBlock && FBlock.use_count() > 1) CopyBlock();
+    if (Shared()) CopyBlock();
   }
 
  private:

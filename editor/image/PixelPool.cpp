@@ -17,6 +17,7 @@ struct Pool {
   Kept Blocks[kMaxKeptBlocks];
   std::size_t Bytes = 0;
   std::uint64_t Activity = 0;
+  Counts Handed;
 };
 
 Pool& ThePool() {
@@ -43,20 +44,26 @@ void* Acquire(std::size_t bytes, std::size_t& capacity) {
       capacity = best->Capacity;
       pool.Bytes -= best->Capacity;
       *best = Kept{};
+      ++pool.Handed.ReusedBlocks;
+      pool.Handed.ReusedBytes += capacity;
       return block;
     }
   }
+  void* block = nullptr;
   try {
-    void* block = Allocate(bytes);
-    capacity = bytes;
-    return block;
+    block = Allocate(bytes);
   } catch (const std::bad_alloc&) {
     // The kept blocks may be what stands in the way (address space above all).
     Trim();
-    void* block = Allocate(bytes);
-    capacity = bytes;
-    return block;
+    block = Allocate(bytes);
   }
+  capacity = bytes;
+  if (bytes >= kMinKeptBytes) {
+    const std::lock_guard<std::mutex> hold(pool.Lock);
+    ++pool.Handed.FreshBlocks;
+    pool.Handed.FreshBytes += bytes;
+  }
+  return block;
 }
 
 void Release(void* block, std::size_t capacity) noexcept {
@@ -103,6 +110,12 @@ std::size_t KeptBytes() {
   Pool& pool = ThePool();
   const std::lock_guard<std::mutex> hold(pool.Lock);
   return pool.Bytes;
+}
+
+Counts Handed() {
+  Pool& pool = ThePool();
+  const std::lock_guard<std::mutex> hold(pool.Lock);
+  return pool.Handed;
 }
 
 std::uint64_t Activity() {

@@ -8,8 +8,11 @@
 
 namespace pixelpool {
 
-// Blocks below this size are cheap to get afresh and go straight back.
-constexpr std::size_t kMinKeptBytes = std::size_t(4) << 20;
+// Blocks below this size come from memory the heap keeps and go straight
+// back; from about this size up the system heap maps every block afresh, and
+// a view's paint buffer, allocated at every paint, would pay for fresh pages
+// each time.
+constexpr std::size_t kMinKeptBytes = std::size_t(512) << 10;
 // At most this much memory waits in the pool (four blocks the size of a
 // 6000 x 4000 photo), the same in 32-bit and 64-bit builds.
 constexpr std::size_t kMaxKeptBytes = std::size_t(384) << 20;
@@ -26,6 +29,14 @@ void Release(void* block, std::size_t capacity) noexcept;
 void Trim() noexcept;
 
 std::size_t KeptBytes();
+
+// Large blocks handed out since the program started: taken afresh from the
+// system (pages still to be touched) or from the pool (pages in place).
+struct Counts {
+  std::uint64_t FreshBlocks = 0, FreshBytes = 0;
+  std::uint64_t ReusedBlocks = 0, ReusedBytes = 0;
+};
+Counts Handed();
 // Changes with every Acquire and Release: unchanged over a while means idle.
 std::uint64_t Activity();
 

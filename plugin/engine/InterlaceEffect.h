@@ -29,12 +29,3 @@ bool IsDarkenedRow(std::int32_t y, std::int32_t thickness);
 // Row y of the pass darkened sample by sample through the pixel-access
 // table: what the whole-row path must equal, and its stand-in.
 void DarkenRowThroughTable(std::int32_t y, std::int32_t strength);
-
-// Darkened value of one sample: (100 - strength) * sample / 100 in 32-bit
-// signed arithmetic, truncating toward zero.
-inline std::int32_t DarkenedSample(std::int32_t strength, std::int32_t sample) {
-  // Wrapping 32-bit product, as the effect has always computed it.
-  const std::uint32_t factor = std::uint32_t(100) - std::uint32_t(strength);
-  const std::int32_t product = std::int32_t(factor * std::uint32_t(sample));
-  return product / 100;
-}

@@ -1,5 +1,7 @@
-// The framework's door into the product's own code. Every event runs under
-// a fault filter that reports processor faults by name.
+// The framework's door into the product's own code: the framework calls it,
+// each product defines it (the module in ProductEventDispatch.cpp, the
+// framework tests their own), so the framework depends on no product. Every
+// event runs under a fault filter that reports processor faults by name.
 #pragma once
 
 #include <cstdint>

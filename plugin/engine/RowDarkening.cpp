@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "InterlaceEffect.h"
 #include "PixelAccess.h"
 
 namespace {

@@ -7,6 +7,15 @@
 
 #include <cstdint>
 
+// Darkened value of one sample: (100 - strength) * sample / 100 in 32-bit
+// signed arithmetic, truncating toward zero.
+inline std::int32_t DarkenedSample(std::int32_t strength, std::int32_t sample) {
+  // Wrapping 32-bit product, as the effect has always computed it.
+  const std::uint32_t factor = std::uint32_t(100) - std::uint32_t(strength);
+  const std::int32_t product = std::int32_t(factor * std::uint32_t(sample));
+  return product / 100;
+}
+
 struct RowDarkening {
   std::int32_t strength;
   std::int32_t maximum;  // largest sample value a write stores

@@ -14,6 +14,7 @@
 #include "InterlaceEffect.h"
 #include "ParameterBlock.h"
 #include "PixelAccess.h"
+#include "RowDarkening.h"
 #include "ScriptTables.h"
 #include "TextCodes.h"
 #include "TileCopy.h"

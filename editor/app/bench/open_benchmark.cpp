@@ -6,8 +6,11 @@
 // codec's code is loaded), then BIG once, and prints how far the peak working
 // set rose above the working set before BIG was opened, next to BIG's bytes.
 // With --count FILE it opens FILE into new windows until memory is short.
+// With --codec FILE it asks the system's codec alone for the first row of
+// FILE and prints how far the working set grew.
 #include <windows.h>
 #include <commctrl.h>
+#include <wincodec.h>
 #include <objbase.h>
 #include <psapi.h>
 
@@ -25,6 +28,8 @@
 #include "ChildUnit.h"
 #include "ImageFiles.h"
 #include "MainUnit.h"
+#include "OwnedHandles.h"
+#include "PixelPool.h"
 #include "UndoUnit.h"
 
 namespace {
@@ -70,6 +75,36 @@ int PeakOfOpening(TMainForm& form, const std::wstring& small, const std::wstring
               form.ActiveChild()->ImgView().Bitmap().ByteSize());
   return 0;
 }
+// The system's codec alone, without the editor: how far the working set
+// grows from before the file is opened until its first frame has given its
+// first row, in the frame's own pixel format. A codec that decodes row by row
+// grows by a few rows; one that decodes the whole frame (when the frame is
+// opened, or at the first request) grows by all of it, which then lives
+// beside the image being filled.
+int CodecGrowthForOneRow(const std::wstring& path) {
+  ComPtr<IWICImagingFactory> factory;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                              reinterpret_cast<void**>(factory.put()))))
+    return 1;
+  const SIZE_T before = Memory().WorkingSetSize;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  UINT w = 0, h = 0;
+  if (FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
+                                                decoder.put())) ||
+      FAILED(decoder->GetFrame(0, frame.put())) || FAILED(frame->GetSize(&w, &h)))
+    return 1;
+  const SIZE_T opened = Memory().WorkingSetSize;
+  std::vector<BYTE> row(std::size_t(w) * 8);  // room for the widest format, 64 bits a pixel
+  const WICRect first = {0, 0, INT(w), 1};
+  if (FAILED(frame->CopyPixels(&first, UINT(row.size()), UINT(row.size()), row.data()))) return 1;
+  const SIZE_T after = Memory().WorkingSetSize;
+  const auto grown = [before](SIZE_T now) { return std::size_t(now > before ? now - before : 0); };
+  std::printf("codec_open_growth %zu\ncodec_row_growth %zu\nimage_bytes %zu\n", grown(opened), grown(after),
+              std::size_t(w) * h * 4);
+  return 0;
+}
+
 // Opens the file again and again, each into a window of its own, until the
 // editor refuses for want of memory; prints how many stayed open.
 int PhotosKeptOpen(TMainForm& form, const std::wstring& path) {
@@ -102,6 +137,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--peak")
     return PeakOfOpening(form, app::Widen(argv[2]), app::Widen(argv[3]));
   if (argc == 3 && std::string(argv[1]) == "--count") return PhotosKeptOpen(form, app::Widen(argv[2]));
+  if (argc == 3 && std::string(argv[1]) == "--codec") return CodecGrowthForOneRow(app::Widen(argv[2]));
   TBitmap32 last;
   for (int i = 1; i < argc; ++i) {
     const std::wstring path = app::Widen(argv[i]);
@@ -149,14 +185,6 @@ int main(int argc, char** argv) {
     undo.Push(changed);
     return Milliseconds(start);
   });
-  // What a run that writes output adds: the shown image takes pixels of its
-  // own (from the pool after the first time) at the first write-back.
-  const double ownPixels = Best(5, [&] {
-    TBitmap32 shown = last;
-    const auto start = Clock::now();
-    shown.Unshare();
-    return Milliseconds(start);
-  });
   // The editor's share of a filter run: RunFilter on an entry whose module
   // does not load, so that the host calls no plug-in and what is timed is the
   // hand-over to the host, the history state and the redraw.
@@ -166,6 +194,10 @@ int main(int argc, char** argv) {
   auto nothing = std::make_unique<TPSPluginInfo>();
   form.PluginList().Add(std::move(nothing))->FileName = "Z:\\no-such-folder\\none.8bf";
   const int index = form.PluginList().Count() - 1;
+  // A run's result takes the block of the host's input buffer as its pixels
+  // (no copy, no allocation of the editor's); what the editor's share
+  // allocates is counted here.
+  const pixelpool::Counts handedBefore = pixelpool::Handed();
   const double run = Best(5, [&] {
     const auto start = Clock::now();
     form.RunFilter(index, false);
@@ -175,6 +207,7 @@ int main(int argc, char** argv) {
     Pump();
     return t;
   });
+  const pixelpool::Counts handedAfter = pixelpool::Handed();
   // One paint of the whole view, of which a run makes two (before and after).
   const HWND viewWindow = child->ImgView().Handle();
   const double redraw = Best(5, [&] {
@@ -183,8 +216,13 @@ int main(int argc, char** argv) {
     UpdateWindow(viewWindow);
     return Milliseconds(start);
   });
-  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.4f\nown_pixels %.2f\nfilter_run_share %.2f\nredraw %.2f\n",
-              copy, freshCopy, push, ownPixels, run, redraw);
+  std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.4f\nfilter_run_share %.2f\nredraw %.2f\n", copy, freshCopy,
+              push, run, redraw);
+  // Per run (each of the five also repaints the view after its undo step).
+  std::printf("share_fresh_blocks %.1f\nshare_fresh_bytes %.0f\nshare_reused_blocks %.1f\n",
+              double(handedAfter.FreshBlocks - handedBefore.FreshBlocks) / 5,
+              double(handedAfter.FreshBytes - handedBefore.FreshBytes) / 5,
+              double(handedAfter.ReusedBlocks - handedBefore.ReusedBlocks) / 5);
   std::printf("bytes %zu\n", last.ByteSize());
   CoUninitialize();
   return 0;

@@ -116,6 +116,24 @@ TEST(Bitmap32, DeleteFreesEverything) {
   EXPECT_EQ(a.ByteSize(), 0u);
 }
 
+TEST(Bitmap32, AdoptedPixelsReplaceSharedOnesWithoutTouchingTheOtherOwner) {
+  TBitmap32 a(4, 3);
+  a.Clear(Color32(9, 8, 7));
+  TBitmap32 b = a;
+  EXPECT_TRUE(b.Shared());
+  std::shared_ptr<TPixelBlock> block = NewPixelBlock(12);
+  TColor32* pixels = block->Data;
+  b.AdoptPixels(std::move(block));
+  EXPECT_FALSE(b.Shared());
+  EXPECT_FALSE(a.Shared());
+  EXPECT_EQ(b.Bits(), pixels);  // taken as it is: no copy
+  b.Clear(0);
+  EXPECT_EQ(a.Pixel(3, 2), Color32(9, 8, 7));
+  EXPECT_THROW(b.AdoptPixels(NewPixelBlock(11)), std::invalid_argument);
+  EXPECT_THROW(b.AdoptPixels(nullptr), std::invalid_argument);
+  EXPECT_EQ(b.Bits(), pixels);
+}
+
 struct AssignCase {
   const char* name;
   int fromW, fromH, toW, toH;

@@ -16,6 +16,7 @@ struct PoolTest : ::testing::Test {
 }  // namespace
 
 TEST_F(PoolTest, ABlockLetGoIsTheNextOneHandedOut) {
+  const pixelpool::Counts before = pixelpool::Handed();
   std::size_t capacity = 0;
   void* first = pixelpool::Acquire(kBig, capacity);
   pixelpool::Release(first, capacity);
@@ -26,6 +27,11 @@ TEST_F(PoolTest, ABlockLetGoIsTheNextOneHandedOut) {
   EXPECT_EQ(again, kBig);
   EXPECT_EQ(pixelpool::KeptBytes(), 0u);
   pixelpool::Release(second, again);
+  const pixelpool::Counts after = pixelpool::Handed();
+  EXPECT_EQ(after.FreshBlocks - before.FreshBlocks, 1u);
+  EXPECT_EQ(after.FreshBytes - before.FreshBytes, kBig);
+  EXPECT_EQ(after.ReusedBlocks - before.ReusedBlocks, 1u);
+  EXPECT_EQ(after.ReusedBytes - before.ReusedBytes, kBig);
 }
 
 // Which kept block a request gets: one that fits and wastes at most half.

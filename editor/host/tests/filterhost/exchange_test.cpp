@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -146,6 +148,45 @@ TEST(ExchangeBuffer, FreshOutputCopiesTheSameInputAndResetForgetsContents) {
   EXPECT_EQ(out.Data[0], 3);
 }
 
+// Only an input buffer for the whole image at full size has room for the
+// image's own pixels and can hand its block over to become them.
+TEST(ExchangeBuffer, GivesItsBlockForTheImageOnlyWhenTakenWithRoomForIt) {
+  struct Case {
+    const char* name;
+    bool roomForImage;
+    Rect request;
+    std::int32_t step;
+    bool given;
+  };
+  const Case cases[] = {{"whole image", true, Rect{0, 0, 10, 20}, 1, true},
+                        {"beyond the image, clipped to it", true, Rect{-4, -4, 30, 30}, 1, true},
+                        {"part of the image", true, Rect{0, 0, 9, 20}, 1, false},
+                        {"sampled", true, Rect{0, 0, 10, 20}, 2, false},
+                        {"no room asked for", false, Rect{0, 0, 10, 20}, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap32 image = Gradient(20, 10);
+    TExchangeBuffer buffer(c.roomForImage);
+    buffer.Prepare(c.request, 0, 2, c.step, View(image));
+    const std::uint8_t* start = buffer.Start();
+    std::shared_ptr<TPixelBlock> block = buffer.GiveBlock(image.ByteSize());
+    ASSERT_EQ(block != nullptr, c.given);
+    if (!block) {
+      EXPECT_EQ(buffer.Start(), start);
+      continue;
+    }
+    EXPECT_EQ(static_cast<const void*>(block->Data), static_cast<const void*>(start));
+    EXPECT_EQ(buffer.Start(), nullptr);
+    // The block serves as the image's pixels, and the buffer takes a new one.
+    image.AdoptPixels(std::move(block));
+    image.Clear(0x01020304u);
+    EXPECT_EQ(static_cast<const void*>(image.Bits()), static_cast<const void*>(start));
+    buffer.Prepare(c.request, 0, 2, c.step, View(image));
+    EXPECT_NE(buffer.Start(), nullptr);
+    EXPECT_EQ(buffer.Start()[0], 0x02);
+  }
+}
+
 TEST(ExchangeBuffer, RateTwoSamplesEverySecondRowAndColumn) {
   TBitmap32 image = Gradient(100, 100);
   TExchangeBuffer buffer;
@@ -230,6 +271,33 @@ TEST(WriteBack, PartialPlanesTouchOnlyTheirBytes) {
   WriteBackOutput(pending, View(image));
   EXPECT_EQ(image.Pixel(0, 0), 0x1122A044u);
   EXPECT_EQ(image.Pixel(1, 0), 0x1122B044u);
+}
+
+// Output covering the whole image written into new, unset pixels with the
+// former ones apart gives what writing over the former pixels gives, for
+// every layout of the output.
+TEST(WriteBack, IntoNewPixelsTakesTheOtherBytesFromTheFormer) {
+  struct Case {
+    std::int16_t lo, hi;
+  };
+  for (const Case c : {Case{0, 2}, Case{0, 3}, Case{1, 1}, Case{0, 1}, Case{2, 4}}) {
+    SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi));
+    TBitmap32 former = Gradient(29, 7);
+    TExchangeBuffer buffer;
+    const TBufferLayout layout = buffer.Prepare(Rect{0, 0, 7, 29}, c.lo, c.hi, 1, View(former));
+    for (std::size_t k = 0; k < buffer.Size(); ++k) layout.Data[k] = std::uint8_t(k * 7 + 1);
+    const TPendingOutput pending{Rect{-3, -2, 9, 40}, c.lo,           c.hi - c.lo + 1, layout.Data,
+                                 layout.ColumnBytes,  layout.RowBytes};
+    TBitmap32 overFormer = former;
+    overFormer.Unshare();
+    WriteBackOutput(pending, View(overFormer));
+    TBitmap32 fresh(29, 7);
+    fresh.Clear(0xA5A5A5A5u);
+    const TBitmap32& unchanged = former;
+    WriteBackOutput(pending, View(fresh), unchanged.Bits());
+    EXPECT_TRUE(fresh.SamePixels(overFormer));
+    EXPECT_FALSE(fresh.SamePixels(former));
+  }
 }
 
 TEST(CombineMemTest, WeightsTable) {

@@ -351,22 +351,29 @@ TEST_F(FilterHostTest, ACancelledRunSharesTheSourcePixelsAgain) {
   EXPECT_TRUE(Image.SamePixels(Pattern(40, 40)));
 }
 
-// A repeat run, and a run on another image of the same size, take the
-// buffers of the run before: their pages are already in place.
-TEST_F(FilterHostTest, ExchangeBuffersAreKeptBetweenRunsAndImagesOfOneSize) {
+// A run over the whole image needs no fresh memory for its result: the
+// block of its input, no longer read once the run is over, becomes the
+// image's new pixels. A repeat run, and a run on another image of the same
+// size, take the output buffer of the run before: its pages are in place.
+TEST_F(FilterHostTest, TheInputBlockBecomesTheResultAndTheOutputBufferIsKept) {
   UseImage(64, 32);
   Script->TileCount = 1;
   Script->Tiles[0] = Tile(Rect{0, 0, 32, 64}, 3);
+  const TBitmap32 unfiltered = Image;
+  const auto pixelsOf = [](const TBitmap32& b) { return static_cast<const void*>(b.Bits()); };
   ASSERT_TRUE(Run());
-  const void* in = Log->Tiles[0].InData;
   const void* out = Log->Tiles[0].OutData;
+  EXPECT_EQ(pixelsOf(Image), Log->Tiles[0].InData);
+  EXPECT_EQ(Image.Pixel(63, 31), Written(3, 63, 31, unfiltered.Pixel(63, 31)));
+  EXPECT_TRUE(unfiltered.SamePixels(Pattern(64, 32)));
+  const TBitmap32 once = Image;
   ASSERT_TRUE(Run(true));
-  EXPECT_EQ(Log->Tiles[0].InData, in);
   EXPECT_EQ(Log->Tiles[0].OutData, out);
+  EXPECT_EQ(pixelsOf(Image), Log->Tiles[0].InData);
+  EXPECT_NE(pixelsOf(Image), pixelsOf(once));
   Image = TBitmap32(64, 32);
   Image.Clear(Color32(1, 2, 3));
   ASSERT_TRUE(Run(true));
-  EXPECT_EQ(Log->Tiles[0].InData, in);
   EXPECT_EQ(Log->Tiles[0].OutData, out);
   EXPECT_EQ(Image.Pixel(10, 3), Written(3, 10, 3, Color32(1, 2, 3)));
 }

@@ -8,7 +8,7 @@
 namespace {
 
 using PackFn = void (*)(const std::uint32_t*, std::uint8_t*, int);
-using UnpackFn = void (*)(const std::uint8_t*, std::uint32_t*, int);
+using UnpackFn = void (*)(const std::uint8_t*, const std::uint32_t*, std::uint32_t*, int);
 
 struct Implementation {
   const char* name;
@@ -43,13 +43,18 @@ TEST(PixelPacking, EveryImplementationAndLength) {
       }
       std::vector<std::uint8_t> written(std::size_t(count) * 3);
       for (std::size_t k = 0; k < written.size(); ++k) written[k] = std::uint8_t(200 - k);
+      const auto expect = [&](int i) {
+        return (pixels[i] & 0xFF000000u) | (std::uint32_t(written[3 * i]) << 16) |
+               (std::uint32_t(written[3 * i + 1]) << 8) | written[3 * i + 2];
+      };
+      // In place, each pixel keeping its alpha.
       std::vector<std::uint32_t> target(pixels);
-      impl.unpack(written.data(), target.data(), count);
-      for (int i = 0; i < count; ++i) {
-        const std::uint32_t expect = (pixels[i] & 0xFF000000u) | (std::uint32_t(written[3 * i]) << 16) |
-                                     (std::uint32_t(written[3 * i + 1]) << 8) | written[3 * i + 2];
-        EXPECT_EQ(target[i], expect);
-      }
+      impl.unpack(written.data(), target.data(), target.data(), count);
+      for (int i = 0; i < count; ++i) EXPECT_EQ(target[i], expect(i));
+      // Into other pixels, whose former bytes must not show through.
+      std::vector<std::uint32_t> fresh(std::size_t(count), 0x5A5A5A5Au);
+      impl.unpack(written.data(), pixels.data(), fresh.data(), count);
+      for (int i = 0; i < count; ++i) EXPECT_EQ(fresh[i], expect(i));
     }
   }
 }

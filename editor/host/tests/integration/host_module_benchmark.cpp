@@ -18,6 +18,7 @@
 #include "ImportRedirect.h"
 #include "ModalScript.h"
 #include "PSFilterHost.h"
+#include "PixelPool.h"
 #include "precise_clock.h"
 #include "program_folder.h"
 
@@ -33,9 +34,17 @@ double Median(std::vector<double> v) {
 DWORD gPausedMilliseconds = 0;
 void WINAPI CountedPause(DWORD milliseconds) { gPausedMilliseconds += milliseconds; }
 
+// Memory a stretch of a run touched: the working set's growth and the large
+// blocks the pixel pool handed out for it.
+struct TMemoryUse {
+  std::size_t Grown = 0;
+  pixelpool::Counts Handed;
+};
+
 struct TRunTimes {
   double Whole = 0;        // Execute
   double FromRequest = 0;  // the module's first request for the image to the end of Execute
+  TMemoryUse BeforeRequest, FromRequestOn;
 };
 
 std::size_t PeakWorkingSet() {
@@ -50,6 +59,31 @@ std::size_t WorkingSet() {
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
   return counters.WorkingSetSize;
+}
+
+struct TMemoryMark {
+  std::size_t WorkingSet = 0;
+  pixelpool::Counts Handed;
+};
+
+TMemoryMark MemoryNow() { return {WorkingSet(), pixelpool::Handed()}; }
+
+TMemoryUse Between(const TMemoryMark& from, const TMemoryMark& to) {
+  TMemoryUse use;
+  use.Grown = to.WorkingSet > from.WorkingSet ? to.WorkingSet - from.WorkingSet : 0;
+  use.Handed.FreshBlocks = to.Handed.FreshBlocks - from.Handed.FreshBlocks;
+  use.Handed.FreshBytes = to.Handed.FreshBytes - from.Handed.FreshBytes;
+  use.Handed.ReusedBlocks = to.Handed.ReusedBlocks - from.Handed.ReusedBlocks;
+  use.Handed.ReusedBytes = to.Handed.ReusedBytes - from.Handed.ReusedBytes;
+  return use;
+}
+
+void PrintMemoryUse(const char* what, const TMemoryUse& use, double imageBytes) {
+  std::printf(
+      "  %s: working set +%.2f x the image's bytes; large blocks afresh %llu (%.2f x), from the pool %llu (%.2f x)\n",
+      what, double(use.Grown) / imageBytes, static_cast<unsigned long long>(use.Handed.FreshBlocks),
+      double(use.Handed.FreshBytes) / imageBytes, static_cast<unsigned long long>(use.Handed.ReusedBlocks),
+      double(use.Handed.ReusedBytes) / imageBytes);
 }
 
 }  // namespace
@@ -75,13 +109,17 @@ int main() {
   TPSFilterHost host;
   host.SetParentWindow(parent);
   double requested = 0;
+  TMemoryMark atRequest;
   // The filtering pass's request for the whole image at full size; the
   // dialog's preview passes before it ask for scaled parts.
   host.OnAdvanceState = [&](TPSFilterHost* h) {
     const FilterRecord& r = h->Record();
     const bool whole = r.inRect.top == 0 && r.inRect.left == 0 && r.inRect.bottom == kHeight &&
                        r.inRect.right == kWidth && r.inputRate <= 0x10000;
-    if (requested == 0 && whole) requested = Seconds();
+    if (requested == 0 && whole) {
+      atRequest = MemoryNow();
+      requested = Seconds();
+    }
   };
 
   // One run as the editor makes it; false when the module could not be run.
@@ -93,12 +131,16 @@ int main() {
       return false;
     host.ExecuteLastFilter = repeat;
     requested = 0;
+    const TMemoryMark atStart = MemoryNow();
     const double start = Seconds();
     const bool completed = host.Execute();
     const double end = Seconds();
+    const TMemoryMark atEnd = MemoryNow();
     host.UnloadPlugin();
     times.Whole = end - start;
     times.FromRequest = end - requested;
+    times.BeforeRequest = Between(atStart, atRequest);
+    times.FromRequestOn = Between(atRequest, atEnd);
     return completed && requested != 0;
   };
   const auto copyTime = [&] {
@@ -120,9 +162,9 @@ int main() {
   }
   const double firstCopy = copyTime();
   std::vector<double> copies, whole, fromRequest;
+  TRunTimes t;
   for (int i = 0; i < kRepeats; ++i) {
     copies.push_back(copyTime());
-    TRunTimes t;
     if (!run(true, t)) {
       std::printf("a repeat run did not complete\n");
       return 1;
@@ -144,6 +186,10 @@ int main() {
               (first.Whole - first.FromRequest) * 1e3);
   std::printf("peak working set over the first run, above the image and its copies: %.2f x the image's bytes\n",
               double(peak - before) / bytes);
+  std::printf("memory each stretch touched:\n");
+  PrintMemoryUse("first run, the dialog and its preview", first.BeforeRequest, bytes);
+  PrintMemoryUse("first run, from the request to the end", first.FromRequestOn, bytes);
+  PrintMemoryUse("last repeat run, from the request to the end", t.FromRequestOn, bytes);
   DestroyWindow(parent);
   return 0;
 }
