@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cwctype>
 #include <memory>
 #include <span>
 #include <stdexcept>
 
 #include "Application.h"
+#include "BgrRows.h"
 #include "ImageHeader.h"
 #include "ImageLimits.h"
 #include "OwnedHandles.h"
@@ -158,36 +160,56 @@ void OpenImageBytes(const std::vector<std::uint8_t>& bytes, const std::wstring& 
   OpenFirstFrame(hr, image, name, budget);
 }
 
+// Rows handed to or taken from a codec per call: a band this size keeps the
+// calls few and needs no second full-size copy of the picture.
+constexpr UINT kBandBytes = 4u << 20;
+
+UINT BandRows(UINT stride) { return std::max(1u, kBandBytes / stride); }
+
 // Decodes `source` straight into the bitmap's own pixels, a band of rows at
-// a time, so that no converter holds a second full-size copy.
-void DecodeInto(IWICBitmapSource* source, TBitmap32& out, const std::wstring& path, const ImageHeader& header) {
+// a time. A source of 3-byte pixels (most photos) is read as it is and
+// widened here: the codecs' own converter takes many times as long.
+void DecodeInto(IWICBitmapSource* source, bool bgr, TBitmap32& out, const std::wstring& path,
+                const ImageHeader& header) {
   UINT w = 0, h = 0;
   Check(source->GetSize(&w, &h), L"Cannot read the size of", path);
+  const UINT stride = bgr ? w * 3 : w * 4;
+  const UINT band = BandRows(std::max(1u, stride));
+  std::vector<BYTE> bgrRows;
   try {
     out.SetSize(int(w), int(h));
+    if (bgr) bgrRows.resize(std::size_t(stride) * std::min(band, h));
   } catch (const std::bad_alloc&) {
     CannotOpen(path, NoMemoryFor(w, h));
   }
   if (out.Empty()) return;
-  constexpr UINT kBandBytes = 4u << 20;
-  const UINT stride = w * 4;
-  const UINT band = std::max(1u, kBandBytes / stride);
+  TColor32* const pixels = out.Bits();
   for (UINT y = 0; y < h; y += band) {
-    const WICRect rows = {0, INT(y), INT(w), INT(std::min(band, h - y))};
+    const UINT count = std::min(band, h - y);
+    TColor32* const first = pixels + std::size_t(y) * w;
+    const WICRect rows = {0, INT(y), INT(w), INT(count)};
     const HRESULT hr =
-        source->CopyPixels(&rows, stride, stride * UINT(rows.Height), reinterpret_cast<BYTE*>(out.ScanLine(int(y))));
+        source->CopyPixels(&rows, stride, stride * count, bgr ? bgrRows.data() : reinterpret_cast<BYTE*>(first));
     if (hr == E_OUTOFMEMORY) CannotOpen(path, NoMemoryFor(w, h));
     if (FAILED(hr)) CannotOpen(path, DecodeFailure(hr, header));
+    if (bgr)
+      for (UINT r = 0; r < count; ++r)
+        ExpandBgrRow(bgrRows.data() + std::size_t(r) * stride, first + std::size_t(r) * w, w);
   }
   out.Changed();
 }
 
 TBitmap32 DecodeFrame(TOpenedImage& image, const std::wstring& name) {
+  TBitmap32 out;
+  WICPixelFormatGUID format{};
+  if (SUCCEEDED(image.frame->GetPixelFormat(&format)) && IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
+    DecodeInto(image.frame.get(), true, out, name, image.header);
+    return out;
+  }
   ComPtr<IWICBitmapSource> bgra;
   const HRESULT hr = WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, image.frame.get(), bgra.put());
   if (FAILED(hr)) CannotOpen(name, DecodeFailure(hr, image.header));
-  TBitmap32 out;
-  DecodeInto(bgra.get(), out, name, image.header);
+  DecodeInto(bgra.get(), false, out, name, image.header);
   return out;
 }
 
@@ -225,36 +247,60 @@ bool AnyTransparency(const TBitmap32& image) {
   return std::any_of(p, p + n, [](TColor32 c) { return AlphaComponent(c) != 0xFF; });
 }
 
-// Pixels as an encoder takes them: the bitmap's own 32-bit rows where the
-// alpha is kept, else 24-bit blue-green-red rows padded to four bytes.
+// Rows as the encoder takes them: the bitmap's own 32-bit pixels where the
+// alpha is kept, else 3-byte blue-green-red pixels.
 struct EncoderRows {
-  WICPixelFormatGUID format;
-  UINT stride;
-  std::vector<BYTE> packed;  // the 24-bit rows; empty for the bitmap's own
-  BYTE* data;
-  UINT size;
-};
-
-EncoderRows RowsFor(const TBitmap32& image, bool keepAlpha) {
-  const UINT w = UINT(image.Width()), h = UINT(image.Height());
-  if (keepAlpha) {
-    auto* bits = reinterpret_cast<BYTE*>(const_cast<TColor32*>(image.Bits()));
-    return {GUID_WICPixelFormat32bppBGRA, w * 4, {}, bits, UINT(image.ByteSize())};
-  }
-  EncoderRows rows{GUID_WICPixelFormat24bppBGR, (w * 3 + 3) & ~3u, {}, nullptr, 0};
-  rows.packed.resize(std::size_t(rows.stride) * h);
-  for (UINT y = 0; y < h; ++y) {
-    const TColor32* in = image.ScanLine(int(y));
-    BYTE* out = rows.packed.data() + std::size_t(y) * rows.stride;
-    for (UINT x = 0; x < w; ++x) {
-      out[x * 3] = BlueComponent(in[x]);
-      out[x * 3 + 1] = GreenComponent(in[x]);
-      out[x * 3 + 2] = RedComponent(in[x]);
+  const TBitmap32& image;
+  bool keepAlpha;
+  WICPixelFormatGUID Format() const { return keepAlpha ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR; }
+  UINT Stride() const { return UINT(image.Width()) * (keepAlpha ? 4 : 3); }
+  // Rows [first, first + count) into `out`, `stride` bytes apart.
+  void Copy(UINT first, UINT count, BYTE* out, UINT stride) const {
+    const std::size_t width = std::size_t(image.Width());
+    for (UINT r = 0; r < count; ++r, out += stride) {
+      const TColor32* in = image.ScanLine(int(first + r));
+      if (keepAlpha)
+        std::memcpy(out, in, width * 4);
+      else
+        PackBgrRow(in, out, width);
     }
   }
-  rows.data = rows.packed.data();
-  rows.size = UINT(rows.packed.size());
-  return rows;
+};
+
+// Writes the rows a band at a time: encoders take them as they come, and a
+// band needs no full-size copy of the picture (fresh memory costs more to
+// touch than the packing itself).
+void WriteBands(IWICBitmapFrameEncode* frame, const EncoderRows& rows, const std::wstring& shownPath) {
+  const UINT h = UINT(rows.image.Height()), stride = rows.Stride(), band = BandRows(stride);
+  std::vector<BYTE> bytes(std::size_t(stride) * std::min(band, h));
+  for (UINT y = 0; y < h; y += band) {
+    const UINT count = std::min(band, h - y);
+    rows.Copy(y, count, bytes.data(), stride);
+    Check(frame->WritePixels(count, stride, stride * count, bytes.data()), L"Cannot write", shownPath);
+  }
+}
+
+// For an encoder that asked for pixels of its own kind: the whole picture in
+// ours, converted by the codecs.
+void WriteConverted(IWICImagingFactory* factory, IWICBitmapFrameEncode* frame, const WICPixelFormatGUID& format,
+                    const EncoderRows& rows, const std::wstring& shownPath) {
+  const UINT w = UINT(rows.image.Width()), h = UINT(rows.image.Height());
+  ComPtr<IWICBitmap> bitmap;
+  Check(factory->CreateBitmap(w, h, rows.Format(), WICBitmapCacheOnLoad, bitmap.put()), L"Cannot prepare the image for",
+        shownPath);
+  {
+    const WICRect all = {0, 0, INT(w), INT(h)};
+    ComPtr<IWICBitmapLock> lock;
+    Check(bitmap->Lock(&all, WICBitmapLockWrite, lock.put()), L"Cannot prepare the image for", shownPath);
+    UINT stride = 0, size = 0;
+    BYTE* data = nullptr;
+    Check(lock->GetStride(&stride), L"Cannot prepare the image for", shownPath);
+    Check(lock->GetDataPointer(&size, &data), L"Cannot prepare the image for", shownPath);
+    rows.Copy(0, h, data, stride);
+  }
+  ComPtr<IWICBitmapSource> converted;
+  Check(WICConvertBitmapSource(format, bitmap.get(), converted.put()), L"Cannot write", shownPath);
+  Check(frame->WriteSource(converted.get(), nullptr), L"Cannot write", shownPath);
 }
 
 // PNG and TIFF keep an alpha channel when the image has one to keep; BMP and
@@ -263,8 +309,7 @@ void EncodeTo(IWICImagingFactory* factory, IStream* stream, const std::wstring& 
               const TBitmap32& image, int jpegQuality) {
   const bool alphaFormat =
       IsEqualGUID(container, GUID_ContainerFormatPng) || IsEqualGUID(container, GUID_ContainerFormatTiff);
-  EncoderRows rows = RowsFor(image, alphaFormat && AnyTransparency(image));
-  const UINT w = UINT(image.Width()), h = UINT(image.Height());
+  const EncoderRows rows{image, alphaFormat && AnyTransparency(image)};
 
   ComPtr<IWICBitmapEncoder> encoder;
   Check(factory->CreateEncoder(container, nullptr, encoder.put()), L"Cannot write", shownPath);
@@ -274,20 +319,13 @@ void EncodeTo(IWICImagingFactory* factory, IStream* stream, const std::wstring& 
   Check(encoder->CreateNewFrame(frame.put(), options.put()), L"Cannot write", shownPath);
   if (IsEqualGUID(container, GUID_ContainerFormatJpeg)) SetJpegQuality(options.get(), jpegQuality, shownPath);
   Check(frame->Initialize(options.get()), L"Cannot write", shownPath);
-  Check(frame->SetSize(w, h), L"Cannot write", shownPath);
-  WICPixelFormatGUID format = rows.format;
+  Check(frame->SetSize(UINT(image.Width()), UINT(image.Height())), L"Cannot write", shownPath);
+  WICPixelFormatGUID format = rows.Format();
   Check(frame->SetPixelFormat(&format), L"Cannot write", shownPath);
-  if (IsEqualGUID(format, rows.format)) {
-    Check(frame->WritePixels(h, rows.stride, rows.size, rows.data), L"Cannot write", shownPath);
-  } else {
-    // The encoder asked for pixels of its own kind.
-    ComPtr<IWICBitmap> bitmap;
-    Check(factory->CreateBitmapFromMemory(w, h, rows.format, rows.stride, rows.size, rows.data, bitmap.put()),
-          L"Cannot prepare the image for", shownPath);
-    ComPtr<IWICBitmapSource> converted;
-    Check(WICConvertBitmapSource(format, bitmap.get(), converted.put()), L"Cannot write", shownPath);
-    Check(frame->WriteSource(converted.get(), nullptr), L"Cannot write", shownPath);
-  }
+  if (IsEqualGUID(format, rows.Format()))
+    WriteBands(frame.get(), rows, shownPath);
+  else
+    WriteConverted(factory, frame.get(), format, rows, shownPath);
   Check(frame->Commit(), L"Cannot write", shownPath);
   Check(encoder->Commit(), L"Cannot write", shownPath);
 }
@@ -355,7 +393,7 @@ TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fu
   ComPtr<IWICBitmapSource> bgra;
   Check(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, scaler.get(), bgra.put()), L"Cannot convert", path);
   TBitmap32 out;
-  DecodeInto(bgra.get(), out, path, image.header);
+  DecodeInto(bgra.get(), false, out, path, image.header);
   return out;
 }
 

@@ -7,25 +7,42 @@
 #include "EditorFixture.h"
 #include "FileDialogs.h"
 #include "ImageFiles.h"
+#include "OwnedHandles.h"
 #include "UserSettings.h"
 
 namespace {
+// The first frame of an image file as the system's codecs decode it.
+struct CodecFrame {
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  explicit CodecFrame(const std::wstring& path) {
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(factory.put()))) &&
+        SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                     WICDecodeMetadataCacheOnDemand, decoder.put())))
+      decoder->GetFrame(0, frame.put());
+  }
+};
+
 GUID SavedPixelFormat(const std::wstring& path) {
-  IWICImagingFactory* factory = nullptr;
-  CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                   reinterpret_cast<void**>(&factory));
-  IWICBitmapDecoder* decoder = nullptr;
-  IWICBitmapFrameDecode* frame = nullptr;
+  const CodecFrame file(path);
   GUID format = GUID_NULL;
-  if (factory &&
-      SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand,
-                                                   &decoder)) &&
-      SUCCEEDED(decoder->GetFrame(0, &frame)))
-    frame->GetPixelFormat(&format);
-  if (frame) frame->Release();
-  if (decoder) decoder->Release();
-  if (factory) factory->Release();
+  if (file.frame) file.frame->GetPixelFormat(&format);
   return format;
+}
+
+// The frame converted to 32-bit pixels by the codecs themselves, in one piece.
+TBitmap32 CodecsOwnPixels(const std::wstring& path) {
+  const CodecFrame file(path);
+  ComPtr<IWICBitmapSource> bgra;
+  UINT w = 0, h = 0;
+  if (!file.frame || FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, file.frame.get(), bgra.put())) ||
+      FAILED(bgra->GetSize(&w, &h)))
+    return {};
+  TBitmap32 pixels{int(w), int(h)};
+  if (FAILED(bgra->CopyPixels(nullptr, w * 4, w * h * 4, reinterpret_cast<BYTE*>(pixels.Bits())))) return {};
+  return pixels;
 }
 
 bool Is24Bit(const GUID& f) {
@@ -87,6 +104,43 @@ INSTANTIATE_TEST_SUITE_P(All, WicRoundTrip,
                                            RoundTrip{"jpeg_upper", L"RT.JPEG", 24, false},
                                            RoundTrip{"png_upper", L"RT.PNG", 0, true},
                                            RoundTrip{"tiff", L"rt.tiff", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Saving hands the encoder a band of rows at a time, and opening reads most
+// photos in the codecs' own 3-byte pixels and widens them itself, also a band
+// at a time. A lossless file must give the picture back, and what opening
+// shows must be exactly the codecs' own conversion, from memory alike.
+struct OpeningCase {
+  const char* name;
+  const wchar_t* file;
+  bool transparent;
+  bool lossless;
+};
+class OpenedPixels : public EditorTest, public ::testing::WithParamInterface<OpeningCase> {};
+TEST_P(OpenedPixels, AreTheCodecsOwnConversionBitForBit) {
+  constexpr int kWidth = 1001, kHeight = 1500;  // odd rows, more than one band
+  TBitmap32 picture(kWidth, kHeight);
+  std::uint32_t noise = 12345;
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    picture.Bits()[i] = (noise >> 8) | (GetParam().transparent ? (noise << 24) : 0xFF000000u);
+  }
+  const std::wstring path = PathOf(GetParam().file);
+  app::WriteImageFile(path, picture, app::kDefaultJpegQuality);
+  const TBitmap32 expected = CodecsOwnPixels(path);
+  ASSERT_EQ(expected.Width(), kWidth);
+  ASSERT_EQ(expected.Height(), kHeight);
+  if (GetParam().lossless) EXPECT_TRUE(expected.SamePixels(picture));
+  EXPECT_TRUE(app::ReadImageFile(path).SamePixels(expected));
+  const std::string bytes = FileBytes(path);
+  EXPECT_TRUE(app::ReadImageBytes({bytes.begin(), bytes.end()}, L"copied").SamePixels(expected));
+}
+INSTANTIATE_TEST_SUITE_P(All, OpenedPixels,
+                         ::testing::Values(OpeningCase{"jpg", L"open.jpg", false},
+                                           OpeningCase{"bmp", L"open.bmp", false},
+                                           OpeningCase{"png", L"open.png", false},
+                                           OpeningCase{"tif", L"open.tif", false},
+                                           OpeningCase{"png_alpha", L"alpha.png", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, UnknownExtensionIsRefusedWithAMessage) {
