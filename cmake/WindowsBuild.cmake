@@ -36,6 +36,13 @@ function(add_wine_test target)
   qv_windows_test_properties(${target}${QV_TEST_SUFFIX})
 endfunction()
 
+# add_named_wine_test(name target [args...]): the same under a name of its
+# own, for a part of a test program that needs a time budget of its own.
+function(add_named_wine_test name target)
+  add_test(NAME ${name}${QV_TEST_SUFFIX} COMMAND ${target} ${ARGN})
+  qv_windows_test_properties(${name}${QV_TEST_SUFFIX})
+endfunction()
+
 # add_windows_script_test(name script args...): a shell test that drives
 # Windows programs from outside (xdotool, makensis, Wine) with the Wine
 # variables of its tree's flavour.

@@ -21,6 +21,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppTexts.h"
@@ -30,6 +31,7 @@
 #include "MainUnit.h"
 #include "OwnedHandles.h"
 #include "PixelPool.h"
+#include "RunTrace.h"
 #include "UndoUnit.h"
 
 namespace {
@@ -60,6 +62,20 @@ PROCESS_MEMORY_COUNTERS Memory() {
   counters.cb = sizeof(counters);
   GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
   return counters;
+}
+
+std::vector<std::pair<const char*, Clock::time_point>> gMarks;
+void Mark(const char* phase) { gMarks.emplace_back(phase, Clock::now()); }
+
+// Milliseconds the marked run spent in the progress window's phases.
+double ProgressWindowTime(Clock::time_point end) {
+  double total = 0;
+  for (std::size_t i = 0; i < gMarks.size(); ++i) {
+    if (std::strncmp(gMarks[i].first, "progress window", 15) != 0) continue;
+    const Clock::time_point next = i + 1 < gMarks.size() ? gMarks[i + 1].second : end;
+    total += std::chrono::duration<double, std::milli>(next - gMarks[i].second).count();
+  }
+  return total;
 }
 
 int PeakOfOpening(TMainForm& form, const std::wstring& small, const std::wstring& big) {
@@ -198,11 +214,22 @@ int main(int argc, char** argv) {
   // (no copy, no allocation of the editor's); what the editor's share
   // allocates is counted here.
   const pixelpool::Counts handedBefore = pixelpool::Handed();
+  // The progress window's own phases (its showing, hiding and staying up),
+  // which belong to the progress display, are taken from the marks.
+  double bestWithout = 0, itsProgress = 0;
   const double run = Best(5, [&] {
+    gMarks.clear();
+    runtrace::SetSink(&Mark);
     const auto start = Clock::now();
     form.RunFilter(index, false);
     Pump();  // until the view has painted
     const double t = Milliseconds(start);
+    runtrace::SetSink(nullptr);
+    const double progress = ProgressWindowTime(Clock::now());
+    if (bestWithout == 0 || t - progress < bestWithout) {
+      bestWithout = t - progress;
+      itsProgress = progress;
+    }
     child->UndoStep();  // the next push reuses the slot, as after an undo
     Pump();
     return t;
@@ -218,6 +245,7 @@ int main(int argc, char** argv) {
   });
   std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.4f\nfilter_run_share %.2f\nredraw %.2f\n", copy, freshCopy,
               push, run, redraw);
+  std::printf("share_without_progress_window %.2f\nshare_progress_window %.2f\n", bestWithout, itsProgress);
   // Per run (each of the five also repaints the view after its undo step).
   std::printf("share_fresh_blocks %.1f\nshare_fresh_bytes %.0f\nshare_reused_blocks %.1f\n",
               double(handedAfter.FreshBlocks - handedBefore.FreshBlocks) / 5,

@@ -7,15 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <windows.h>
-#include <psapi.h>
 
 #include "AllocationLimit.h"
 #include "Application.h"
@@ -24,6 +20,8 @@
 #include "EditorFixture.h"
 #include "ImageView.h"
 #include "LanczosResampler.h"
+#include "OwnedHandles.h"
+#include "ProcessUsage.h"
 #include "QVDialogIds.h"
 #include "RunCounters.h"
 #include "WindowFacts.h"
@@ -623,12 +621,62 @@ TEST_F(FilterMenuTest, ColourRequestsUseTheSystemColourDialog) {
   EXPECT_EQ(info.colorComponents[0], 55);
 }
 
+// The zoom row under the preview: "+", the closed zoom list, "-".
+struct ZoomRow {
+  RECT plus{}, list{}, minus{};
+  // Pixels of the list's selection field left beside its widest entry.
+  int spareBesideText = -1;
+};
+
+int SpareBesideWidestEntry(HWND list) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetComboBoxInfo(list, &info)) return -1;
+  const WindowDc dc(list);
+  const SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  const int entries = int(SendMessageW(list, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < entries; ++i) {
+    wchar_t text[32]{};
+    if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) >= LRESULT(std::size(text))) return -1;
+    const int length = int(SendMessageW(list, CB_GETLBTEXT, i, LPARAM(text)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), text, length, &size);
+    widest = std::max(widest, int(size.cx));
+  }
+  return int(info.rcItem.right - info.rcItem.left) - widest;
+}
+
+ZoomRow ZoomRowOf(HWND dialog) {
+  ZoomRow row;
+  row.plus = PlaceIn(dialog, GetDlgItem(dialog, 2074));
+  row.list = PlaceIn(dialog, GetDlgItem(dialog, 2076));
+  row.minus = PlaceIn(dialog, GetDlgItem(dialog, 2075));
+  row.spareBesideText = SpareBesideWidestEntry(GetDlgItem(dialog, 2076));
+  return row;
+}
+
+// One row: the three side by side without gaps or overlaps, one height,
+// and the widest zoom entry clear of the list's frame and drop-down button
+// by at least a system edge on each side.
+void ExpectTidyZoomRow(const ZoomRow& row) {
+  for (const RECT* r : {&row.list, &row.minus}) {
+    EXPECT_EQ(r->top, row.plus.top);
+    EXPECT_EQ(r->bottom, row.plus.bottom);
+  }
+  EXPECT_GT(row.plus.bottom, row.plus.top);
+  EXPECT_EQ(row.plus.right, row.list.left);
+  EXPECT_EQ(row.list.right, row.minus.left);
+  EXPECT_GE(row.spareBesideText, 2 * GetSystemMetrics(SM_CXEDGE));
+}
+
 // What a user meets of the module's dialog.
 struct DialogFacts {
   RECT area{};
   std::string zoom;
   bool frameShown = true;
   int wrongPreview = -1;
+  ZoomRow zoomRow;
 };
 
 DialogFacts FactsOf(HWND dialog, const TBitmap32& image) {
@@ -637,6 +685,7 @@ DialogFacts FactsOf(HWND dialog, const TBitmap32& image) {
   f.area = PlaceIn(dialog, GetDlgItem(dialog, 101));
   f.zoom = TextOf(GetDlgItem(dialog, 2076));
   f.frameShown = IsWindowVisible(GetDlgItem(dialog, 497)) != 0;
+  f.zoomRow = ZoomRowOf(dialog);
   return f;
 }
 
@@ -675,6 +724,12 @@ TEST_F(FilterMenuTest, LastFilterAfterCancelOpensTheSameDialogAsTheFirstOpening)
   EXPECT_EQ(again.zoom, first.zoom);
   EXPECT_FALSE(first.frameShown);
   EXPECT_FALSE(again.frameShown);
+  for (const DialogFacts* facts : {&first, &again}) {
+    SCOPED_TRACE(facts == &first ? "first opening" : "after Cancel");
+    ExpectTidyZoomRow(facts->zoomRow);
+  }
+  for (auto side : {&ZoomRow::plus, &ZoomRow::list, &ZoomRow::minus})
+    EXPECT_TRUE(EqualRect(&(first.zoomRow.*side), &(again.zoomRow.*side)));
 }
 
 // A preview pass works on the host's buffers only: neither a scaled one nor
@@ -705,38 +760,17 @@ TEST_F(FilterMenuTest, PreviewPassesNeverReachTheDocument) {
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
 }
 
-namespace {
-
-// What the process holds of the system's objects and memory.
-struct ProcessUsage {
-  DWORD gdiObjects = 0, userObjects = 0;
-  std::size_t privateBytes = 0;
-};
-
-// Far below the background picture's 220 kB as the module loads it.
-constexpr std::size_t kAllowedBytesPerOpening = 48 * 1024;
-
-ProcessUsage UsageNow() {
-  ProcessUsage u;
-  u.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  u.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-  // The commit charge of the process: its private bytes.
-  PROCESS_MEMORY_COUNTERS counters{};
-  counters.cb = sizeof counters;
-  if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) u.privateBytes = counters.PagefileUsage;
-  return u;
-}
-
-}  // namespace
+// A lost preview-sized picture is about 500 kB, the background 220 kB, the
+// block the module's C++ runtime sets aside at every load 73 kB (19 kB in the
+// 32-bit build); the history's copies of the tiny image and the system's
+// bookkeeping stay far below this.
+constexpr std::size_t kAllowedBytesPerOpening = 16 * 1024;
 
 // The dialog's pictures (its background alone is 621 x 360 pixels), brushes,
 // windows and the module itself are released by every opening, whichever
 // way it ends. The image is tiny, so that the history's copies of it (Cancel
 // adds one too) do not count.
 TEST_F(FilterMenuTest, OpeningsOfTheDialogLeaveNothingBehind) {
-  // Under user-mode emulation the process's counts include the emulator's own
-  // memory, which grows with the code it has translated.
-  if (std::getenv("QV_UNDER_EMULATION")) GTEST_SKIP() << "memory counts include the emulator's";
   StartWith({L"Install"});
   TChildForm* child = Open(MakeImage(L"openings.png", 16, 12));
   ASSERT_TRUE(child);
@@ -754,16 +788,15 @@ TEST_F(FilterMenuTest, OpeningsOfTheDialogLeaveNothingBehind) {
   // classes, the system's caches).
   for (WPARAM answer : {VK_ESCAPE, VK_RETURN, VK_ESCAPE, VK_RETURN}) open(answer);
   const ProcessUsage settled = UsageNow();
-  // Twenty of each: a lost background per opening would show many times
-  // over, and the 32-bit build, emulated on some machines, stays in time.
-  constexpr int kOpenings = 20;
+  constexpr int kOpenings = 50;
   for (int i = 0; i < kOpenings; ++i) open(VK_ESCAPE);
   for (int i = 0; i < kOpenings; ++i) open(VK_RETURN);
   const ProcessUsage after = UsageNow();
+  ASSERT_GT(settled.gdiObjects, 0);
+  ASSERT_GT(settled.userObjects, 0);
   EXPECT_LE(after.gdiObjects, settled.gdiObjects);
   EXPECT_LE(after.userObjects, settled.userObjects);
-  // The system's own bookkeeping of the windows stays well below one lost
-  // copy of the background picture every few openings.
   ASSERT_GT(settled.privateBytes, 0u);
-  EXPECT_LT(after.privateBytes, settled.privateBytes + 2 * kOpenings * kAllowedBytesPerOpening);
+  EXPECT_LT(after.privateBytes, settled.privateBytes + 2 * kOpenings * kAllowedBytesPerOpening)
+      << "grew by " << (after.privateBytes - settled.privateBytes) / 1024 << " kB";
 }
