@@ -62,6 +62,16 @@ void WINAPI MeasuredPause(DWORD milliseconds) {
   gSleptPause += Seconds() - start;
 }
 
+// A pause that waits for input, as the module makes it: the real wait,
+// which lets the system handle what comes in meanwhile, timed the same way.
+DWORD WINAPI MeasuredInputWait(DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds, DWORD mask) {
+  gAskedPause += milliseconds;
+  const double start = Seconds();
+  const DWORD result = MsgWaitForMultipleObjects(count, handles, all, milliseconds, mask);
+  gSleptPause += Seconds() - start;
+  return result;
+}
+
 std::vector<std::pair<const char*, double>> gTrace;
 void Record(const char* phase) { gTrace.emplace_back(phase, Seconds()); }
 
@@ -115,7 +125,10 @@ class TBench {
     // loading and unloading of the module around each run.
     const std::string module = ProgramFolder() + "qv-rivelstrandfree.8bf";
     FModule = LoadLibraryA(module.c_str());
-    FReady = FIndex >= 0 && FModule && RedirectPauses(FModule, &MeasuredPause);
+    FReady = FIndex >= 0 && FModule &&
+             RedirectImport(FModule, "kernel32.dll", "Sleep", reinterpret_cast<const void*>(&MeasuredPause)) &&
+             RedirectImport(FModule, "user32.dll", "MsgWaitForMultipleObjects",
+                            reinterpret_cast<const void*>(&MeasuredInputWait));
   }
   ~TBench() {
     if (FModule) FreeLibrary(FModule);
