@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwctype>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -166,6 +167,14 @@ constexpr UINT kBandBytes = 4u << 20;
 
 UINT BandRows(UINT stride) { return std::max(1u, kBandBytes / stride); }
 
+// A band's bytes from the pixel pool, whose pages stay in place from file to
+// file: the heap maps a block this size afresh every time.
+struct TBandBytes {
+  std::shared_ptr<TPixelBlock> block;
+  explicit TBandBytes(std::size_t size) : block(NewPixelBlock((size + 3) / 4)) {}
+  BYTE* Data() const { return reinterpret_cast<BYTE*>(block->Data); }
+};
+
 // Decodes `source` straight into the bitmap's own pixels, a band of rows at
 // a time. A source of 3-byte pixels (most photos) is read as it is and
 // widened here: the codecs' own converter takes many times as long.
@@ -175,10 +184,10 @@ void DecodeInto(IWICBitmapSource* source, bool bgr, TBitmap32& out, const std::w
   Check(source->GetSize(&w, &h), L"Cannot read the size of", path);
   const UINT stride = bgr ? w * 3 : w * 4;
   const UINT band = BandRows(std::max(1u, stride));
-  std::vector<BYTE> bgrRows;
+  std::optional<TBandBytes> bgrRows;
   try {
     out.SetSize(int(w), int(h));
-    if (bgr) bgrRows.resize(std::size_t(stride) * std::min(band, h));
+    if (bgr && !out.Empty()) bgrRows.emplace(std::size_t(stride) * std::min(band, h));
   } catch (const std::bad_alloc&) {
     CannotOpen(path, NoMemoryFor(w, h));
   }
@@ -189,12 +198,12 @@ void DecodeInto(IWICBitmapSource* source, bool bgr, TBitmap32& out, const std::w
     TColor32* const first = pixels + std::size_t(y) * w;
     const WICRect rows = {0, INT(y), INT(w), INT(count)};
     const HRESULT hr =
-        source->CopyPixels(&rows, stride, stride * count, bgr ? bgrRows.data() : reinterpret_cast<BYTE*>(first));
+        source->CopyPixels(&rows, stride, stride * count, bgr ? bgrRows->Data() : reinterpret_cast<BYTE*>(first));
     if (hr == E_OUTOFMEMORY) CannotOpen(path, NoMemoryFor(w, h));
     if (FAILED(hr)) CannotOpen(path, DecodeFailure(hr, header));
     if (bgr)
       for (UINT r = 0; r < count; ++r)
-        ExpandBgrRow(bgrRows.data() + std::size_t(r) * stride, first + std::size_t(r) * w, w);
+        ExpandBgrRow(bgrRows->Data() + std::size_t(r) * stride, first + std::size_t(r) * w, w);
   }
   out.Changed();
 }
@@ -272,11 +281,11 @@ struct EncoderRows {
 // touch than the packing itself).
 void WriteBands(IWICBitmapFrameEncode* frame, const EncoderRows& rows, const std::wstring& shownPath) {
   const UINT h = UINT(rows.image.Height()), stride = rows.Stride(), band = BandRows(stride);
-  std::vector<BYTE> bytes(std::size_t(stride) * std::min(band, h));
+  const TBandBytes bytes(std::size_t(stride) * std::min(band, h));
   for (UINT y = 0; y < h; y += band) {
     const UINT count = std::min(band, h - y);
-    rows.Copy(y, count, bytes.data(), stride);
-    Check(frame->WritePixels(count, stride, stride * count, bytes.data()), L"Cannot write", shownPath);
+    rows.Copy(y, count, bytes.Data(), stride);
+    Check(frame->WritePixels(count, stride, stride * count, bytes.Data()), L"Cannot write", shownPath);
   }
 }
 

@@ -4,6 +4,9 @@
 // writing behind); its imported Sleep is wrapped so that they are counted.
 // Prints one line per measurement: "name milliseconds", and the core count.
 // Usage: editor_batch_benchmark MODULE SOURCE.jpg WORKFOLDER
+//        editor_batch_benchmark --read SOURCE.jpg   (one read, "read_alone ms";
+//        the script runs two of these at once, to tell a limit of one
+//        process, a lock or its page faults, from a lack of cores)
 #include <windows.h>
 #include <objbase.h>
 
@@ -20,6 +23,7 @@
 #include "ImageFiles.h"
 #include "ImportRedirect.h"
 #include "OwnedHandles.h"
+#include "PixelPool.h"
 #include "UserSettings.h"
 
 namespace {
@@ -39,6 +43,14 @@ double Milliseconds(Clock::time_point start) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 3 && std::wstring(argv[1]) == L"--read") {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const auto start = Clock::now();
+    app::ReadImageFile(argv[2]);
+    std::printf("read_alone %.1f\n", Milliseconds(start));
+    CoUninitialize();
+    return 0;
+  }
   if (argc != 4) {
     std::fprintf(stderr, "usage: editor_batch_benchmark MODULE SOURCE.jpg WORKFOLDER\n");
     return 2;
@@ -97,9 +109,11 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   batch::Stop stop = batch::Stop::None;
+  const pixelpool::Counts before = pixelpool::Handed();
   const auto start = Clock::now();
   const std::vector<batch::FileResult> results = run.Run(files, {}, stop);
   const double batchTime = Milliseconds(start);
+  const pixelpool::Counts after = pixelpool::Handed();
   const int code = batch::ExitCode(results);
 
   SYSTEM_INFO system;
@@ -112,6 +126,9 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("two_reads_at_once %.1f\n", twoReads);
   std::printf("pauses %llu\n", static_cast<unsigned long long>(gPausedMs));
   std::printf("batch %.1f\n", batchTime);
+  // Blocks taken afresh have pages still to be touched, at a cost here.
+  std::printf("fresh_mb %.0f\n", double(after.FreshBytes - before.FreshBytes) / 1e6);
+  std::printf("reused_mb %.0f\n", double(after.ReusedBytes - before.ReusedBytes) / 1e6);
   std::printf("all_done %d\n", code == 0 ? 1 : 0);
   for (const std::wstring& f : files) DeleteFileW(f.c_str());
   for (const batch::FileResult& r : results) DeleteFileW(r.output.c_str());

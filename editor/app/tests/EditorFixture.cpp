@@ -80,7 +80,17 @@ std::wstring EditorTest::MakeImage(const std::wstring& name, int w, int h) {
 
 void EditorTest::StartEditor(const std::wstring& commandLineFile) {
   FMain = std::make_unique<TMainForm>(commandLineFile);
-  ShowWindow(FMain->Handle(), SW_SHOWNORMAL);
+  // Shown first without activation, and activated once the window manager
+  // has placed it: a placement arriving after the first activation's
+  // maximise undoes it and leaves the manager's place as the restore one.
+  RECT designed;
+  GetWindowRect(FMain->Handle(), &designed);
+  ShowWindow(FMain->Handle(), SW_SHOWNOACTIVATE);
+  ASSERT_TRUE(PumpUntil([&] {
+    RECT now;
+    GetWindowRect(FMain->Handle(), &now);
+    return now.left != designed.left || now.top != designed.top;
+  }));
   SetForegroundWindow(FMain->Handle());
   SetActiveWindow(FMain->Handle());
   // Maximised as the window manager has carried it out: the window covers

@@ -199,23 +199,29 @@ TEST_F(FilterMenuTest, FoldersWithoutTheMakersModulesAddNoItems) {
 // What the screen shows of the module's preview once its first pass is done,
 // against the image filtered here with the dialog's first values (strength
 // 25, bands of two rows): the whole small image at 100 %, centred in the
-// preview area in a black frame. Returns the number of wrong pixels.
+// preview area in a black frame. Returns the number of wrong pixels, looked
+// at until there are none or the pass has had time enough on a loaded machine.
 int WrongPreviewPixels(HWND dialog, const TBitmap32& image) {
-  RunDialogFor(dialog, 1500);
-  const RECT area = PlaceIn(dialog, GetDlgItem(dialog, 101));
-  const int width = image.Width(), height = image.Height();
-  const POINT at{(area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2};
-  const WrongPixels wrong = WrongFramedPicture(ShootClient(dialog), at, width, height, [&](int x, int y) {
-    const TColor32 c = image.Pixel(x, y);
-    std::uint32_t want = 0;
-    for (int shift : {16, 8, 0}) {
-      std::uint32_t v = c >> shift & 0xFF;
-      if ((y / 2) % 2 == 1) v = 75 * v / 100;
-      want |= v << shift;
-    }
-    return want;
-  });
-  return wrong.picture + wrong.frame;
+  const auto wrongNow = [&] {
+    const RECT area = PlaceIn(dialog, GetDlgItem(dialog, 101));
+    const int width = image.Width(), height = image.Height();
+    const POINT at{(area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2};
+    const WrongPixels wrong = WrongFramedPicture(ShootClient(dialog), at, width, height, [&](int x, int y) {
+      const TColor32 c = image.Pixel(x, y);
+      std::uint32_t want = 0;
+      for (int shift : {16, 8, 0}) {
+        std::uint32_t v = c >> shift & 0xFF;
+        if ((y / 2) % 2 == 1) v = 75 * v / 100;
+        want |= v << shift;
+      }
+      return want;
+    });
+    return wrong.picture + wrong.frame;
+  };
+  int wrong = -1;
+  RunDialogUntil(
+      dialog, [&] { return (wrong = wrongNow()) == 0; }, 15000);
+  return wrong;
 }
 
 TEST_F(FilterMenuTest, ShippedFilterRunsThroughItsMenuItemAndRepeatsWithCtrlF) {

@@ -32,9 +32,10 @@ SIZE WindowSize(HWND w) {
   return {r.right - r.left, r.bottom - r.top};
 }
 
-// What the screen shows of a window's client area, once pending paints are done.
+// What the screen shows of a window's client area now. It lags the windows
+// by their pending paints and Wine's flush of them, the more on a loaded
+// machine: tests pump until it shows what they wait for.
 TBitmap32 ScreenShotOf(HWND window) {
-  Pump(300);
   const ClientShot shot = ShootClient(window);
   TBitmap32 bitmap(shot.width, shot.height);
   memcpy(bitmap.Bits(), shot.pixels.data(), bitmap.ByteSize());
@@ -541,29 +542,43 @@ TEST_F(EditorTest, ZoomingOutLeavesNoStaleImageOnTheWorkspace) {
   GetWindowRect(child->Handle(), &large);
   MapWindowPoints(nullptr, FMain->MdiClient(), reinterpret_cast<POINT*>(&large), 2);
   ASSERT_GT(large.right - large.left, 600);
-  ScreenShotOf(FMain->MdiClient());  // the large window is on the screen
+  const COLORREF workspace = GetSysColor(COLOR_APPWORKSPACE);
+  const int largeArea = (large.right - large.left) * (large.bottom - large.top);
+  // The large window is on the screen.
+  ASSERT_TRUE(
+      PumpUntil([&] { return PixelsNotOf(ScreenShotOf(FMain->MdiClient()), workspace, large) > largeArea / 2; }));
   for (int i = 0; i < 3; ++i) FMain->ClickZoomOut();
   RECT small;
   GetWindowRect(child->Handle(), &small);
   MapWindowPoints(nullptr, FMain->MdiClient(), reinterpret_cast<POINT*>(&small), 2);
   ASSERT_LT(small.right - small.left, 300);
-  const TBitmap32 shot = ScreenShotOf(FMain->MdiClient());
   // Where the large window was and the small one is not, only the workspace shows.
-  EXPECT_EQ(PixelsNotOf(shot, GetSysColor(COLOR_APPWORKSPACE), large, small), 0);
+  int stale = -1;
+  PumpUntil([&] { return (stale = PixelsNotOf(ScreenShotOf(FMain->MdiClient()), workspace, large, small)) == 0; });
+  EXPECT_EQ(stale, 0);
 }
 
 TEST_F(EditorTest, StatusBarShowsOneSizeGripAfterTheEditorGrows) {
   StartEditor();
   ShowWindow(FMain->Handle(), SW_RESTORE);
   SetWindowPos(FMain->Handle(), nullptr, 50, 50, 800, 600, SWP_NOZORDER);
-  ScreenShotOf(FMain->StatusBar());
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const int grip = GetSystemMetrics(SM_CXVSCROLL);
+  // The grip is on the screen at the right edge.
+  ASSERT_TRUE(PumpUntil([&] {
+    const TBitmap32 shot = ScreenShotOf(FMain->StatusBar());
+    return PixelsNotOf(shot, face, {shot.Width() - grip, 0, shot.Width(), shot.Height()}) > 0;
+  }));
   SetWindowPos(FMain->Handle(), nullptr, 50, 50, 1150, 600, SWP_NOZORDER);
-  const TBitmap32 shot = ScreenShotOf(FMain->StatusBar());
   // Between the text and the grip at the right edge the bar is plain: no
   // grip is left where the right edge was before.
-  const int grip = GetSystemMetrics(SM_CXVSCROLL);
-  const RECT middle = {shot.Width() / 3, 4, shot.Width() - 2 * grip, shot.Height() - 4};
-  EXPECT_EQ(PixelsNotOf(shot, GetSysColor(COLOR_BTNFACE), middle), 0);
+  int stale = -1;
+  PumpUntil([&] {
+    const TBitmap32 shot = ScreenShotOf(FMain->StatusBar());
+    const RECT middle = {shot.Width() / 3, 4, shot.Width() - 2 * grip, shot.Height() - 4};
+    return (stale = PixelsNotOf(shot, face, middle)) == 0;
+  });
+  EXPECT_EQ(stale, 0);
 }
 
 TEST_F(EditorTest, EachCloseQuestionAtExitShowsItsImageWindowInFront) {
