@@ -3,6 +3,17 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
+void(WINAPI* gPause)(DWORD) = nullptr;
+
+DWORD WINAPI PausedInputWait(DWORD, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
+  gPause(milliseconds);
+  return WAIT_TIMEOUT;
+}
+
+}  // namespace
+
 bool RedirectImport(HMODULE module, const char* dll, const char* function, const void* replacement) {
   if (!module) return false;
   auto* base = reinterpret_cast<std::uint8_t*>(module);
@@ -25,4 +36,11 @@ bool RedirectImport(HMODULE module, const char* dll, const char* function, const
     }
   }
   return false;
+}
+
+bool RedirectPauses(HMODULE module, void(WINAPI* pause)(DWORD milliseconds)) {
+  gPause = pause;
+  return RedirectImport(module, "kernel32.dll", "Sleep", reinterpret_cast<const void*>(pause)) &&
+         RedirectImport(module, "user32.dll", "MsgWaitForMultipleObjects",
+                        reinterpret_cast<const void*>(&PausedInputWait));
 }

@@ -100,8 +100,7 @@ void app::ApplyLastFilterToFiles(HWND owner) {
   TBatchEvents events;
   events.FileStarted = [&](int number, int total, const std::wstring& path) {
     current = number;
-    progress.ShowWithLabel(batch::ProgressLabel(number, total, path));
-    progress.SetProgress(number - 1, total);
+    progress.ShowWithLabel(batch::ProgressLabel(number, total, path), number - 1, total);
   };
   events.FilterProgress = [&](int done, int total) {
     constexpr int kSteps = 1000;

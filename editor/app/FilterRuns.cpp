@@ -44,6 +44,7 @@ void TFilterRuns::Run(TChildForm& child, int index, bool repeat) {
   host.LoadPlugin(FPluginList.Items(index));
   host.ExecuteLastFilter = repeat;
   FKeyLooks.Reset();
+  FRunCancelled = false;
   try {
     runtrace::Mark("execute");
     const bool completed = host.Execute();
@@ -67,6 +68,9 @@ void TFilterRuns::Run(TChildForm& child, int index, bool repeat) {
   FLastFilterIndex = index;
   if (OnRunReturned) OnRunReturned();
   view.Bitmap().Changed();
+  // The result goes on screen as soon as it is there, not after the
+  // finished progress window's stay.
+  UpdateWindow(view.Handle());
   if (FProgressForm.Visible()) {
     runtrace::Mark("progress window lingers");
     Sleep(kProgressLinger);
@@ -97,10 +101,14 @@ void TFilterRuns::ShowAbout(int index) {
 }
 
 void TFilterRuns::Progress(int done, int total) {
+  // A module may report the rows it finishes after Escape: the run is over
+  // for the user, and its window stays hidden.
+  if (FRunCancelled) return;
   if (!FProgressForm.Visible()) {
     const TPSPluginInfo* running = FPSFilterHost.PluginInfo();
     const std::wstring name = running ? app::Widen(running->Name, CP_ACP) : std::wstring();
-    FProgressForm.ShowWithLabel(texts::ProgressLabel(name));
+    FProgressForm.ShowWithLabel(texts::ProgressLabel(name), done, total);
+    return;
   }
   FProgressForm.SetProgress(done, total);
 }
@@ -113,7 +121,9 @@ void TFilterRuns::TestAbort(bool& abort) {
   // than acted on afterwards.
   if (!FKeyLooks.Pass(GetTickCount())) return;
   abort = TakeKeyDowns();
-  if (abort) FProgressForm.Hide();
+  if (!abort) return;
+  FRunCancelled = true;
+  FProgressForm.Hide();
 }
 
 void TFilterRuns::DropKeysOfRun() {

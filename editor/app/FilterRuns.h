@@ -48,4 +48,5 @@ class TFilterRuns {
   TProgressForm& FProgressForm;
   int FLastFilterIndex = -1;  // none until a filter has run
   pacing::TIntervalGate FKeyLooks{pacing::kKeyLookInterval};
+  bool FRunCancelled = false;  // Escape seen during the run in hand
 };

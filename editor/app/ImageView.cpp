@@ -171,11 +171,12 @@ RECT TImageView::GripRect() const {
 void TImageView::Paint() {
   runtrace::Mark("image window paints");
   PaintScope paint(Handle());
-  RECT client;
-  GetClientRect(Handle(), &client);
+  const RECT& area = paint.dirty();
   const POINT origin = Origin();
-  // One blit of the whole client area: nothing is erased first, so nothing flickers.
-  DrawBitmap32Scaled(paint.dc(), client, FBitmap, FScale, origin.x, origin.y, kBackground);
+  // One blit of the area to repaint, nothing erased first, so nothing
+  // flickers; only that area is sampled, so a window uncovering part of a
+  // large picture costs only that part.
+  DrawBitmap32Scaled(paint.dc(), area, FBitmap, FScale, origin.x + area.left, origin.y + area.top, kBackground);
   runtrace::Mark("image window painted");
 }
 

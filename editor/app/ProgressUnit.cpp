@@ -35,6 +35,7 @@ TProgressForm::TProgressForm(HWND owner) {
   FFont = app::MakeFont(L"Tahoma", 8);
   if (!FLabel || !FBar) throw std::runtime_error("Cannot create the progress window.");
   SendMessageW(FLabel, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
+  SendMessageW(FBar, PBM_SETRANGE32, 0, FPacing.Pixels());
 }
 
 LRESULT CALLBACK TProgressForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -45,9 +46,13 @@ LRESULT CALLBACK TProgressForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-void TProgressForm::ShowWithLabel(const std::wstring& text) {
+void TProgressForm::ShowWithLabel(const std::wstring& text, int done, int total) {
   runtrace::Mark("progress window shows");
   FPacing.Reset();
+  // Set while hidden, the bar is drawn once, with the window, where it
+  // belongs, rather than where the last run left it and then again.
+  const pacing::TBarPacing::TStep step = FPacing.Report(done, total, GetTickCount());
+  if (step.SetPosition) SendMessageW(FBar, PBM_SETPOS, WPARAM(step.Position), 0);
   SetWindowTextW(FLabel, text.c_str());
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   UpdateWindow(Handle());
@@ -69,8 +74,7 @@ std::wstring TProgressForm::Label() const {
 
 void TProgressForm::SetProgress(int done, int total) {
   const pacing::TBarPacing::TStep step = FPacing.Report(done, total, GetTickCount());
-  if (step.SetRange) SendMessageW(FBar, PBM_SETRANGE32, 0, total);
-  if (step.SetPosition) SendMessageW(FBar, PBM_SETPOS, WPARAM(done), 0);
+  if (step.SetPosition) SendMessageW(FBar, PBM_SETPOS, WPARAM(step.Position), 0);
   if (step.Paint) ProcessPaintMessages();
 }
 

@@ -18,13 +18,14 @@ class TProgressForm {
 
   HWND Handle() const { return FWindow.get(); }
   bool Visible() const { return IsWindowVisible(Handle()) != 0; }
-  // Sets the label, shows the window in front, paints the label at once and
-  // takes the focus; the bar starts a new run.
-  void ShowWithLabel(const std::wstring& text);
+  // Sets the label, shows the window in front with the bar at done of total
+  // (a new run's first report), paints it at once and takes the focus.
+  void ShowWithLabel(const std::wstring& text, int done, int total);
   void Hide();
   std::wstring Label() const;
   // Moves the bar when its drawn fill changes and lets waiting paint messages
-  // through (nothing else) about once a frame and at the end.
+  // through (nothing else) about once a frame and at the end. The bar's
+  // range is its width in pixels, whatever the total.
   void SetProgress(int done, int total);
   int Position() const;
   int Maximum() const;

@@ -24,9 +24,7 @@ constexpr int kProgressPictureTag = 66;
 // while the dialog is open.
 void ShowProgressImage(const char* name) { SetControlImage(kProgressPictureSlot, name, kProgressPictureTag); }
 
-void Pause(std::int32_t milliseconds) { Sleep(DWORD(milliseconds)); }
-
-const EffectServices kServices = {UpdateProgress, ShowProgressImage, Pause};
+const EffectServices kServices = {UpdateProgress, ShowProgressImage, PausePass};
 
 struct EventCall {
   int event;

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "CallFrame.h"
 #include "FilterContext.h"
 #include "Messages.h"
@@ -40,7 +42,37 @@ std::int32_t PollPreviewKeys() {
   return 0;
 }
 
+bool KeyDownWaiting() {
+  MSG msg;
+  return PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) != 0;
+}
+
 }  // namespace
+
+void PausePass(std::int32_t milliseconds) {
+  const DWORD length = milliseconds > 0 ? DWORD(milliseconds) : 0;
+  if (gContext.previewActive) {
+    Sleep(length);  // a preview pass takes its own keys at its rows
+    return;
+  }
+  if (gFrame->result != 0) return;
+  // The time left is counted from the waits themselves; the clock, coarse
+  // on some systems, is read only when a key cut a wait short.
+  DWORD left = length;
+  while (left > 0) {
+    const bool keyWaiting = KeyDownWaiting();
+    if (keyWaiting && HostReportsAbort()) {
+      gFrame->result = userCanceledErr;
+      return;
+    }
+    // A host may look into the queue only now and then: a key it has not
+    // taken yet is put to it again soon.
+    const DWORD wait = keyWaiting ? std::min(left, kKeyPollInterval) : left;
+    const DWORD before = GetTickCount();
+    const bool woken = MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_KEY) == WAIT_OBJECT_0;
+    left -= woken ? std::min(left, GetTickCount() - before) : wait;
+  }
+}
 
 void LookForKeysAtNextPoll() { gLookAtNextPoll = true; }
 

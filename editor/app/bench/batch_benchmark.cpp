@@ -95,7 +95,7 @@ int wmain(int argc, wchar_t** argv) {
 
   // Kept loaded, so that the batch's load finds the module with its Sleep wrapped.
   const OwnedLibrary loaded(LoadLibraryW(module.c_str()));
-  if (!loaded || !RedirectImport(loaded.get(), "kernel32.dll", "Sleep", reinterpret_cast<const void*>(&CountedSleep))) {
+  if (!loaded || !RedirectPauses(loaded.get(), &CountedSleep)) {
     std::fprintf(stderr, "cannot load the module or wrap its Sleep\n");
     return 1;
   }

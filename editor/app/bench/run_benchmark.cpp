@@ -1,14 +1,15 @@
 // The editor's filter-run path as the user waits for it: in a real main
 // window with its progress window, the Last Filter command on an image
 // window holding the picture, from the call to the end of the window's
-// repaint, with the shipped module. Printed next to the host's Execute alone
+// repaint with the result, and to the command's end, with the shipped
+// module. Printed next to the host's Execute alone
 // on the same picture and memcpy of the picture's bytes, measured in the
 // same run; the module's pauses (what it asks Sleep for, and what that took)
 // and the progress window's closing delay are reported apart, and the phases
 // the editor and the host mark as medians. On the largest picture Escape is
 // timed from the key to the end of the run: with the shipped module, which
-// finishes its rows and pauses after an abort, and with a test module that
-// stops at the first abort test that says so.
+// finishes its rows after an abort, and with a test module that stops at the
+// first abort test that says so.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -61,6 +62,16 @@ void WINAPI MeasuredPause(DWORD milliseconds) {
   gSleptPause += Seconds() - start;
 }
 
+// A pause that waits for input, as the module makes it: the real wait,
+// which lets the system handle what comes in meanwhile, timed the same way.
+DWORD WINAPI MeasuredInputWait(DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds, DWORD mask) {
+  gAskedPause += milliseconds;
+  const double start = Seconds();
+  const DWORD result = MsgWaitForMultipleObjects(count, handles, all, milliseconds, mask);
+  gSleptPause += Seconds() - start;
+  return result;
+}
+
 std::vector<std::pair<const char*, double>> gTrace;
 void Record(const char* phase) { gTrace.emplace_back(phase, Seconds()); }
 
@@ -72,12 +83,14 @@ TBitmap32 Picture(int w, int h) {
 }
 
 struct TPathTimes {
-  double Whole = 0;                                    // the command to the repainted image
-  double Pauses = 0;                                   // the module's pauses as slept
-  DWORD AskedPause = 0;                                // and as asked for
-  double Linger = 0;                                   // the finished progress window staying up
+  double Shown = 0;      // the command to the repainted image
+  double Whole = 0;      // the command to its end: the progress window closed, what it uncovered repainted
+  double Pauses = 0;     // the module's pauses as slept
+  DWORD AskedPause = 0;  // and as asked for
+  double Linger = 0;     // the finished progress window staying up
   std::vector<std::pair<const char*, double>> Phases;  // each mark to the next
-  double Rest() const { return Whole - Pauses - Linger; }
+  double Rest() const { return Shown - Pauses; }
+  double RestOfWhole() const { return Whole - Pauses - Linger; }
 };
 
 double Between(const char* from, const char* to) {
@@ -87,6 +100,17 @@ double Between(const char* from, const char* to) {
     if (start >= 0 && std::strcmp(mark.first, to) == 0) return mark.second - start;
   }
   return 0;
+}
+
+// When the image window's repaint with the run's result ended: its first
+// paint after the run's history step.
+double ResultPainted() {
+  bool afterRun = false;
+  for (const auto& mark : gTrace) {
+    if (std::strcmp(mark.first, "undo push") == 0) afterRun = true;
+    if (afterRun && std::strcmp(mark.first, "image window painted") == 0) return mark.second;
+  }
+  return gTrace.empty() ? 0 : gTrace.back().second;
 }
 
 class TBench {
@@ -102,7 +126,9 @@ class TBench {
     const std::string module = ProgramFolder() + "qv-rivelstrandfree.8bf";
     FModule = LoadLibraryA(module.c_str());
     FReady = FIndex >= 0 && FModule &&
-             RedirectImport(FModule, "kernel32.dll", "Sleep", reinterpret_cast<const void*>(&MeasuredPause));
+             RedirectImport(FModule, "kernel32.dll", "Sleep", reinterpret_cast<const void*>(&MeasuredPause)) &&
+             RedirectImport(FModule, "user32.dll", "MsgWaitForMultipleObjects",
+                            reinterpret_cast<const void*>(&MeasuredInputWait));
   }
   ~TBench() {
     if (FModule) FreeLibrary(FModule);
@@ -139,6 +165,7 @@ class TBench {
     runtrace::SetSink(nullptr);
     TPathTimes t;
     t.Whole = end - start;
+    t.Shown = ResultPainted() - start;
     t.Pauses = gSleptPause;
     t.AskedPause = gAskedPause;
     t.Linger = Between("progress window lingers", "progress window hides");
@@ -269,18 +296,20 @@ int main() {
     const double copy = MemcpyTime(picture);
     const double alone = bench.ExecuteAlone(picture);
     std::printf("%d x %d, %zu bytes: Last Filter to the repainted image %.1f ms (median of %d)\n", size.w, size.h,
-                picture.ByteSize(), median.Whole * 1e3, kRepeats);
-    std::printf("  the module's pauses %.1f ms (asked %lu), the progress window's closing %.1f ms\n",
-                median.Pauses * 1e3, median.AskedPause, median.Linger * 1e3);
+                picture.ByteSize(), median.Shown * 1e3, kRepeats);
+    std::printf("  the module's pauses %.1f ms (asked %lu)\n", median.Pauses * 1e3, median.AskedPause);
     std::printf("  the rest %.1f ms (allowed %.0f ms): ratio to memcpy %.2f, to Execute alone %.2f\n",
                 median.Rest() * 1e3, size.allowance, median.Rest() / copy, median.Rest() / alone);
+    std::printf(
+        "  to the command's end %.1f ms: the progress window's closing %.1f ms, the rest %.1f ms (allowed %.0f ms)\n",
+        median.Whole * 1e3, median.Linger * 1e3, median.RestOfWhole() * 1e3, size.allowance);
     std::printf("  Execute alone %.2f ms (pauses out), ratio to memcpy %.2f; memcpy of the image %.2f ms\n",
                 alone * 1e3, alone / copy, copy * 1e3);
     std::printf("  per run: %d looks for keys, %d paint dispatch looks\n", keyLooks, paintLooks);
     PrintPhases(runs);
     if (size.w == 6000) {
       bool restored = false;
-      // The shipped module finishes its rows and pauses after an abort.
+      // The shipped module finishes its rows after an abort.
       const auto shipped = bench.EscapeRun(
           child, bench.Index(), true, [](int done, int total) { return total > 1 && done >= total / 2; }, restored);
       std::printf(

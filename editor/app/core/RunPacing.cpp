@@ -32,18 +32,16 @@ void TBarPacing::Reset() {
 }
 
 TBarPacing::TStep TBarPacing::Report(std::int32_t done, std::int32_t total, std::uint32_t now) {
-  const int drawn = DrawnPosition(done, total, FPixels);
   TStep step{};
+  step.Position = DrawnPosition(done, total, FPixels);
   // The end of the run is always shown, whenever it comes.
   const bool last = done >= total;
   step.Paint = FPaint.Pass(now) || last;
-  step.SetRange = FFresh || total != FTotal;
   // Some bars repaint as soon as they are moved: moved only when the paint
   // is let through, the bar is drawn no more often than that.
-  step.SetPosition = step.SetRange || (step.Paint && drawn != FDrawn);
+  step.SetPosition = step.Paint && (FFresh || step.Position != FDrawn);
   FFresh = false;
-  FTotal = total;
-  if (step.SetPosition) FDrawn = drawn;
+  if (step.SetPosition) FDrawn = step.Position;
   return step;
 }
 

@@ -37,14 +37,17 @@ class TIntervalGate {
 };
 
 // The progress bar of one run: which reports move the drawn bar, and when
-// the waiting paint messages are let through.
+// the waiting paint messages are let through. The bar's range is its width
+// in pixels, so a new total never costs a repaint of its own: only a fill
+// that the eye could tell apart is set.
 class TBarPacing {
  public:
   explicit TBarPacing(int pixels) : FPixels(pixels) {}
+  int Pixels() const { return FPixels; }
   void Reset();
   struct TStep {
-    bool SetRange;     // the total changed
     bool SetPosition;  // the drawn fill changed since it was last set, and it is time to paint
+    int Position;      // the fill, in pixels
     bool Paint;        // dispatch the waiting paint messages now
   };
   TStep Report(std::int32_t done, std::int32_t total, std::uint32_t now);
@@ -52,7 +55,6 @@ class TBarPacing {
  private:
   int FPixels;
   bool FFresh = true;
-  std::int32_t FTotal = 0;
   int FDrawn = 0;  // as last set
   TIntervalGate FPaint{kPaintInterval};
 };

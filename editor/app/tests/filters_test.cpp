@@ -18,6 +18,7 @@
 #include "CommandTable.h"
 #include "DialogPump.h"
 #include "EditorFixture.h"
+#include "ImportRedirect.h"
 #include "ImageView.h"
 #include "LanczosResampler.h"
 #include "OwnedHandles.h"
@@ -336,6 +337,104 @@ TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
   MSG left;
   EXPECT_FALSE(PeekMessageW(&left, view, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
 }
+
+// The shipped module's waits, passed through to the real calls: how many
+// began after the host had told the module to stop, and Escape pressed as
+// the wait at the end of the run begins.
+struct ModuleWaits {
+  bool Aborted = false;
+  bool EscapeInLastWait = false;
+  bool LastRowReported = false;
+  HWND View = nullptr;
+  int AfterAbort = 0;
+};
+ModuleWaits gWaits;
+
+void WINAPI CountedSleep(DWORD milliseconds) {
+  if (gWaits.Aborted) ++gWaits.AfterAbort;
+  Sleep(milliseconds);
+}
+
+DWORD WINAPI CountedInputWait(DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds, DWORD mask) {
+  if (gWaits.Aborted) ++gWaits.AfterAbort;
+  if (gWaits.EscapeInLastWait && gWaits.LastRowReported) {
+    gWaits.EscapeInLastWait = false;
+    PostMessageW(gWaits.View, WM_KEYDOWN, VK_ESCAPE, 0);
+  }
+  return MsgWaitForMultipleObjects(count, handles, all, milliseconds, mask);
+}
+
+struct EscapeCase {
+  const char* name;
+  bool atMiddleRow;  // else as the wait at the end of the run begins
+};
+
+class ShippedModuleEscape : public FilterMenuTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+// Escape ends a run of the shipped module at once: after the host says stop,
+// the module waits no more (it still finishes its rows, which cost little),
+// the progress window stays hidden, and the image is as before.
+TEST_P(ShippedModuleEscape, EndsTheRunWithoutFurtherWaitsOrProgressWindow) {
+  StartWith({L"Install"});
+  constexpr int kRows = 2000;
+  TChildForm* child = Open(MakeImage(L"escape-rows.png", 40, kRows));
+  ASSERT_TRUE(child);
+  {
+    ModalScript script({}, ModalScript::Key(VK_RETURN));
+    Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
+  }
+  const TBitmap32 before = child->ImgView().Bitmap();
+  std::string path;
+  for (int i = 0; i < FMain->PluginList().Count(); ++i)
+    if (FMain->PluginList().Items(i)->Name == "Rivelstrand Free...") path = FMain->PluginList().Items(i)->FileName;
+  // Held loaded across the editor's loading and unloading around the run.
+  const HMODULE module = LoadLibraryA(path.c_str());
+  ASSERT_TRUE(module);
+  ASSERT_TRUE(RedirectImport(module, "kernel32.dll", "Sleep", reinterpret_cast<const void*>(&CountedSleep)));
+  ASSERT_TRUE(RedirectImport(module, "user32.dll", "MsgWaitForMultipleObjects",
+                             reinterpret_cast<const void*>(&CountedInputWait)));
+  gWaits = ModuleWaits{};
+  gWaits.View = child->ImgView().Handle();
+  gWaits.EscapeInLastWait = !GetParam().atMiddleRow;
+
+  TPSFilterHost& host = FMain->PSFilterHost();
+  const TProgressEvent shown = host.OnProgress;
+  const TTestAbortEvent test = host.OnTestAbort;
+  const HWND progress = FMain->ProgressForm().Handle();
+  int shownAfterAbort = 0;
+  host.OnProgress = [&](TPSFilterHost* sender, std::int32_t done, std::int32_t total) {
+    shown(sender, done, total);
+    if (gWaits.Aborted && IsWindowVisible(progress)) ++shownAfterAbort;
+    if (total != kRows) return;
+    if (done == total - 1) gWaits.LastRowReported = true;
+    if (GetParam().atMiddleRow && done == total / 2) {
+      PostMessageW(gWaits.View, WM_KEYDOWN, 'A', 0);  // other keys are dropped
+      PostMessageW(gWaits.View, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+  };
+  host.OnTestAbort = [&](TPSFilterHost* sender, bool& abort) {
+    test(sender, abort);
+    if (abort) gWaits.Aborted = true;
+  };
+  FMain->ClickLastFilter();
+  host.OnProgress = shown;
+  host.OnTestAbort = test;
+  FreeLibrary(module);
+
+  EXPECT_TRUE(gWaits.Aborted);
+  EXPECT_EQ(gWaits.AfterAbort, 0);
+  EXPECT_EQ(shownAfterAbort, 0);
+  EXPECT_FALSE(FMain->ProgressForm().Visible());
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  FMain->ClickUndo();
+  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  MSG left;
+  EXPECT_FALSE(PeekMessageW(&left, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShippedModuleEscape,
+                         ::testing::Values(EscapeCase{"AtTheMiddleRow", true}, EscapeCase{"InTheLastWait", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The shipped module reports progress and tests for abort at every row: the
 // editor answers 4,000 rows with a bounded number of bar moves and looks

@@ -72,18 +72,17 @@ TEST(Gate, ResetLetsTheNextCallThroughAndForgetsWhatWasOwed) {
 // then, each time to a new column.
 TEST(BarPacing, RowByRowReportsMoveTheBarOnlyWhenPaintIsLetThrough) {
   TBarPacing bar(246);
-  int ranges = 0, positions = 0, paints = 0;
+  int positions = 0, paints = 0;
   bool lastPainted = false, lastMoved = false;
   for (int row = 0; row <= 4000; ++row) {
     const TBarPacing::TStep step = bar.Report(row, 4000, std::uint32_t(row / 40));
-    ranges += step.SetRange;
     positions += step.SetPosition;
     paints += step.Paint;
     EXPECT_TRUE(step.Paint || !step.SetPosition) << row;
     lastPainted = step.Paint;
     lastMoved = step.SetPosition;
+    if (step.SetPosition) EXPECT_EQ(step.Position, row * 246 / 4000) << row;
   }
-  EXPECT_EQ(ranges, 1);
   EXPECT_EQ(paints, 1 + 100 / 16 + 1);
   EXPECT_EQ(positions, paints);
   EXPECT_TRUE(lastPainted);
@@ -105,7 +104,7 @@ struct StepCase {
   const char* name;
   std::int32_t done, total;
   std::uint32_t now;
-  bool range, position, paint;
+  bool position, paint;
 };
 class BarStep : public ::testing::TestWithParam<StepCase> {};
 // Each case follows a first report of (0, 4000) at time 0.
@@ -113,20 +112,21 @@ TEST_P(BarStep, AfterAFirstReport) {
   const StepCase& c = GetParam();
   TBarPacing bar(246);
   const TBarPacing::TStep first = bar.Report(0, 4000, 0);
-  EXPECT_TRUE(first.SetRange && first.SetPosition && first.Paint);
+  EXPECT_TRUE(first.SetPosition && first.Paint);
+  EXPECT_EQ(first.Position, 0);
   const TBarPacing::TStep step = bar.Report(c.done, c.total, c.now);
-  EXPECT_EQ(step.SetRange, c.range);
   EXPECT_EQ(step.SetPosition, c.position);
   EXPECT_EQ(step.Paint, c.paint);
 }
 INSTANTIATE_TEST_SUITE_P(All, BarStep,
-                         ::testing::Values(StepCase{"SameColumnSoon", 10, 4000, 5, false, false, false},
-                                           StepCase{"NextColumnSoon", 17, 4000, 5, false, false, false},
-                                           StepCase{"SameColumnAFrameLater", 10, 4000, 16, false, false, true},
-                                           StepCase{"NextColumnAFrameLater", 17, 4000, 16, false, true, true},
-                                           StepCase{"LastRowAtOnce", 4000, 4000, 1, false, true, true},
-                                           StepCase{"NewTotal", 0, 1, 1, true, true, false},
-                                           StepCase{"NewTotalDone", 1, 1, 1, true, true, true}),
+                         ::testing::Values(StepCase{"SameColumnSoon", 10, 4000, 5, false, false},
+                                           StepCase{"NextColumnSoon", 17, 4000, 5, false, false},
+                                           StepCase{"SameColumnAFrameLater", 10, 4000, 16, false, true},
+                                           StepCase{"NextColumnAFrameLater", 17, 4000, 16, true, true},
+                                           StepCase{"LastRowAtOnce", 4000, 4000, 1, true, true},
+                                           // a new total moves nothing that looks the same
+                                           StepCase{"NewTotalSameFillAFrameLater", 0, 1, 16, false, true},
+                                           StepCase{"NewTotalDone", 1, 1, 1, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BarPacing, ResetStartsARunAfresh) {
@@ -134,5 +134,6 @@ TEST(BarPacing, ResetStartsARunAfresh) {
   bar.Report(4000, 4000, 0);
   bar.Reset();
   const TBarPacing::TStep step = bar.Report(4000, 4000, 1);
-  EXPECT_TRUE(step.SetRange && step.SetPosition && step.Paint);
+  EXPECT_TRUE(step.SetPosition && step.Paint);
+  EXPECT_EQ(step.Position, 246);
 }

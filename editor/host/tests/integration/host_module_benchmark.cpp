@@ -127,8 +127,7 @@ int main() {
     image.Assign(original);
     host.SourceBitmap().Assign(image);
     host.Bitmap = &image;
-    if (!host.LoadPlugin(&entry) || !RedirectImport(GetModuleHandleA(entry.FileName.c_str()), "kernel32.dll", "Sleep",
-                                                    reinterpret_cast<const void*>(&CountedPause)))
+    if (!host.LoadPlugin(&entry) || !RedirectPauses(GetModuleHandleA(entry.FileName.c_str()), &CountedPause))
       return false;
     host.ExecuteLastFilter = repeat;
     requested = 0;
