@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DialogPump.h"
 #include "OwnedHandles.h"
 
 std::string ClassOf(HWND window) {
@@ -21,6 +22,22 @@ RECT PlaceIn(HWND parent, HWND window) {
   GetWindowRect(window, &r);
   MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
   return r;
+}
+
+std::vector<int> TabOrderFromFocus(HWND dialog) {
+  // The dialog manager gives the focus once the dialog is active.
+  RunDialogUntil(
+      dialog, [&] { return IsChild(dialog, GetFocus()) != 0; }, 5000);
+  std::vector<int> ids;
+  const HWND start = GetFocus();
+  if (!IsChild(dialog, start)) return ids;
+  // Bounded, in case a broken order never comes back to the start.
+  for (HWND w = start; w && ids.size() < 256;) {
+    ids.push_back(GetDlgCtrlID(w));
+    w = GetNextDlgTabItem(dialog, w, FALSE);
+    if (w == start) break;
+  }
+  return ids;
 }
 
 ClientShot ShootClient(HWND window) {

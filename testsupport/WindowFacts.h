@@ -13,6 +13,10 @@ std::string ClassOf(HWND window);
 std::string TextOf(HWND window);
 // The window's rectangle in its parent's client coordinates.
 RECT PlaceIn(HWND parent, HWND window);
+// What a keyboard user meets in an open dialog: the id of the control that
+// has the focus (once one has it), then the ids Tab visits from there until
+// it comes round again. Empty when no control of the dialog takes the focus.
+std::vector<int> TabOrderFromFocus(HWND dialog);
 
 // What the screen shows of a window's client area: rows top first, pixels as
 // 0x00RRGGBB.

@@ -162,8 +162,15 @@ void InitDialog(HWND dialog) {
   ApplyStoredRegion(dialog);
   gDialog.previewCursor = LoadCursorA(gModule, MAKEINTRESOURCEA(kPreviewCursor));
   ResetPreviewPicture();
-  if (!firstRun) RebuildControls();
-  if (firstRun) DispatchProductEvent(OnSetupEvent);
+  if (firstRun) {
+    DispatchProductEvent(OnSetupEvent);
+  } else {
+    RebuildControls();
+    // The rebuild goes by slot number, which says nothing of the order the
+    // product made its controls in; the product puts back its own, so that
+    // the focus and Tab order a keyboard user knows stay the same.
+    DispatchProductEvent(OnRebuiltEvent);
+  }
   // Asked for once the preview area has its place, so that the picture is
   // cut to the area the user sees.
   RefreshProxyRect();

@@ -11,6 +11,7 @@
 #include "FilterContext.h"
 #include "InterlaceEffect.h"
 #include "ProductSlots.h"
+#include "TabOrder.h"
 #include "Theming.h"
 #include "core/ControlTypes.h"
 
@@ -96,7 +97,17 @@ void CreatePictureControls() {
   }
 }
 
+// The order the keyboard visits the controls in: OK first, as the one to
+// press when the settings suit.
+constexpr int kTabOrder[] = {kSlotOk,        kSlotCancel,   kStrengthControl, kThicknessControl, kSlotProgressPicture,
+                             kSlotWebButton, kSlotZoomPlus, kSlotZoomList,    kSlotZoomMinus};
+
 }  // namespace
+
+std::int32_t ArrangeProductTabOrder() {
+  ArrangeTabOrder(kTabOrder);
+  return 1;
+}
 
 std::int32_t SetUpProductControls() {
   char* title = gContext.filterTexts[kFilterTitleText];
@@ -137,5 +148,5 @@ std::int32_t SetUpProductControls() {
   }
   CreatePictureControls();
   CreateZoomControls();
-  return 1;
+  return ArrangeProductTabOrder();
 }

@@ -49,6 +49,9 @@ void RunEvent(void* arg) {
     case OnAfterPassEvent:
       call.answer = OnAfterPass(kServices);
       break;
+    case OnRebuiltEvent:
+      call.answer = ArrangeProductTabOrder();
+      break;
     default:
       call.answer = 0;
       break;

@@ -12,6 +12,8 @@ enum ProductEvent : int {
   OnBeforePassEvent = 3,
   OnFilterTileEvent = 4,
   OnAfterPassEvent = 5,
+  // After a later opening has rebuilt the stored controls.
+  OnRebuiltEvent = 6,
 };
 
 // Returns the event handler's answer, or -128 after a reported fault.

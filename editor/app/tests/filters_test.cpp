@@ -776,6 +776,7 @@ struct DialogFacts {
   bool frameShown = true;
   int wrongPreview = -1;
   ZoomRow zoomRow;
+  std::vector<int> tabOrder;
 };
 
 DialogFacts FactsOf(HWND dialog, const TBitmap32& image) {
@@ -785,6 +786,7 @@ DialogFacts FactsOf(HWND dialog, const TBitmap32& image) {
   f.zoom = TextOf(GetDlgItem(dialog, 2076));
   f.frameShown = IsWindowVisible(GetDlgItem(dialog, 497)) != 0;
   f.zoomRow = ZoomRowOf(dialog);
+  f.tabOrder = TabOrderFromFocus(dialog);
   return f;
 }
 
@@ -829,6 +831,11 @@ TEST_F(FilterMenuTest, LastFilterAfterCancelOpensTheSameDialogAsTheFirstOpening)
   }
   for (auto side : {&ZoomRow::plus, &ZoomRow::list, &ZoomRow::minus})
     EXPECT_TRUE(EqualRect(&(first.zoomRow.*side), &(again.zoomRow.*side)));
+  // OK has the focus, and Tab goes on to Cancel, the sliders and the zoom row.
+  ASSERT_GE(first.tabOrder.size(), 2u);
+  EXPECT_EQ(first.tabOrder[0], 2000 + 255);
+  EXPECT_EQ(first.tabOrder[1], 2000 + 254);
+  EXPECT_EQ(again.tabOrder, first.tabOrder);
 }
 
 // A preview pass works on the host's buffers only: neither a scaled one nor

@@ -20,6 +20,7 @@
 #include "ParameterBlock.h"
 #include "PluginResources.h"
 #include "ModalScript.h"
+#include "WindowFacts.h"
 #include "dialog_template.h"
 #include "program_folder.h"
 
@@ -252,6 +253,27 @@ TEST_F(HostModuleTest, CancelInTheDialogEndsQuietlyAndRestoresTheImage) {
   // Only the dialog's preview was requested, and no progress reported.
   EXPECT_EQ(Requests.size(), 1u);
   EXPECT_TRUE(Progress.empty());
+}
+
+// The host keeps the parameter block, so the second opening is built from
+// the controls the first one stored; a keyboard user must meet the same
+// dialog: OK with the focus, then Cancel, the sliders and the zoom row.
+TEST_F(HostModuleTest, AnOpeningAfterCancelHasTheFirstOpeningsFocusAndTabOrder) {
+  std::vector<std::vector<int>> orders;
+  const ModalScript::Action answer = [&](HWND dialog) {
+    orders.push_back(TabOrderFromFocus(dialog));
+    ModalScript::Key(VK_ESCAPE)(dialog);
+  };
+  std::vector<SeenBox> shown;
+  for (int opening = 0; opening < 2; ++opening) {
+    ASSERT_FALSE(Run(false, answer, shown));
+    ExpectParameterDialogOnly(shown);
+  }
+  ASSERT_EQ(orders.size(), 2u);
+  ASSERT_GE(orders[0].size(), 2u);
+  EXPECT_EQ(orders[0][0], 2000 + 255);
+  EXPECT_EQ(orders[0][1], 2000 + 254);
+  EXPECT_EQ(orders[1], orders[0]);
 }
 
 TEST_F(HostModuleTest, AboutBoxOpensOwnedByTheHostWindowAndClosesOnAClick) {
