@@ -50,7 +50,7 @@ std::string Narrow(const std::wstring& text, UINT codePage) {
   return out;
 }
 
-void ReportCurrentException() noexcept {
+void ReportCurrentException(HWND owner) noexcept {
   try {
     std::wstring message;
     try {
@@ -62,7 +62,8 @@ void ReportCurrentException() noexcept {
     } catch (...) {
       message = L"An unexpected error occurred.";
     }
-    MessageBoxW(gMainWindow, message.c_str(), gTitle.empty() ? L"Error" : gTitle.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner ? owner : gMainWindow, message.c_str(), gTitle.empty() ? L"Error" : gTitle.c_str(),
+                MB_OK | MB_ICONERROR);
   } catch (...) {
     // Nothing is left to tell the user with.
   }

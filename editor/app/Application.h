@@ -31,7 +31,9 @@ void SetMainWindow(HWND window);
 HWND MainWindow();
 
 // Shows the exception being handled in a message box; call inside a catch.
-void ReportCurrentException() noexcept;
+// `owner` is the window the error arose in, so that the box holds that window
+// still and gives it back its activation on closing; by default the main window.
+void ReportCurrentException(HWND owner = nullptr) noexcept;
 
 // Runs `body`, reporting whatever it throws; used at every boundary where
 // Windows calls into the editor (window procedures, hooks, timers).

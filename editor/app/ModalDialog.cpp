@@ -11,9 +11,17 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lp);
   auto* handler = reinterpret_cast<DialogHandler*>(GetWindowLongPtrW(dialog, DWLP_USER));
   if (!handler) return FALSE;
-  // WM_INITDIALOG's default result, TRUE, lets the system focus the first
-  // control in the tab order.
-  return GuardedResult([&] { return (*handler)(dialog, msg, wp, lp); }, INT_PTR(msg == WM_INITDIALOG));
+  try {
+    return (*handler)(dialog, msg, wp, lp);
+  } catch (...) {
+    // Owned by the main window, which the dialog already disables, the box
+    // would leave the dialog open to input behind it, and on closing hand the
+    // activation to a disabled window instead of back to the dialog.
+    ReportCurrentException(dialog);
+    // WM_INITDIALOG's default result, TRUE, lets the system focus the first
+    // control in the tab order.
+    return INT_PTR(msg == WM_INITDIALOG);
+  }
 }
 }  // namespace
 

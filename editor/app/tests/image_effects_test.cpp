@@ -270,6 +270,7 @@ TEST_F(ImageEffectsTest, PastedTextThatIsNoNumberIsReportedAndTheDialogStaysOpen
   FMain->ClickResizeImage();
   ASSERT_EQ(script.Seen().size(), 3u);
   EXPECT_EQ(script.Seen()[1].text, L"'12abc' is not a valid integer value.");
+  EXPECT_EQ(script.Seen()[1].owner, script.Seen()[0].window);
   EXPECT_EQ(script.Seen()[2].window, script.Seen()[0].window);
   EXPECT_EQ(widthAfterError, L"64");  // written again when the dialog came back
   EXPECT_EQ(child->ImgView().Bitmap().Width(), 32);
