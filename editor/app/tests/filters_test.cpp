@@ -135,6 +135,15 @@ class FilterMenuTest : public EditorTest {
     SendMessageW(FMain->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
   }
   TChildForm* OpenPattern(const std::wstring& name) { return Open(MakeImage(name, 41, 27)); }
+  // A run of the shipped module through its dialog, so that Last Filter repeats it.
+  TChildForm* OpenAfterAShippedRun(const std::wstring& name, int width, int height) {
+    StartWith({L"Install"});
+    TChildForm* child = Open(MakeImage(name, width, height));
+    if (!child) return nullptr;
+    ModalScript script({}, ModalScript::Key(VK_RETURN));
+    Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
+    return child;
+  }
 
   std::vector<std::wstring> FCopied;
 };
@@ -375,14 +384,9 @@ class ShippedModuleEscape : public FilterMenuTest, public ::testing::WithParamIn
 // the module waits no more (it still finishes its rows, which cost little),
 // the progress window stays hidden, and the image is as before.
 TEST_P(ShippedModuleEscape, EndsTheRunWithoutFurtherWaitsOrProgressWindow) {
-  StartWith({L"Install"});
   constexpr int kRows = 2000;
-  TChildForm* child = Open(MakeImage(L"escape-rows.png", 40, kRows));
+  TChildForm* child = OpenAfterAShippedRun(L"escape-rows.png", 40, kRows);
   ASSERT_TRUE(child);
-  {
-    ModalScript script({}, ModalScript::Key(VK_RETURN));
-    Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
-  }
   const TBitmap32 before = child->ImgView().Bitmap();
   std::string path;
   for (int i = 0; i < FMain->PluginList().Count(); ++i)
@@ -441,14 +445,9 @@ INSTANTIATE_TEST_SUITE_P(All, ShippedModuleEscape,
 // into the queue, the bar still ends at its final position, and keys typed
 // during the rows are gone afterwards, as a look at every row would leave it.
 TEST_F(FilterMenuTest, ARowByRowRunMovesTheBarAndLooksForKeysABoundedNumberOfTimes) {
-  StartWith({L"Install"});
   constexpr int kRows = 4000;
-  TChildForm* child = Open(MakeImage(L"rows.png", 40, kRows));
+  TChildForm* child = OpenAfterAShippedRun(L"rows.png", 40, kRows);
   ASSERT_TRUE(child);
-  {
-    ModalScript script({}, ModalScript::Key(VK_RETURN));
-    Click(FMain->FiltersMenu(), L"Rivelstrand Free...");
-  }
   const TBitmap32 before = child->ImgView().Bitmap();
   const HWND view = child->ImgView().Handle();
   TProgressForm& progress = FMain->ProgressForm();
