@@ -112,8 +112,9 @@ void LookForKeys() {
 }
 
 // Medians over showings of the bare pop-up owned by `owner`, made active
-// before each, as the main window is when a run starts.
-TWindowOpTimes BareWindowOps(const wchar_t* windowClass, HWND owner) {
+// with the focus in `focused` before each, as the main window is when a run
+// starts.
+TWindowOpTimes BareWindowOps(const wchar_t* windowClass, HWND owner, HWND focused) {
   RECT place;
   GetWindowRect(FindWindowW(TProgressForm::ClassName(), nullptr), &place);
   const int border = TProgressForm::kBorderWidth, width = TProgressForm::kContentWidth;
@@ -134,6 +135,7 @@ TWindowOpTimes BareWindowOps(const wchar_t* windowClass, HWND owner) {
   for (int i = 0; i < 2 * kRepeats + 1; ++i) {
     SetForegroundWindow(owner);
     SetActiveWindow(owner);
+    SetFocus(focused);
     Settle();
     SendMessageW(bar, PBM_SETPOS, WPARAM(i % 2 ? 0 : width / 2), 0);
     show.push_back(
@@ -148,9 +150,9 @@ TWindowOpTimes BareWindowOps(const wchar_t* windowClass, HWND owner) {
   return {Median(show), Median(paint), Median(focus), Median(lookShown), Median(hide), Median(lookHidden)};
 }
 
-// The bare pop-up owned by the editor's main window, and by a bare window
-// of its own.
-std::pair<TWindowOpTimes, TWindowOpTimes> ProbeWindowOps(HWND mainWindow) {
+// The bare pop-up owned by the editor's main window with the focus in the
+// image window, as a run finds them, and by a bare window of its own.
+std::pair<TWindowOpTimes, TWindowOpTimes> ProbeWindowOps(HWND mainWindow, HWND view) {
   const wchar_t* const kClass = L"QVBareWindowProbe";
   WNDCLASSW wc{};
   wc.lpfnWndProc = DefWindowProcW;
@@ -158,18 +160,19 @@ std::pair<TWindowOpTimes, TWindowOpTimes> ProbeWindowOps(HWND mainWindow) {
   wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   wc.lpszClassName = kClass;
   RegisterClassW(&wc);
-  const TWindowOpTimes main = BareWindowOps(kClass, mainWindow);
+  const TWindowOpTimes main = BareWindowOps(kClass, mainWindow, view);
   TWindowOpTimes bare;
   {
     const OwnedWindow owner(CreateWindowExW(0, kClass, L"Probe", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
                                             wc.hInstance, nullptr));
     ShowWindow(owner.get(), SW_SHOWNORMAL);
     Settle();
-    bare = BareWindowOps(kClass, owner.get());
+    bare = BareWindowOps(kClass, owner.get(), owner.get());
   }
   Settle();
   UnregisterClassW(kClass, wc.hInstance);
   SetForegroundWindow(mainWindow);
+  SetFocus(view);
   Settle();
   return {main, bare};
 }
@@ -411,7 +414,6 @@ int main() {
     std::printf("the shipped module was not found next to the benchmark\n");
     return 1;
   }
-  const std::pair<TWindowOpTimes, TWindowOpTimes> bare = ProbeWindowOps(bench.MainWindow());
   struct Size {
     int w, h;
     double allowance;  // ms over the pauses and the closing delay
@@ -445,7 +447,8 @@ int main() {
                 alone * 1e3, alone / copy, copy * 1e3);
     std::printf("  per run: %d looks for keys, %d paint dispatch looks\n", keyLooks, paintLooks);
     PrintPhases(runs);
-    PrintWindowOps(runs, bare);
+    // Measured after the runs, under the same load.
+    PrintWindowOps(runs, ProbeWindowOps(bench.MainWindow(), child->ImgView().Handle()));
     if (size.w == 6000) {
       bool restored = false;
       // The shipped module finishes its rows after an abort.
