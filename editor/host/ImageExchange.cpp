@@ -84,6 +84,11 @@ std::shared_ptr<TPixelBlock> TExchangeBuffer::GiveBlock(std::size_t bytes) {
   return block;
 }
 
+std::size_t TExchangeBuffer::WholeImageRoom(int width, int height) const {
+  const std::size_t pixels = std::size_t(width) * std::size_t(height);
+  return pixels * (FRoomForImage ? 4 : 3);
+}
+
 bool TExchangeBuffer::Keeps(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step) const {
   return step == FStep && planes == FPlanes && loPlane == FLoPlane && Inside(clipped, FRect);
 }
@@ -101,10 +106,10 @@ void TExchangeBuffer::Take(const Rect& clipped, std::int16_t loPlane, std::int32
   const bool wholeImage = step == 1 && clipped.top == 0 && clipped.left == 0 && RectHeight(clipped) == source.Height &&
                           RectWidth(clipped) == source.Width;
   const std::size_t room =
-      FRoomForImage && wholeImage ? std::max(size, std::size_t(source.Width) * std::size_t(source.Height) * 4) : size;
+      FRoomForImage && wholeImage ? std::max(size, WholeImageRoom(source.Width, source.Height)) : size;
   // A block much larger than the request goes back to the pool, where the
   // next request of its size finds it and idle time frees it.
-  if (room > FCapacity || room < FCapacity / 2) {
+  if (!BlockServes(room)) {
     // The old contents are not needed: freed first so that peak memory stays low.
     Release();
     FData = static_cast<std::uint8_t*>(pixelpool::Acquire(room, FCapacity));

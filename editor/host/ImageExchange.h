@@ -87,6 +87,11 @@ class TExchangeBuffer {
   const std::uint8_t* Start() const { return FData; }
   std::size_t Size() const { return FSize; }
 
+  // The block a request for the whole of a width x height image at full
+  // size, three planes, takes; and whether the block held now serves it.
+  std::size_t WholeImageRoom(int width, int height) const;
+  bool BlockServes(std::size_t room) const { return room <= FCapacity && room >= FCapacity / 2; }
+
   // Hands the memory block over, contents undefined, when it holds at least
   // `bytes`; the buffer is then empty. Null (the buffer as it was) otherwise.
   // Throws std::bad_alloc.

@@ -250,6 +250,11 @@ void TPSFilterHost::BuildRecord() {
 
 bool TPSFilterHost::Execute() {
   TFpuControlScope fpu(PluginFpuControlWord);
+  // Blocks made ready for a request that never came wait in the pool.
+  struct TPreparationEnd {
+    TBlockPreparer& Preparer;
+    ~TPreparationEnd() { Preparer.Finish(); }
+  } preparationEnd{FPreparer};
   ResetWorkspace();
   FAbortRequested = false;
   BuildRecord();
@@ -320,6 +325,12 @@ bool TPSFilterHost::ExecuteSelectors() {
 void TPSFilterHost::AdvanceState() {
   runtrace::Mark("advance state");
   if (OnAdvanceState) OnAdvanceState(this);
+  if (PreviewRequest()) {
+    PrepareForWholeImage();
+  } else {
+    // The preparation stops where it is; what it touched is in the pool.
+    FPreparer.Finish();
+  }
   const TImageView32 source = SourceView();
   const bool wantIn = !IsEmptyRect(FRecord.inRect);
   const bool wantOut = !IsEmptyRect(FRecord.outRect);
@@ -367,6 +378,16 @@ void TPSFilterHost::AdvanceState() {
     FRecord.maskData = mask.Data;
     FRecord.maskRowBytes = mask.RowBytes;
   }
+}
+
+void TPSFilterHost::PrepareForWholeImage() {
+  if (FPreparer.Started()) return;
+  std::vector<std::size_t> sizes;
+  for (const TExchangeBuffer* buffer : {&FInput, &FOutput}) {
+    const std::size_t room = buffer->WholeImageRoom(Bitmap->Width(), Bitmap->Height());
+    if (!buffer->BlockServes(room)) sizes.push_back(room);
+  }
+  FPreparer.Start(sizes);
 }
 
 bool TPSFilterHost::PreviewRequest() const {

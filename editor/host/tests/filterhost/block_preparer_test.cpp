@@ -1,0 +1,77 @@
+// Blocks made ready ahead of a request wait in the pixel pool, where the
+// request takes them; sizes the pool does not keep are not prepared at all.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "BlockPreparer.h"
+#include "PixelPool.h"
+
+namespace {
+
+constexpr std::size_t kMB = std::size_t(1) << 20;
+
+struct TCountsDelta {
+  std::uint64_t Fresh = 0, Reused = 0;
+};
+
+// Prepares `prepared` (finishing at once or after the thread is done), then
+// acquires `asked` as a request would; what the pool handed out meanwhile.
+TCountsDelta PrepareThenAsk(const std::vector<std::size_t>& prepared, const std::vector<std::size_t>& asked,
+                            bool finishAtOnce) {
+  pixelpool::Trim();
+  const pixelpool::Counts before = pixelpool::Handed();
+  {
+    TBlockPreparer preparer;
+    preparer.Start(prepared);
+    preparer.Start(prepared);  // a second start while one runs prepares nothing more
+    if (!finishAtOnce) preparer.Finish();
+  }  // the destructor finishes a preparation still running
+  const pixelpool::Counts afterPreparing = pixelpool::Handed();
+  std::vector<std::pair<void*, std::size_t>> taken;
+  for (std::size_t size : asked) {
+    std::size_t capacity = 0;
+    taken.emplace_back(pixelpool::Acquire(size, capacity), capacity);
+  }
+  const pixelpool::Counts after = pixelpool::Handed();
+  for (const auto& [block, capacity] : taken) pixelpool::Release(block, capacity);
+  pixelpool::Trim();
+  EXPECT_EQ(afterPreparing.ReusedBlocks, before.ReusedBlocks);
+  return {after.FreshBlocks - afterPreparing.FreshBlocks, after.ReusedBlocks - afterPreparing.ReusedBlocks};
+}
+
+}  // namespace
+
+TEST(BlockPreparer, TheRequestTakesThePreparedBlocksFromThePool) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> prepared, asked;
+    std::uint64_t fresh, reused;
+  };
+  const std::vector<Case> cases = {
+      {"input with room and output", {16 * kMB, 12 * kMB}, {16 * kMB, 12 * kMB}, 0, 2},
+      {"one of two prepared", {12 * kMB}, {16 * kMB, 12 * kMB}, 1, 1},
+      {"too small for the pool", {100 << 10}, {100 << 10}, 0, 0},
+      {"nothing asked for", {}, {16 * kMB}, 1, 0},
+  };
+  for (const Case& c : cases)
+    for (bool finishAtOnce : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (finishAtOnce ? ", finished at once" : ""));
+      const TCountsDelta delta = PrepareThenAsk(c.prepared, c.asked, finishAtOnce);
+      EXPECT_EQ(delta.Reused, c.reused);
+      // Blocks below the pool's size are not counted either way.
+      if (c.asked.front() >= pixelpool::kMinKeptBytes) EXPECT_EQ(delta.Fresh, c.fresh);
+    }
+}
+
+TEST(BlockPreparer, StartedOnlyForSizesThePoolKeeps) {
+  TBlockPreparer preparer;
+  preparer.Start({1000, pixelpool::kMaxKeptBytes + 1});
+  EXPECT_FALSE(preparer.Started());
+  preparer.Start({pixelpool::kMinKeptBytes});
+  EXPECT_TRUE(preparer.Started());
+  preparer.Finish();
+  EXPECT_FALSE(preparer.Started());
+  pixelpool::Trim();
+}
