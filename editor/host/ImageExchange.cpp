@@ -68,6 +68,11 @@ void TExchangeBuffer::Reset() {
   FPlanes = 0;
 }
 
+void TExchangeBuffer::GiveBackToPool() {
+  if (FCapacity >= pixelpool::kMinKeptBytes) Release();
+  Reset();
+}
+
 void TExchangeBuffer::Release() {
   Reset();
   pixelpool::Release(FData, FCapacity);

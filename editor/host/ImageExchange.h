@@ -64,6 +64,10 @@ class TExchangeBuffer {
 
   // Forgets the remembered rectangle, step and contents.
   void Reset();
+  // Forgets them too, and a block large enough for the pixel pool goes
+  // there: the next run of its size takes it back, and memory left idle
+  // goes back to the system.
+  void GiveBackToPool();
 
   // Buffer for `r` (clipped) with planes lo..hi sampled every `step` pixels
   // of `source`. A request inside the remembered rectangle at the same step

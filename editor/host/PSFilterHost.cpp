@@ -250,11 +250,17 @@ void TPSFilterHost::BuildRecord() {
 
 bool TPSFilterHost::Execute() {
   TFpuControlScope fpu(PluginFpuControlWord);
-  // Blocks made ready for a request that never came wait in the pool.
-  struct TPreparationEnd {
-    TBlockPreparer& Preparer;
-    ~TPreparationEnd() { Preparer.Finish(); }
-  } preparationEnd{FPreparer};
+  // However the run ends, its large blocks wait in the pool, where the next
+  // run takes them and idle time frees them; so do blocks made ready for a
+  // request that never came.
+  struct TRunEnd {
+    TPSFilterHost& Host;
+    ~TRunEnd() {
+      Host.FPreparer.Finish();
+      Host.FInput.GiveBackToPool();
+      Host.FOutput.GiveBackToPool();
+    }
+  } runEnd{*this};
   ResetWorkspace();
   FAbortRequested = false;
   BuildRecord();

@@ -418,6 +418,26 @@ TEST_F(FilterHostTest, APreviewMakesTheBlocksOfTheWholeImageReady) {
   pixelpool::Trim();
 }
 
+// A run's large exchange blocks wait in the pixel pool once it is over, so
+// that an idle editor gives them back to the system; the next run of the
+// size takes them (and the former image's pixels) from there.
+TEST_F(FilterHostTest, ARunLeavesItsLargeBlocksInThePool) {
+  UseImage(1200, 800);
+  Script->TileCount = 1;
+  Script->Tiles[0] = Tile(Rect{0, 0, 800, 1200}, 4);
+  pixelpool::Trim();
+  ASSERT_TRUE(Run());
+  // The input's block became the image; the output's waits.
+  EXPECT_EQ(pixelpool::KeptBytes(), std::size_t(1200) * 800 * 3);
+  const pixelpool::Counts before = pixelpool::Handed();
+  const TBitmap32 unfiltered = Image;
+  ASSERT_TRUE(Run(true));
+  EXPECT_EQ(pixelpool::Handed().FreshBlocks, before.FreshBlocks);
+  EXPECT_EQ(Image.Pixel(700, 500), Written(4, 700, 500, unfiltered.Pixel(700, 500)));
+  pixelpool::Trim();
+  EXPECT_EQ(pixelpool::KeptBytes(), 0u);
+}
+
 TEST_F(FilterHostTest, SampledAndClippedInputRequests) {
   UseImage(100, 100);
   struct Case {
