@@ -4,19 +4,40 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cwctype>
+#include <deque>
 #include <future>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "Application.h"
 #include "BatchNames.h"
 #include "ImageFiles.h"
 #include "PSFilterHost.h"
 #include "PSPIPL.h"
+#include "PixelPool.h"
+#include "RunTrace.h"
 
 namespace {
 using batch::FileResult;
 using batch::Outcome;
+
+// The file being read, the one being filtered and the one being written.
+constexpr int kFilesInFlight = 3;
+// Files read at once when slots are free: the system's decoder spends much
+// of its time touching fresh memory of its own, and two decoders overlap well.
+constexpr int kReadingThreads = 2;
+// Threads that touch the first run's memory while the first files are read:
+// faults on several cores cost a fraction of one core's, and the readers
+// keep two cores busy meanwhile.
+constexpr int kWarmingThreads = 4;
+// A filter run over the whole image takes an input and an output buffer,
+// and the second file's reading a bitmap, each at most the image's size.
+constexpr int kBlocksForFirstRun = 3;
 
 // Each worker thread has COM of its own for the image codecs.
 class TComScope {
@@ -52,22 +73,168 @@ struct TRead {
   std::wstring error;
 };
 
-std::future<TRead> StartReading(std::wstring path) {
-  return std::async(std::launch::async, [path = std::move(path)] {
-    TComScope com;
-    TRead read;
-    read.error = ReasonOf([&] { read.image = app::ReadImageFile(path); }, L"there is not enough memory to read it.");
-    return read;
-  });
-}
+// Files in flight, each from the start of its reading to the end of its
+// writing (or to its failure), so that at most three files' images are in
+// memory however the stages' speeds differ.
+class TFlightSlots {
+ public:
+  explicit TFlightSlots(int count) : FFree(count) {}
+  // Waits for a free slot; false once the batch is ending.
+  bool Take() {
+    std::unique_lock<std::mutex> hold(FLock);
+    FChanged.wait(hold, [&] { return FFree > 0 || FClosed; });
+    if (FClosed) return false;
+    --FFree;
+    return true;
+  }
+  void Give() {
+    {
+      const std::lock_guard<std::mutex> hold(FLock);
+      ++FFree;
+    }
+    FChanged.notify_all();
+  }
+  void Close() {
+    {
+      const std::lock_guard<std::mutex> hold(FLock);
+      FClosed = true;
+    }
+    FChanged.notify_all();
+  }
 
-std::future<std::wstring> StartWriting(std::wstring path, TBitmap32 image, int jpegQuality) {
-  return std::async(std::launch::async, [path = std::move(path), image = std::move(image), jpegQuality] {
+ private:
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  int FFree;
+  bool FClosed = false;
+};
+
+// Reads the files in turn on threads of their own, each as soon as a slot
+// is free rather than when the filter asks for it, so that the slowest stage
+// (the system's decoder) waits for the others only when memory says so.
+// Slots go to the files in their order: a file whose reading has not begun
+// never waits for one held by a later file.
+class TReader {
+ public:
+  TReader(const std::vector<std::wstring>& files, TFlightSlots& slots)
+      : FFiles(files), FSlots(slots), FReads(files.size()) {
+    for (std::size_t i = 0; i < files.size(); ++i)
+      if (app::IsWritableName(files[i])) FResults.emplace(i, FReads[i].get_future());
+    try {
+      for (int i = 0; i < kReadingThreads; ++i) FThreads.emplace_back([this] { ReadAll(); });
+    } catch (...) {
+      if (FThreads.empty()) throw;
+      // Fewer threads read the same files.
+    }
+  }
+  ~TReader() {
+    for (std::thread& t : FThreads) t.join();
+  }
+  TReader(const TReader&) = delete;
+  TReader& operator=(const TReader&) = delete;
+
+  // The reading of a file the reader reads; valid once.
+  std::future<TRead>& Read(std::size_t index) { return FResults.at(index); }
+
+ private:
+  void ReadAll() {
     TComScope com;
-    return ReasonOf([&] { app::WriteImageFile(path, image, jpegQuality); },
-                    L"there is not enough memory to write the result.");
-  });
-}
+    for (;;) {
+      std::size_t index = 0;
+      {
+        const std::lock_guard<std::mutex> hold(FOrder);
+        while (FNext < FFiles.size() && !FResults.count(FNext)) ++FNext;
+        if (FNext == FFiles.size()) return;
+        runtrace::Mark("waiting for a slot");
+        if (!FSlots.Take()) return;
+        runtrace::Mark("slot taken");
+        index = FNext++;
+      }
+      runtrace::Mark("read begins");
+      TRead read;
+      read.error =
+          ReasonOf([&] { read.image = app::ReadImageFile(FFiles[index]); }, L"there is not enough memory to read it.");
+      runtrace::Mark("read ends");
+      FReads[index].set_value(std::move(read));
+    }
+  }
+
+  const std::vector<std::wstring>& FFiles;
+  TFlightSlots& FSlots;
+  std::vector<std::promise<TRead>> FReads;
+  std::map<std::size_t, std::future<TRead>> FResults;
+  std::mutex FOrder;
+  std::size_t FNext = 0;
+  std::vector<std::thread> FThreads;
+};
+
+// Writes results in the order given on a thread of its own, each file's
+// slot freed once it is written; the filter hands a result over and goes on.
+class TWriter {
+ public:
+  TWriter(TFlightSlots& slots, int jpegQuality) : FSlots(slots), FJpegQuality(jpegQuality) {
+    FThread = std::thread([this] { WriteAll(); });
+  }
+  ~TWriter() {
+    {
+      const std::lock_guard<std::mutex> hold(FLock);
+      FClosed = true;
+    }
+    FChanged.notify_all();
+    FThread.join();
+  }
+  TWriter(const TWriter&) = delete;
+  TWriter& operator=(const TWriter&) = delete;
+
+  // Why the writing failed, or nothing, once it is over.
+  std::future<std::wstring> Write(std::wstring path, TBitmap32 image) {
+    TJob job{std::move(path), std::move(image), {}};
+    std::future<std::wstring> written = job.reason.get_future();
+    {
+      const std::lock_guard<std::mutex> hold(FLock);
+      FJobs.push_back(std::move(job));
+    }
+    FChanged.notify_all();
+    return written;
+  }
+
+ private:
+  struct TJob {
+    std::wstring path;
+    TBitmap32 image;
+    std::promise<std::wstring> reason;
+  };
+
+  // Every job handed over is written, even once the batch is ending.
+  void WriteAll() {
+    TComScope com;
+    for (;;) {
+      TJob job;
+      {
+        std::unique_lock<std::mutex> hold(FLock);
+        FChanged.wait(hold, [&] { return !FJobs.empty() || FClosed; });
+        if (FJobs.empty()) return;
+        job = std::move(FJobs.front());
+        FJobs.pop_front();
+      }
+      runtrace::Mark("write begins");
+      std::wstring reason = ReasonOf([&] { app::WriteImageFile(job.path, job.image, FJpegQuality); },
+                                     L"there is not enough memory to write the result.");
+      job.image.Delete();
+      runtrace::Mark("write ends");
+      FSlots.Give();
+      job.reason.set_value(std::move(reason));
+    }
+  }
+
+  TFlightSlots& FSlots;
+  int FJpegQuality;
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  std::deque<TJob> FJobs;
+  bool FClosed = false;
+  std::thread FThread;
+};
 
 template <class T>
 T WaitFor(std::future<T>& work, const TBatchEvents& events) {
@@ -79,6 +246,31 @@ T WaitFor(std::future<T>& work, const TBatchEvents& events) {
 std::wstring Lower(std::wstring text) {
   std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
   return text;
+}
+
+// Ends the reading when the batch ends, whatever ends it.
+class TClosedAtEnd {
+ public:
+  explicit TClosedAtEnd(TFlightSlots& slots) : FSlots(slots) {}
+  ~TClosedAtEnd() { FSlots.Close(); }
+  TClosedAtEnd(const TClosedAtEnd&) = delete;
+  TClosedAtEnd& operator=(const TClosedAtEnd&) = delete;
+
+ private:
+  TFlightSlots& FSlots;
+};
+
+// While the first file is being decoded, puts memory for the first filter
+// run and the next reading into the pixel pool with its pages touched: the
+// first touch of fresh pages is dear, and the run would pay it on this
+// thread, the one every file waits for.
+void WarmForFirstRun(const std::vector<std::wstring>& files) {
+  const auto first = std::find_if(files.begin(), files.end(), app::IsWritableName);
+  if (first == files.end()) return;
+  const std::optional<std::pair<int, int>> size = app::ImageFileSize(*first);
+  if (!size || app::SizeRefusal(size->first, size->second)) return;
+  pixelpool::Warm(std::size_t(size->first) * std::size_t(size->second) * sizeof(TColor32), kBlocksForFirstRun,
+                  kWarmingThreads);
 }
 
 // Unloads the module however the batch ends.
@@ -140,10 +332,33 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
   host.Mask = nullptr;
   TLoadedPlugin plugin(host, FEntry);
 
+  TFlightSlots slots(kFilesInFlight);
+  TWriter writer(slots, FJpegQuality);
+  TReader reader(files, slots);
+  // Ends the reading first, however the batch ends; the writer then writes
+  // what it was handed.
+  const TClosedAtEnd closing(slots);
+  WarmForFirstRun(files);
+
   // Results reach the caller in file order, each once it is final.
-  int reported = 0, writingIndex = -1;
+  std::vector<std::future<std::wstring>> writing(files.size());
+  int reported = 0;
+  const auto finishWriting = [&](int index) {
+    const std::wstring error = WaitFor(writing[index], events);
+    if (!error.empty()) {
+      results[index].outcome = Outcome::CannotWrite;
+      results[index].reason = error;
+    }
+  };
   const auto report = [&](bool all) {
-    while (reported < count && reported != writingIndex && (all || results[reported].outcome != Outcome::NotReached)) {
+    while (reported < count) {
+      std::future<std::wstring>& written = writing[reported];
+      if (written.valid()) {
+        if (!all && written.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        finishWriting(reported);
+      } else if (!all && results[reported].outcome == Outcome::NotReached) {
+        return;
+      }
       if (events.FileFinished) events.FileFinished(results[reported]);
       ++reported;
     }
@@ -155,27 +370,6 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
            GetFileAttributesW(batch::JoinPath(FOutputFolder, name).c_str()) != INVALID_FILE_ATTRIBUTES;
   };
 
-  std::future<TRead> reading;
-  std::future<std::wstring> writing;
-  const auto readFrom = [&](int from) {
-    for (int i = from; i < count; ++i)
-      if (app::IsWritableName(files[i])) {
-        reading = StartReading(files[i]);
-        return;
-      }
-  };
-  const auto finishWriting = [&] {
-    if (!writing.valid()) return;
-    const std::wstring error = WaitFor(writing, events);
-    FileResult& r = results[writingIndex];
-    if (!error.empty()) {
-      r.outcome = Outcome::CannotWrite;
-      r.reason = error;
-    }
-    writingIndex = -1;
-  };
-
-  readFrom(0);
   for (int i = 0; i < count && stop == batch::Stop::None; ++i) {
     FileResult& r = results[i];
     if (events.FileStarted) events.FileStarted(i + 1, count, files[i]);
@@ -183,8 +377,9 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
       r.outcome = Outcome::Skipped;
       r.reason = L"its format is not one the editor writes (.bmp, .png, .jpg, .tif).";
     } else {
-      TRead read = WaitFor(reading, events);
-      readFrom(i + 1);
+      runtrace::Mark("waiting for a read");
+      TRead read = WaitFor(reader.Read(std::size_t(i)), events);
+      runtrace::Mark("read wait over");
       if (!read.error.empty()) {
         r.outcome = Outcome::DoesNotOpen;
         r.reason = read.error;
@@ -192,6 +387,7 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
         r.outcome = Outcome::PluginFailed;
         r.reason = L"its module cannot be loaded.";
       } else {
+        runtrace::Mark("filter begins");
         TBitmap32 output;
         bool crashed = false;
         r.reason = ReasonOf(
@@ -209,6 +405,7 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
             L"there is not enough memory to filter it.");
         host.SourceBitmap().Delete();
         host.Bitmap = nullptr;
+        runtrace::Mark("filter ends");
         if (crashed) stop = batch::Stop::PluginCrashed;
         if (!r.reason.empty()) {
           r.outcome = Outcome::PluginFailed;
@@ -216,19 +413,17 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
           const std::wstring name = batch::FreeOutputName(files[i], taken);
           chosen.insert(Lower(name));
           r.output = batch::JoinPath(FOutputFolder, name);
-          finishWriting();
-          report(false);
           r.outcome = Outcome::Done;  // until its writing says otherwise
-          writingIndex = i;
-          writing = StartWriting(r.output, std::move(output), FJpegQuality);
+          writing[i] = writer.Write(r.output, std::move(output));
         }
       }
+      // A file not handed to the writer is over: its slot is free.
+      if (!writing[i].valid()) slots.Give();
     }
     report(false);
     if (stop == batch::Stop::None && askStop()) stop = batch::Stop::ByUser;
   }
-  finishWriting();
-  if (reading.valid()) WaitFor(reading, events);
+  slots.Close();
   report(true);
   host.OnProgress = nullptr;
   host.OnTestAbort = nullptr;

@@ -1,8 +1,10 @@
 // Applies a remembered filter with its recorded settings to many files: each
 // is read, filtered without the plug-in's dialog and written in its own format
-// under a free name in the output folder. Reading the next file and writing
-// the previous one run on worker threads while the filter runs on this one,
-// so at most three files' images are in memory at a time.
+// under a free name in the output folder. Reading the next files and writing
+// the previous ones run on worker threads while the filter runs on this one;
+// a file's reading begins only while fewer than three files are between the
+// start of their reading and the end of their writing, so at most three
+// files' images are in memory at a time.
 #pragma once
 
 #include <windows.h>

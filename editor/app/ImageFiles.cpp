@@ -19,6 +19,7 @@
 #include "ImageHeader.h"
 #include "ImageLimits.h"
 #include "OwnedHandles.h"
+#include "RunTrace.h"
 
 namespace app {
 namespace {
@@ -229,7 +230,11 @@ void DecodeFrame(TOpenedImage& image, const std::wstring& name, TBitmap32& out) 
   DecodeInto(bgra.get(), false, out, name, image.header);
 }
 
-// Sizes `out` for the picture the header describes on a thread of its own:
+// Threads that touch a new picture's pages: several cores fault pages in at
+// a fraction of one core's time, and the decoder keeps one more busy.
+constexpr int kPreparingThreads = 4;
+
+// Sizes `out` for the picture the header describes on threads of their own:
 // fresh pages cost about as much to touch as the decoder's work, which runs
 // meanwhile. Whatever fails here, decoding sizes the bitmap again and says so.
 std::future<void> PrepareInBackground(const ImageHeader& header, TBitmap32& out) {
@@ -237,7 +242,7 @@ std::future<void> PrepareInBackground(const ImageHeader& header, TBitmap32& out)
   try {
     return std::async(std::launch::async, [&out, w = int(header.width), h = int(header.height)] {
       try {
-        out.SetSize(w, h);
+        out.SetSize(w, h, kPreparingThreads);
       } catch (...) {
       }
     });
@@ -383,9 +388,22 @@ TBitmap32 ReadImageFile(const std::wstring& path) {
   TBitmap32 out;
   std::future<void> prepared = PrepareInBackground(image.header, out);  // waited for before `out` goes
   OpenDecoder(path, image, budget);
+  runtrace::Mark("decoder opened");
   if (prepared.valid()) prepared.wait();
+  runtrace::Mark("decode target ready");
   DecodeFrame(image, path, out);
   return out;
+}
+
+std::optional<std::pair<int, int>> ImageFileSize(const std::wstring& path) {
+  try {
+    TOpenedImage image;
+    CheckHeader(path, image);
+    if (!image.header.sized) return std::nullopt;
+    return std::pair<int, int>(int(image.header.width), int(image.header.height));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 TBitmap32 ReadImageBytes(const std::vector<std::uint8_t>& bytes, const std::wstring& name) {

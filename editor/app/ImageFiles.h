@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -16,6 +17,10 @@ namespace app {
 // std::runtime_error with a message naming the file and the reason when the
 // file is refused or cannot be read (memory running out included).
 TBitmap32 ReadImageFile(const std::wstring& path);
+
+// The picture's size as its file's header gives it, without decoding;
+// nothing when the file does not open or its header does not tell.
+std::optional<std::pair<int, int>> ImageFileSize(const std::wstring& path);
 
 // Decodes a reduced copy no larger than maxW x maxH (for previews), with the
 // same checks; also reports the full size.

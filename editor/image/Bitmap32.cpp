@@ -37,7 +37,7 @@ TBitmap32& TBitmap32::operator=(TBitmap32&& other) noexcept {
   return *this;
 }
 
-void TBitmap32::SetSize(int width, int height) {
+void TBitmap32::SetSize(int width, int height, int clearThreads) {
   if (width < 0 || height < 0) throw std::invalid_argument("Bitmap size is negative.");
   if (width == 0 || height == 0) {
     width = height = 0;
@@ -49,7 +49,11 @@ void TBitmap32::SetSize(int width, int height) {
     std::shared_ptr<TPixelBlock> block = NewPixelBlock(count);
     FBlock = std::move(block);
   }
-  if (count != 0) std::memset(FBlock->Data, 0, count * sizeof(TColor32));
+  TColor32* const pixels = FBlock ? FBlock->Data : nullptr;
+  ParallelRows(count != 0 ? height : 0, clearThreads, [&](int first, int last) {
+    std::memset(pixels + std::size_t(first) * std::size_t(width), 0,
+                std::size_t(last - first) * std::size_t(width) * sizeof(TColor32));
+  });
   FWidth = width;
   FHeight = height;
   Changed();

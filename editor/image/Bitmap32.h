@@ -57,8 +57,11 @@ class TBitmap32 {
 
   // New size, every pixel cleared to 0; throws std::invalid_argument for a
   // negative size or one beyond the limits above and std::bad_alloc when memory runs out, in
-  // both cases leaving the bitmap as it was.
-  void SetSize(int width, int height);
+  // both cases leaving the bitmap as it was. The clearing is spread over up
+  // to `clearThreads` threads (0: one per processor): fresh pages are dear to
+  // touch the first time, and several cores touch them in a fraction of the
+  // time of one.
+  void SetSize(int width, int height, int clearThreads = 1);
   // Takes another bitmap's pixels and size, shared: needs no memory.
   void Assign(const TBitmap32& other);
   // Drops the pixels; their memory goes when no other bitmap shares it.

@@ -1,7 +1,12 @@
 #include "PixelPool.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
+
+#include "ParallelRows.h"
 
 namespace pixelpool {
 namespace {
@@ -104,6 +109,34 @@ void Trim() noexcept {
     k = Kept{};
   }
   pool.Bytes = 0;
+}
+
+void Warm(std::size_t bytes, int blocks, int threads) noexcept {
+  if (bytes < kMinKeptBytes || bytes > kMaxKeptBytes) return;
+  struct Held {
+    void* Block;
+    std::size_t Capacity;
+  };
+  std::vector<Held> held;
+  try {
+    held.reserve(std::size_t(blocks));
+    std::size_t total = KeptBytes();
+    for (int i = 0; i < blocks && total + bytes <= kMaxKeptBytes; ++i, total += bytes) {
+      std::size_t capacity = 0;
+      void* block = Acquire(bytes, capacity);
+      held.push_back({block, capacity});
+      // Pages of a megabyte apiece, so that the threads share the work evenly.
+      constexpr std::size_t kChunk = std::size_t(1) << 20;
+      const int chunks = int((capacity + kChunk - 1) / kChunk);
+      ParallelRows(chunks, threads, [&](int first, int last) {
+        const std::size_t from = std::size_t(first) * kChunk;
+        std::memset(static_cast<char*>(block) + from, 0, std::min(capacity, std::size_t(last) * kChunk) - from);
+      });
+    }
+  } catch (...) {
+    // Warming is a help, not a need: what is held goes to the pool as it is.
+  }
+  for (const Held& h : held) Release(h.Block, h.Capacity);
 }
 
 std::size_t KeptBytes() {

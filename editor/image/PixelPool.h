@@ -28,6 +28,13 @@ void Release(void* block, std::size_t capacity) noexcept;
 // Gives every kept block back to the system.
 void Trim() noexcept;
 
+// Puts up to `blocks` blocks of `bytes` bytes in the pool with their pages
+// touched, the touching spread over `threads` threads, for work about to ask
+// for them: fresh pages are dear to touch the first time, and several cores
+// touch them in a fraction of one core's time. Blocks the pool would not keep,
+// or that memory refuses, are left out.
+void Warm(std::size_t bytes, int blocks, int threads) noexcept;
+
 std::size_t KeptBytes();
 
 // Large blocks handed out since the program started: taken afresh from the

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "ImportRedirect.h"
 #include "OwnedHandles.h"
 #include "PixelPool.h"
+#include "RunTrace.h"
 #include "UserSettings.h"
 
 namespace {
@@ -39,6 +42,65 @@ void WINAPI CountedSleep(DWORD milliseconds) {
 
 double Milliseconds(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The batch's stages mark their steps from three threads.
+struct TMark {
+  const char* phase;
+  Clock::time_point at;
+};
+std::mutex gMarksLock;
+std::vector<TMark> gMarks;
+
+void Record(const char* phase) {
+  const auto now = Clock::now();
+  const std::lock_guard<std::mutex> hold(gMarksLock);
+  gMarks.push_back({phase, now});
+}
+
+// The summed time from each `begin` mark to its `end` mark (steps of one
+// kind may overlap: the sums hold however they pair up), and the span from
+// the first `begin` to the last `end`.
+struct TStage {
+  double busy = 0, span = 0;
+  int count = 0;
+};
+
+TStage Stage(const char* begin, const char* end) {
+  TStage stage;
+  Clock::time_point first{}, last{};
+  for (const TMark& m : gMarks) {
+    if (std::strcmp(m.phase, begin) == 0) {
+      stage.busy -= std::chrono::duration<double, std::milli>(m.at.time_since_epoch()).count();
+      if (stage.count++ == 0) first = m.at;
+    } else if (std::strcmp(m.phase, end) == 0) {
+      stage.busy += std::chrono::duration<double, std::milli>(m.at.time_since_epoch()).count();
+      last = m.at;
+    }
+  }
+  if (stage.count > 0) stage.span = std::chrono::duration<double, std::milli>(last - first).count();
+  return stage;
+}
+
+// The first step of a kind alone.
+TStage FirstStep(const char* begin, const char* end) {
+  TStage stage;
+  const TMark* from = nullptr;
+  for (const TMark& m : gMarks) {
+    if (!from && std::strcmp(m.phase, begin) == 0) from = &m;
+    if (from && std::strcmp(m.phase, end) == 0) {
+      stage.busy = std::chrono::duration<double, std::milli>(m.at - from->at).count();
+      stage.count = 1;
+      break;
+    }
+  }
+  return stage;
+}
+
+// "name busy waits count" for a stage: its waits are what its span holds
+// beyond its steps (for a stage run by one thread).
+void PrintStage(const char* name, const TStage& stage) {
+  std::printf("%s %.1f %.1f %d\n", name, stage.busy, stage.span - stage.busy, stage.count);
 }
 }  // namespace
 
@@ -109,10 +171,16 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   batch::Stop stop = batch::Stop::None;
+  // The batch starts as a fresh process would, with no memory kept from the
+  // measurements above.
+  pixelpool::Trim();
   const pixelpool::Counts before = pixelpool::Handed();
+  gMarks.reserve(4096);
+  runtrace::SetSink(&Record);
   const auto start = Clock::now();
   const std::vector<batch::FileResult> results = run.Run(files, {}, stop);
   const double batchTime = Milliseconds(start);
+  runtrace::SetSink(nullptr);
   const pixelpool::Counts after = pixelpool::Handed();
   const int code = batch::ExitCode(results);
 
@@ -130,6 +198,27 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("fresh_mb %.0f\n", double(after.FreshBytes - before.FreshBytes) / 1e6);
   std::printf("reused_mb %.0f\n", double(after.ReusedBytes - before.ReusedBytes) / 1e6);
   std::printf("all_done %d\n", code == 0 ? 1 : 0);
+  PrintStage("stage_read", Stage("read begins", "read ends"));
+  PrintStage("read_decoder", Stage("read begins", "decoder opened"));
+  PrintStage("read_target", Stage("decoder opened", "decode target ready"));
+  PrintStage("read_copy", Stage("decode target ready", "read ends"));
+  PrintStage("stage_filter", Stage("filter begins", "filter ends"));
+  PrintStage("stage_write", Stage("write begins", "write ends"));
+  PrintStage("main_waits_read", Stage("waiting for a read", "read wait over"));
+  PrintStage("main_waits_writer", Stage("waiting for the writer", "writer wait over"));
+  PrintStage("reader_waits_slot", Stage("waiting for a slot", "slot taken"));
+  // Before the first filter run and after the last: the pipeline's fill and drain.
+  const TStage filters = Stage("filter begins", "filter ends");
+  for (const TMark& m : gMarks)
+    if (std::strcmp(m.phase, "filter begins") == 0) {
+      const double head = std::chrono::duration<double, std::milli>(m.at - start).count();
+      std::printf("fill %.1f\n", head);
+      std::printf("drain %.1f\n", batchTime - head - filters.span);
+      break;
+    }
+  // The first run against the others: what its fresh memory costs it.
+  const TStage firstRun = FirstStep("filter begins", "filter ends");
+  std::printf("first_filter %.1f\n", firstRun.busy);
   for (const std::wstring& f : files) DeleteFileW(f.c_str());
   for (const batch::FileResult& r : results) DeleteFileW(r.output.c_str());
   CoUninitialize();

@@ -2,6 +2,8 @@
 // item and dialog, then batches through the real open dialog, the batch's
 // folder dialog and its summary; the same from the program's command line.
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -10,6 +12,8 @@
 
 #include "Application.h"
 #include "BatchCommand.h"
+#include "BatchReport.h"
+#include "BatchRun.h"
 #include "CommandTable.h"
 #include "DialogPump.h"
 #include "EditorFixture.h"
@@ -17,6 +21,7 @@
 #include "ImageFiles.h"
 #include "LastFilterSetting.h"
 #include "QVDialogIds.h"
+#include "RunTrace.h"
 #include "UserSettings.h"
 #include "program_folder.h"
 
@@ -126,6 +131,19 @@ class BatchTest : public EditorTest {
   std::wstring FModule;
 };
 
+// Files whose reading has begun and whose writing has not ended, as the
+// batch's threads mark their steps.
+std::atomic<int> gInFlight{0}, gMostInFlight{0};
+void CountInFlight(const char* phase) {
+  if (std::strcmp(phase, "read begins") == 0) {
+    const int now = ++gInFlight;
+    for (int most = gMostInFlight; now > most && !gMostInFlight.compare_exchange_weak(most, now);) {
+    }
+  } else if (std::strcmp(phase, "write ends") == 0) {
+    --gInFlight;
+  }
+}
+
 struct Original {
   std::wstring name;
   std::string bytes;
@@ -171,6 +189,31 @@ TEST_F(BatchTest, FilesOfEveryFormatGetTheRecordedSettingsAndNothingIsReplaced) 
     EXPECT_EQ(FileBytes(PathOf(o.name)), o.bytes) << "the original is untouched";
   }
   EXPECT_FALSE(std::filesystem::exists(PathOf(L"filtered\\broken.png")));
+}
+
+// The module pauses in every run: reading, which takes no time for these
+// files, runs ahead as far as memory allows and no further.
+TEST_F(BatchTest, ReadingRunsAheadOfTheFilterWithAtMostThreeFilesInFlight) {
+  RunShippedFilter();
+  const auto remembered = app::RememberedLastFilter();
+  ASSERT_TRUE(remembered);
+  std::vector<std::wstring> files;
+  for (int i = 0; i < 6; ++i) files.push_back(MakeImage(L"f" + std::to_wstring(i) + L".png", 30, 30));
+  ASSERT_TRUE(CreateDirectoryW(PathOf(L"out").c_str(), nullptr));
+  TBatchRun run(*remembered, PathOf(L"out"), app::kDefaultJpegQuality, nullptr);
+  ASSERT_TRUE(run.FilterFound());
+  batch::Stop stop = batch::Stop::None;
+  gInFlight = gMostInFlight = 0;
+  runtrace::SetSink(&CountInFlight);
+  const std::vector<batch::FileResult> results = run.Run(files, {}, stop);
+  runtrace::SetSink(nullptr);
+  EXPECT_EQ(batch::ExitCode(results), 0);
+  EXPECT_EQ(gMostInFlight, 3);
+  EXPECT_EQ(gInFlight, 0);
+  for (const batch::FileResult& r : results) {
+    SCOPED_TRACE(app::Narrow(r.input));
+    EXPECT_EQ(WrongPixels(app::ReadImageFile(r.output), Interlaced(app::ReadImageFile(r.input), 40, 3)), 0);
+  }
 }
 
 TEST_F(BatchTest, EscapeStopsTheBatchAfterTheFileInHand) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Bitmap32.h"
@@ -101,3 +104,52 @@ TEST_F(PoolTest, ABitmapReusesTheMemoryOfOneLetGoAndStartsCleared) {
   EXPECT_EQ(static_cast<const TBitmap32&>(b).Bits(), first);
   for (std::size_t i = 0; i < b.PixelCount(); i += 4099) ASSERT_EQ(b.Bits()[i], 0u) << i;
 }
+
+// A reused block holds the pixels of its last owner: every row must be
+// cleared however many threads share the clearing.
+class ClearedBy : public PoolTest, public ::testing::WithParamInterface<int> {};
+TEST_P(ClearedBy, ABitmapSizedOnADirtyBlockIsClearedWhole) {
+  constexpr int kWidth = 1031, kHeight = 1021;  // rows the threads cannot share evenly
+  const TColor32* first = nullptr;
+  {
+    TBitmap32 dirty(kWidth, kHeight);
+    dirty.Clear(0xFFFFFFFF);
+    first = dirty.Bits();
+  }
+  TBitmap32 b;
+  b.SetSize(kWidth, kHeight, GetParam());
+  const TBitmap32& view = b;
+  ASSERT_EQ(view.Bits(), first);
+  EXPECT_TRUE(std::all_of(view.Bits(), view.Bits() + view.PixelCount(), [](TColor32 c) { return c == 0; }));
+}
+INSTANTIATE_TEST_SUITE_P(Threads, ClearedBy, ::testing::Values(1, 2, 3, 8, 0),
+                         [](const auto& info) { return "Threads" + std::to_string(info.param); });
+
+// Warming puts blocks in the pool for the next requests of their size, and
+// never more than the pool keeps.
+struct WarmCase {
+  const char* name;
+  std::size_t bytes;
+  int blocks;
+  int kept;
+};
+class Warming : public PoolTest, public ::testing::WithParamInterface<WarmCase> {};
+TEST_P(Warming, KeepsWhatThePoolWouldKeepForTheNextRequests) {
+  const WarmCase& c = GetParam();
+  pixelpool::Warm(c.bytes, c.blocks, 4);
+  EXPECT_EQ(pixelpool::KeptBytes(), c.bytes * std::size_t(c.kept));
+  const pixelpool::Counts before = pixelpool::Handed();
+  std::vector<std::pair<void*, std::size_t>> taken;
+  for (int i = 0; i < c.kept; ++i) {
+    std::size_t capacity = 0;
+    taken.emplace_back(pixelpool::Acquire(c.bytes, capacity), capacity);
+  }
+  EXPECT_EQ(pixelpool::Handed().ReusedBlocks - before.ReusedBlocks, std::uint64_t(c.kept));
+  for (auto [block, capacity] : taken) pixelpool::Release(block, capacity);
+}
+INSTANTIATE_TEST_SUITE_P(All, Warming,
+                         ::testing::Values(WarmCase{"ThreeBlocks", kBig, 3, 3},
+                                           WarmCase{"OnlyWhatFitsTheLimit", pixelpool::kMaxKeptBytes / 2 + 1, 3, 1},
+                                           WarmCase{"TooSmallToKeep", pixelpool::kMinKeptBytes - 1, 2, 0},
+                                           WarmCase{"LargerThanThePool", pixelpool::kMaxKeptBytes + 1, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
