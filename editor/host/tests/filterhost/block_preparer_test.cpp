@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "BlockPreparer.h"
@@ -16,19 +18,26 @@ struct TCountsDelta {
   std::uint64_t Fresh = 0, Reused = 0;
 };
 
-// Prepares `prepared` (finishing at once or after the thread is done), then
-// acquires `asked` as a request would; what the pool handed out meanwhile.
+// Prepares `prepared`, letting the preparation end by itself or stopping
+// it at once, then acquires `asked` as a request would; what the pool handed
+// out for the request.
 TCountsDelta PrepareThenAsk(const std::vector<std::size_t>& prepared, const std::vector<std::size_t>& asked,
-                            bool finishAtOnce) {
+                            bool stopAtOnce) {
   pixelpool::Trim();
   const pixelpool::Counts before = pixelpool::Handed();
   {
     TBlockPreparer preparer;
     preparer.Start(prepared);
     preparer.Start(prepared);  // a second start while one runs prepares nothing more
-    if (!finishAtOnce) preparer.Finish();
-  }  // the destructor finishes a preparation still running
+    if (!stopAtOnce) {
+      std::size_t all = 0;
+      for (std::size_t size : prepared) all += size >= pixelpool::kMinKeptBytes ? size : 0;
+      // The state it ends in, not a time: every block back in the pool.
+      while (pixelpool::KeptBytes() < all) std::this_thread::yield();
+    }
+  }  // the destructor stops a preparation still running
   const pixelpool::Counts afterPreparing = pixelpool::Handed();
+  EXPECT_EQ(afterPreparing.ReusedBlocks, before.ReusedBlocks);
   std::vector<std::pair<void*, std::size_t>> taken;
   for (std::size_t size : asked) {
     std::size_t capacity = 0;
@@ -37,7 +46,6 @@ TCountsDelta PrepareThenAsk(const std::vector<std::size_t>& prepared, const std:
   const pixelpool::Counts after = pixelpool::Handed();
   for (const auto& [block, capacity] : taken) pixelpool::Release(block, capacity);
   pixelpool::Trim();
-  EXPECT_EQ(afterPreparing.ReusedBlocks, before.ReusedBlocks);
   return {after.FreshBlocks - afterPreparing.FreshBlocks, after.ReusedBlocks - afterPreparing.ReusedBlocks};
 }
 
@@ -47,21 +55,22 @@ TEST(BlockPreparer, TheRequestTakesThePreparedBlocksFromThePool) {
   struct Case {
     const char* name;
     std::vector<std::size_t> prepared, asked;
-    std::uint64_t fresh, reused;
+    std::uint64_t reused;  // the rest of what is asked for comes afresh
   };
   const std::vector<Case> cases = {
-      {"input with room and output", {16 * kMB, 12 * kMB}, {16 * kMB, 12 * kMB}, 0, 2},
-      {"one of two prepared", {12 * kMB}, {16 * kMB, 12 * kMB}, 1, 1},
-      {"too small for the pool", {100 << 10}, {100 << 10}, 0, 0},
-      {"nothing asked for", {}, {16 * kMB}, 1, 0},
+      {"input with room and output", {16 * kMB, 12 * kMB}, {16 * kMB, 12 * kMB}, 2},
+      {"output first", {12 * kMB, 16 * kMB}, {16 * kMB, 12 * kMB}, 2},
+      {"one of two prepared", {12 * kMB}, {16 * kMB, 12 * kMB}, 1},
+      {"too small for the pool", {100 << 10}, {kMB}, 0},
+      {"nothing asked for", {}, {16 * kMB}, 0},
   };
   for (const Case& c : cases)
-    for (bool finishAtOnce : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.name << (finishAtOnce ? ", finished at once" : ""));
-      const TCountsDelta delta = PrepareThenAsk(c.prepared, c.asked, finishAtOnce);
+    for (bool stopAtOnce : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (stopAtOnce ? ", stopped at once" : ""));
+      const TCountsDelta delta = PrepareThenAsk(c.prepared, c.asked, stopAtOnce);
+      // Stopped at once, the blocks are still taken, only not touched.
       EXPECT_EQ(delta.Reused, c.reused);
-      // Blocks below the pool's size are not counted either way.
-      if (c.asked.front() >= pixelpool::kMinKeptBytes) EXPECT_EQ(delta.Fresh, c.fresh);
+      EXPECT_EQ(delta.Fresh, c.asked.size() - c.reused);
     }
 }
 
