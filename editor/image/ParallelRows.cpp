@@ -21,19 +21,21 @@ class TWorkers {
     return *workers;
   }
 
-  // Runs `job` on the calling thread and on up to `helpers` helpers at once;
-  // returns when every call of `job` has returned. Only one caller at a
-  // time gets helpers: others (and nested calls) run `job` alone.
-  void Run(int helpers, const std::function<void()>& job) {
-    std::unique_lock<std::mutex> turn(FTurn, std::try_to_lock);
-    if (turn.owns_lock()) Offer(helpers, job);
+  // Runs `job` on the calling thread and on up to `helpers` helpers at once
+  // and returns true when every call of `job` has returned. Only one caller
+  // at a time gets the helpers: for the others (and nested calls) it runs
+  // nothing and returns false.
+  bool TryRun(int helpers, const std::function<void()>& job) {
+    const std::unique_lock<std::mutex> turn(FTurn, std::try_to_lock);
+    if (!turn.owns_lock()) return false;
+    Offer(helpers, job);
     job();
-    if (!turn.owns_lock()) return;
     std::unique_lock<std::mutex> lock(FLock);
     // Helpers that have not woken by now are not waited for.
     FSlots = 0;
     FDone.wait(lock, [this] { return FRunning == 0; });
     FJob = nullptr;
+    return true;
   }
 
  private:
@@ -111,6 +113,17 @@ void ParallelRows(int rows, int threads, const std::function<void(int first, int
       }
     }
   };
-  TWorkers::Instance().Run(threads - 1, worker);
+  if (!TWorkers::Instance().TryRun(threads - 1, worker)) {
+    // The kept helpers serve another caller: threads of this call's own.
+    std::vector<std::thread> helpers;
+    helpers.reserve(std::size_t(threads - 1));
+    try {
+      for (int i = 1; i < threads; ++i) helpers.emplace_back(worker);
+    } catch (...) {
+      // Fewer helpers than asked for: the calling thread still does every band.
+    }
+    worker();
+    for (std::thread& t : helpers) t.join();
+  }
   if (failure) std::rethrow_exception(failure);
 }

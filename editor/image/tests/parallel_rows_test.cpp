@@ -53,7 +53,7 @@ TEST(ParallelRows, ABandThatThrowsIsRethrownAndTheHelpersServeOn) {
 
 TEST(ParallelRows, NestedAndSimultaneousCallersEachDoEveryRowOnce) {
   // A band that spreads work of its own, and callers on two threads at once:
-  // whoever finds the helpers busy does its rows itself.
+  // whoever finds the kept helpers busy starts threads of its own.
   std::vector<std::atomic<int>> inner(300 * 40);
   ParallelRows(300, 4, [&](int first, int last) {
     for (int row = first; row < last; ++row)
