@@ -63,6 +63,6 @@ WindowMessageCounter::~WindowMessageCounter() {
 
 LRESULT CALLBACK WindowMessageCounter::Procedure(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   auto* self = static_cast<WindowMessageCounter*>(GetPropW(window, kCounterProperty));
-  if (message == self->FMessage) ++self->FCount;
+  if (message == self->FMessage) self->FArguments.push_back(wp);
   return CallWindowProcW(self->FOriginal, window, message, wp, lp);
 }

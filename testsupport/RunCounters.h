@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 // Redirects `module`'s imports of PeekMessageW and PeekMessageA to counting
 // wrappers for its lifetime; one at a time.
 class QueueLookCounter {
@@ -26,7 +28,7 @@ class QueueLookCounter {
 };
 
 // Counts the messages `message` that reach `window`'s procedure while it
-// lives, by subclassing the window.
+// lives, by subclassing the window, and keeps their first arguments.
 class WindowMessageCounter {
  public:
   WindowMessageCounter(HWND window, UINT message);
@@ -34,13 +36,14 @@ class WindowMessageCounter {
   WindowMessageCounter(const WindowMessageCounter&) = delete;
   WindowMessageCounter& operator=(const WindowMessageCounter&) = delete;
 
-  int Count() const { return FCount; }
-  void Clear() { FCount = 0; }
+  int Count() const { return int(FArguments.size()); }
+  const std::vector<WPARAM>& Arguments() const { return FArguments; }
+  void Clear() { FArguments.clear(); }
 
  private:
   static LRESULT CALLBACK Procedure(HWND, UINT, WPARAM, LPARAM);
   HWND FWindow;
   UINT FMessage;
   WNDPROC FOriginal = nullptr;
-  int FCount = 0;
+  std::vector<WPARAM> FArguments;
 };

@@ -64,13 +64,14 @@ void TFilterRuns::Run(TChildForm& child, int index, bool repeat) {
     FProgressForm.Hide();
     throw;
   }
+  runtrace::Mark("image window invalidated");
+  // The result goes on screen as soon as it is there, before the command
+  // states the user cannot see yet and the finished progress window's stay.
+  view.Bitmap().Changed();
+  UpdateWindow(view.Handle());
   runtrace::Mark("last filter item");
   FLastFilterIndex = index;
   if (OnRunReturned) OnRunReturned();
-  view.Bitmap().Changed();
-  // The result goes on screen as soon as it is there, not after the
-  // finished progress window's stay.
-  UpdateWindow(view.Handle());
   if (FProgressForm.Visible()) {
     runtrace::Mark("progress window lingers");
     Sleep(kProgressLinger);

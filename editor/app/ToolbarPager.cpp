@@ -101,10 +101,16 @@ void TToolbarPager::SetCaption(const std::wstring& caption) {
 }
 
 void TToolbarPager::SetEnabled(int id, bool enabled) {
+  // The command states are set again after every command: only a change
+  // costs a repaint of the toolbar.
+  bool changed = false;
   for (auto& g : FGroups)
     for (auto& b : g.buttons)
-      if (b.id == id) b.enabled = enabled;
-  InvalidateRect(Handle(), nullptr, FALSE);
+      if (b.id == id && b.enabled != enabled) {
+        b.enabled = enabled;
+        changed = true;
+      }
+  if (changed) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 bool TToolbarPager::Enabled(int id) const {

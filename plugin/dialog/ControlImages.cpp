@@ -89,7 +89,9 @@ std::int32_t SetControlImage(int slot, const char* name, std::int32_t tag) {
   ReleaseSlotImage(slot, c);
   CopyBoundedText(c.imageName, name);
   c.imageTag = tag;
-  HWND w = c.inUse ? MainWindow(c) : nullptr;
+  // A closed dialog's controls are gone with it: a run without the dialog
+  // (the final pass after it, a repeat) only records the picture.
+  HWND w = c.inUse && gDialogWindow ? MainWindow(c) : nullptr;
   if (!w || !c.imageName[0]) return 1;
   SlotResources& r = ResourcesOf(slot);
   const KindPicture picture = TraitsOf(c.kind).picture;

@@ -24,10 +24,13 @@
 #include "AppTexts.h"
 #include "Application.h"
 #include "ChildUnit.h"
+#include "Fonts.h"
 #include "ImageFiles.h"
 #include "ImportRedirect.h"
 #include "MainUnit.h"
 #include "ModalScript.h"
+#include "OwnedHandles.h"
+#include "ProgressUnit.h"
 #include "RunCounters.h"
 #include "RunTrace.h"
 #include "UserSettings.h"
@@ -66,10 +69,112 @@ void WINAPI MeasuredPause(DWORD milliseconds) {
 // which lets the system handle what comes in meanwhile, timed the same way.
 DWORD WINAPI MeasuredInputWait(DWORD count, const HANDLE* handles, BOOL all, DWORD milliseconds, DWORD mask) {
   gAskedPause += milliseconds;
+  runtrace::Mark("module pauses");
   const double start = Seconds();
   const DWORD result = MsgWaitForMultipleObjects(count, handles, all, milliseconds, mask);
   gSleptPause += Seconds() - start;
+  runtrace::Mark("module goes on");
   return result;
+}
+
+// Wine's own cost of the window operations the progress window must make
+// (show in front, paint at once, take the focus, hide), on a pop-up of its
+// style, size and controls whose window procedure does nothing of its own.
+struct TWindowOpTimes {
+  double ShowInFront = 0;    // one SetWindowPos that shows, raises and activates
+  double Paint = 0;          // UpdateWindow: the label and the bar drawn at once
+  double Focus = 0;          // SetFocus, the window being active already
+  double LookAfterShow = 0;  // the next look into the queue, which takes the display's answers
+  double Hide = 0;
+  double LookAfterHide = 0;
+  double Shown() const { return ShowInFront + Paint + Focus; }
+};
+
+// Lets the display's answers to the last operation arrive and be handled,
+// as they are during a run's rows and pauses.
+void Settle() {
+  for (int i = 0; i < 5; ++i) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    DispatchWaiting();
+  }
+}
+
+template <class Operation>
+double Timed(Operation&& operation) {
+  const double start = Seconds();
+  operation();
+  return Seconds() - start;
+}
+
+void LookForKeys() {
+  MSG msg;
+  PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE);
+}
+
+// Medians over showings of the bare pop-up owned by `owner`, made active
+// with the focus in `focused` before each, as the main window is when a run
+// starts.
+TWindowOpTimes BareWindowOps(const wchar_t* windowClass, HWND owner, HWND focused) {
+  RECT place;
+  GetWindowRect(FindWindowW(TProgressForm::ClassName(), nullptr), &place);
+  const int border = TProgressForm::kBorderWidth, width = TProgressForm::kContentWidth;
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const OwnedFont font = app::MakeFont(L"Tahoma", 8);
+  const OwnedWindow window(CreateWindowExW(0, windowClass, L"", WS_POPUP | WS_DLGFRAME, place.left, place.top,
+                                           place.right - place.left, place.bottom - place.top, owner, nullptr, instance,
+                                           nullptr));
+  const HWND label =
+      CreateWindowExW(0, L"STATIC", L"Applying Filter Rivelstrand Free...", WS_CHILD | WS_VISIBLE | SS_CENTER, border,
+                      border, width, TProgressForm::kLabelHeight, window.get(), nullptr, instance, nullptr);
+  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+  const HWND bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, border,
+                                   border + TProgressForm::kLabelHeight + 4, width, TProgressForm::kBarHeight,
+                                   window.get(), nullptr, instance, nullptr);
+  SendMessageW(bar, PBM_SETRANGE32, 0, width);
+  std::vector<double> show, paint, focus, lookShown, hide, lookHidden;
+  for (int i = 0; i < 2 * kRepeats + 1; ++i) {
+    SetForegroundWindow(owner);
+    SetActiveWindow(owner);
+    SetFocus(focused);
+    Settle();
+    SendMessageW(bar, PBM_SETPOS, WPARAM(i % 2 ? 0 : width / 2), 0);
+    show.push_back(
+        Timed([&] { SetWindowPos(window.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW); }));
+    paint.push_back(Timed([&] { UpdateWindow(window.get()); }));
+    focus.push_back(Timed([&] { SetFocus(window.get()); }));
+    lookShown.push_back(Timed(LookForKeys));
+    Settle();
+    hide.push_back(Timed([&] { ShowWindow(window.get(), SW_HIDE); }));
+    lookHidden.push_back(Timed(LookForKeys));
+  }
+  return {Median(show), Median(paint), Median(focus), Median(lookShown), Median(hide), Median(lookHidden)};
+}
+
+// The bare pop-up owned by the editor's main window with the focus in the
+// image window, as a run finds them, and by a bare window of its own.
+std::pair<TWindowOpTimes, TWindowOpTimes> ProbeWindowOps(HWND mainWindow, HWND view) {
+  const wchar_t* const kClass = L"QVBareWindowProbe";
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.lpszClassName = kClass;
+  RegisterClassW(&wc);
+  const TWindowOpTimes main = BareWindowOps(kClass, mainWindow, view);
+  TWindowOpTimes bare;
+  {
+    const OwnedWindow owner(CreateWindowExW(0, kClass, L"Probe", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                                            wc.hInstance, nullptr));
+    ShowWindow(owner.get(), SW_SHOWNORMAL);
+    Settle();
+    bare = BareWindowOps(kClass, owner.get(), owner.get());
+  }
+  Settle();
+  UnregisterClassW(kClass, wc.hInstance);
+  SetForegroundWindow(mainWindow);
+  SetFocus(view);
+  Settle();
+  return {main, bare};
 }
 
 std::vector<std::pair<const char*, double>> gTrace;
@@ -226,6 +331,7 @@ class TBench {
   }
 
   int Index() const { return FIndex; }
+  HWND MainWindow() const { return FForm.Handle(); }
   // A test module that ends its run at the first abort test that says so.
   int StoppingIndex() {
     for (int i = 0; i < FForm.PluginList().Count(); ++i)
@@ -260,6 +366,40 @@ void PrintPhases(const std::vector<TPathTimes>& runs) {
       if (run.Phases.size() == runs.front().Phases.size()) times.push_back(run.Phases[i].second);
     std::printf("    %7.1f  %s\n", Median(times) * 1e3, runs.front().Phases[i].first);
   }
+}
+
+// The median over the runs of the phase `after` marks past the first mark
+// called `name`.
+double PhaseMedian(const std::vector<TPathTimes>& runs, const char* name, std::size_t after = 0) {
+  std::vector<double> times;
+  for (const TPathTimes& run : runs)
+    for (std::size_t i = 0; i + after < run.Phases.size(); ++i)
+      if (std::strcmp(run.Phases[i].first, name) == 0) {
+        times.push_back(run.Phases[i + after].second);
+        break;
+      }
+  return times.empty() ? 0 : Median(times);
+}
+
+void PrintWindowOps(const std::vector<TPathTimes>& runs, const std::pair<TWindowOpTimes, TWindowOpTimes>& bare) {
+  std::printf(
+      "  the progress window's operations (ms): the editor's | a bare pop-up owned by the main window | "
+      "owned by a bare window\n");
+  const auto row = [](const char* what, double ours, double main, double alone) {
+    std::printf("    %6.2f | %6.2f | %6.2f  %s\n", ours * 1e3, main * 1e3, alone * 1e3, what);
+  };
+  const double show = PhaseMedian(runs, "progress window shown in front");
+  const double paint = PhaseMedian(runs, "progress label painted");
+  const double focus = PhaseMedian(runs, "progress window focused");
+  row("show in front", show, bare.first.ShowInFront, bare.second.ShowInFront);
+  row("paint the label at once", paint, bare.first.Paint, bare.second.Paint);
+  row("give the focus", focus, bare.first.Focus, bare.second.Focus);
+  row("the three together", show + paint + focus, bare.first.Shown(), bare.second.Shown());
+  row("next look into the queue (the editor's: its rows up to the module's first pause)",
+      PhaseMedian(runs, "progress window focused", 1), bare.first.LookAfterShow, bare.second.LookAfterShow);
+  row("hide", PhaseMedian(runs, "progress window hides"), bare.first.Hide, bare.second.Hide);
+  std::printf("    %6s | %6.2f | %6.2f  next look into the queue\n", "-", bare.first.LookAfterHide * 1e3,
+              bare.second.LookAfterHide * 1e3);
 }
 
 }  // namespace
@@ -307,6 +447,8 @@ int main() {
                 alone * 1e3, alone / copy, copy * 1e3);
     std::printf("  per run: %d looks for keys, %d paint dispatch looks\n", keyLooks, paintLooks);
     PrintPhases(runs);
+    // Measured after the runs, under the same load.
+    PrintWindowOps(runs, ProbeWindowOps(bench.MainWindow(), child->ImgView().Handle()));
     if (size.w == 6000) {
       bool restored = false;
       // The shipped module finishes its rows after an abort.

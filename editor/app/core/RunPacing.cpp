@@ -37,9 +37,14 @@ TBarPacing::TStep TBarPacing::Report(std::int32_t done, std::int32_t total, std:
   // The end of the run is always shown, whenever it comes.
   const bool last = done >= total;
   step.Paint = FPaint.Pass(now) || last;
+  // Nothing done, once the bar shows progress, only starts a count afresh
+  // (a module resetting its display after its pass, the host's own start
+  // report): drawn, the bar would blink empty at the end of every run. It
+  // keeps its fill until the new count shows progress.
+  const bool restart = !FFresh && !last && done <= 0 && FDrawn > 0;
   // Some bars repaint as soon as they are moved: moved only when the paint
   // is let through, the bar is drawn no more often than that.
-  step.SetPosition = step.Paint && (FFresh || step.Position != FDrawn);
+  step.SetPosition = step.Paint && !restart && (FFresh || step.Position != FDrawn);
   FFresh = false;
   if (step.SetPosition) FDrawn = step.Position;
   return step;

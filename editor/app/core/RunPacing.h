@@ -39,7 +39,8 @@ class TIntervalGate {
 // The progress bar of one run: which reports move the drawn bar, and when
 // the waiting paint messages are let through. The bar's range is its width
 // in pixels, so a new total never costs a repaint of its own: only a fill
-// that the eye could tell apart is set.
+// that the eye could tell apart is set. A count that starts afresh is drawn
+// from its first progress on, not as an empty bar.
 class TBarPacing {
  public:
   explicit TBarPacing(int pixels) : FPixels(pixels) {}

@@ -455,7 +455,8 @@ TEST_F(FilterMenuTest, ARowByRowRunMovesTheBarAndLooksForKeysABoundedNumberOfTim
   ASSERT_TRUE(bar);
   TPSFilterHost& host = FMain->PSFilterHost();
   const TProgressEvent shown = host.OnProgress;
-  int rowReports = 0, barMoves = 0, keyLooks = 0, paintLooks = 0;
+  int rowReports = 0, keyLooks = 0, paintLooks = 0;
+  std::vector<WPARAM> barMoves;
   {
     WindowMessageCounter moves(bar, PBM_SETPOS);
     QueueLookCounter looks(GetModuleHandleW(nullptr));
@@ -468,15 +469,21 @@ TEST_F(FilterMenuTest, ARowByRowRunMovesTheBarAndLooksForKeysABoundedNumberOfTim
     };
     FMain->ClickLastFilter();
     host.OnProgress = shown;
-    barMoves = moves.Count();
+    barMoves = moves.Arguments();
     keyLooks = looks.KeyLooks();
     paintLooks = looks.PaintLooks();
   }
   EXPECT_EQ(rowReports, kRows);
   EXPECT_FALSE(child->ImgView().Bitmap().SamePixels(before));
   EXPECT_EQ(progress.Position(), progress.Maximum());
-  EXPECT_GE(barMoves, 2);
-  EXPECT_LE(barMoves, 300);
+  EXPECT_GE(barMoves.size(), 2u);
+  EXPECT_LE(barMoves.size(), 300u);
+  // The module resets its count after its pass and the host reports its own
+  // start and end: the bar goes on to full, never back to empty between.
+  ASSERT_FALSE(barMoves.empty());
+  EXPECT_EQ(int(barMoves.back()), progress.Maximum());
+  const auto filling = std::find_if(barMoves.begin(), barMoves.end(), [](WPARAM p) { return p > 0; });
+  EXPECT_TRUE(std::is_sorted(filling, barMoves.end()));
   EXPECT_GE(keyLooks, 1);
   EXPECT_LE(keyLooks, 300);
   EXPECT_GE(paintLooks, 2);

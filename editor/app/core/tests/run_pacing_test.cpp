@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "RunPacing.h"
@@ -137,3 +138,38 @@ TEST(BarPacing, ResetStartsARunAfresh) {
   EXPECT_TRUE(step.SetPosition && step.Paint);
   EXPECT_EQ(step.Position, 246);
 }
+
+// Reports of a run after its first one, each a frame after the last: the
+// fills the bar is set to.
+struct Report {
+  std::int32_t done, total;
+};
+struct SequenceCase {
+  const char* name;
+  std::vector<Report> reports;
+  std::vector<int> set;
+};
+class BarSequence : public ::testing::TestWithParam<SequenceCase> {};
+TEST_P(BarSequence, SetsTheseFills) {
+  const SequenceCase& c = GetParam();
+  TBarPacing bar(246);
+  std::vector<int> set;
+  std::uint32_t now = 0;
+  for (const Report& r : c.reports) {
+    const TBarPacing::TStep step = bar.Report(r.done, r.total, now);
+    if (step.SetPosition) set.push_back(step.Position);
+    now += 16;
+  }
+  EXPECT_EQ(set, c.set);
+}
+INSTANTIATE_TEST_SUITE_P(
+    All, BarSequence,
+    ::testing::Values(
+        // the shipped module's last row, its reset after the pass, the host's
+        // start and end reports: full, never empty in between
+        SequenceCase{"ModuleResetThenHostEnd", {{0, 4000}, {3999, 4000}, {0, 100}, {0, 1}, {1, 1}}, {0, 245, 246}},
+        SequenceCase{"ResetAsTheLastReport", {{0, 4000}, {2000, 4000}, {0, 100}}, {0, 123}},
+        // a second pass is drawn from its first progress on
+        SequenceCase{"SecondPass", {{0, 10}, {9, 10}, {0, 10}, {1, 10}, {10, 10}}, {0, 221, 24, 246}},
+        SequenceCase{"NothingDoneYet", {{0, 10}, {0, 5}, {1, 5}}, {0, 49}}),
+    [](const auto& info) { return std::string(info.param.name); });
