@@ -140,16 +140,18 @@ class TReader {
   void ReadAll() {
     TComScope com;
     for (;;) {
-      std::size_t index = 0;
-      {
-        const std::lock_guard<std::mutex> hold(FOrder);
-        while (FNext < FFiles.size() && !FResults.count(FNext)) ++FNext;
-        if (FNext == FFiles.size()) return;
-        runtrace::Mark("waiting for a slot");
-        if (!FSlots.Take()) return;
-        runtrace::Mark("slot taken");
-        index = FNext++;
-      }
+      std::unique_lock<std::mutex> hold(FOrder);
+      while (FNext < FFiles.size() && !FResults.count(FNext)) ++FNext;
+      if (FNext == FFiles.size()) return;
+      runtrace::Mark("waiting for a slot");
+      if (!FSlots.Take()) return;
+      runtrace::Mark("slot taken");
+      const std::size_t index = FNext++;
+      // The first file is read alone, the others holding back: every run
+      // waits for it, and a second decoder would slow it down.
+      const bool first = !FFirstTaken;
+      FFirstTaken = true;
+      if (!first) hold.unlock();
       runtrace::Mark("read begins");
       TRead read;
       read.error =
@@ -165,6 +167,7 @@ class TReader {
   std::map<std::size_t, std::future<TRead>> FResults;
   std::mutex FOrder;
   std::size_t FNext = 0;
+  bool FFirstTaken = false;  // guarded by FOrder
   std::vector<std::thread> FThreads;
 };
 
@@ -269,8 +272,10 @@ void WarmForFirstRun(const std::vector<std::wstring>& files) {
   if (first == files.end()) return;
   const std::optional<std::pair<int, int>> size = app::ImageFileSize(*first);
   if (!size || app::SizeRefusal(size->first, size->second)) return;
+  runtrace::Mark("warming begins");
   pixelpool::Warm(std::size_t(size->first) * std::size_t(size->second) * sizeof(TColor32), kBlocksForFirstRun,
                   kWarmingThreads);
+  runtrace::Mark("warming ends");
 }
 
 // Unloads the module however the batch ends.

@@ -219,6 +219,8 @@ int wmain(int argc, wchar_t** argv) {
   // The first run against the others: what its fresh memory costs it.
   const TStage firstRun = FirstStep("filter begins", "filter ends");
   std::printf("first_filter %.1f\n", firstRun.busy);
+  std::printf("first_read %.1f\n", FirstStep("read begins", "read ends").busy);
+  std::printf("warming %.1f\n", FirstStep("warming begins", "warming ends").busy);
   for (const std::wstring& f : files) DeleteFileW(f.c_str());
   for (const batch::FileResult& r : results) DeleteFileW(r.output.c_str());
   CoUninitialize();
