@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CombineMem.h"
+#include "ParallelRows.h"
 #include "PixelPacking.h"
 #include "PixelPool.h"
 
@@ -67,6 +68,11 @@ void TExchangeBuffer::Reset() {
   FPlanes = 0;
 }
 
+void TExchangeBuffer::GiveBackToPool() {
+  if (FCapacity >= pixelpool::kMinKeptBytes) Release();
+  Reset();
+}
+
 void TExchangeBuffer::Release() {
   Reset();
   pixelpool::Release(FData, FCapacity);
@@ -81,6 +87,11 @@ std::shared_ptr<TPixelBlock> TExchangeBuffer::GiveBlock(std::size_t bytes) {
   FData = nullptr;
   FCapacity = 0;
   return block;
+}
+
+std::size_t TExchangeBuffer::WholeImageRoom(int width, int height) const {
+  const std::size_t pixels = std::size_t(width) * std::size_t(height);
+  return pixels * (FRoomForImage ? 4 : 3);
 }
 
 bool TExchangeBuffer::Keeps(const Rect& clipped, std::int16_t loPlane, std::int32_t planes, std::int32_t step) const {
@@ -100,10 +111,10 @@ void TExchangeBuffer::Take(const Rect& clipped, std::int16_t loPlane, std::int32
   const bool wholeImage = step == 1 && clipped.top == 0 && clipped.left == 0 && RectHeight(clipped) == source.Height &&
                           RectWidth(clipped) == source.Width;
   const std::size_t room =
-      FRoomForImage && wholeImage ? std::max(size, std::size_t(source.Width) * std::size_t(source.Height) * 4) : size;
+      FRoomForImage && wholeImage ? std::max(size, WholeImageRoom(source.Width, source.Height)) : size;
   // A block much larger than the request goes back to the pool, where the
   // next request of its size finds it and idle time frees it.
-  if (room > FCapacity || room < FCapacity / 2) {
+  if (!BlockServes(room)) {
     // The old contents are not needed: freed first so that peak memory stays low.
     Release();
     FData = static_cast<std::uint8_t*>(pixelpool::Acquire(room, FCapacity));
@@ -160,23 +171,26 @@ void TExchangeBuffer::Fill(const TImageView32& source, TExchangeBuffer* copy) {
   const int width = RectWidth(FRect);
   const int height = RectHeight(FRect);
   const std::size_t rowBytes = std::size_t(width) * std::size_t(FPlanes);
-  for (int row = 0; row < height; ++row) {
-    const std::uint32_t* line =
-        source.Bits + std::size_t(FRect.top + row) * std::size_t(FStep) * std::size_t(source.Width);
-    std::uint8_t* out = FData + std::size_t(row) * rowBytes;
-    if (FStep == 1 && FLoPlane == 0 && FPlanes == 3) {
-      PackRgb(line + FRect.left, out, width);
-    } else {
-      for (int i = 0; i < width; ++i) {
-        const std::uint32_t p = line[std::size_t(FRect.left + i) * std::size_t(FStep)];
-        for (int k = 0; k < FPlanes; ++k) *out++ = PlaneByte(p, FLoPlane + k);
+  const std::size_t filled = rowBytes * std::size_t(height) * (copy ? 2 : 1);
+  ParallelRows(height, ThreadsForBytes(filled), [&](int first, int last) {
+    for (int row = first; row < last; ++row) {
+      const std::uint32_t* line =
+          source.Bits + std::size_t(FRect.top + row) * std::size_t(FStep) * std::size_t(source.Width);
+      std::uint8_t* out = FData + std::size_t(row) * rowBytes;
+      if (FStep == 1 && FLoPlane == 0 && FPlanes == 3) {
+        PackRgb(line + FRect.left, out, width);
+      } else {
+        for (int i = 0; i < width; ++i) {
+          const std::uint32_t p = line[std::size_t(FRect.left + i) * std::size_t(FStep)];
+          for (int k = 0; k < FPlanes; ++k) *out++ = PlaneByte(p, FLoPlane + k);
+        }
+      }
+      if (copy && rowBytes != 0) {
+        const std::size_t at = std::size_t(row) * rowBytes;
+        std::memcpy(copy->FData + at, FData + at, rowBytes);
       }
     }
-    if (copy && rowBytes != 0) {
-      const std::size_t at = std::size_t(row) * rowBytes;
-      std::memcpy(copy->FData + at, FData + at, rowBytes);
-    }
-  }
+  });
 }
 
 TMaskBufferLayout BuildMaskBuffer(const Rect& r, std::int32_t step, const TMaskView& mask,
@@ -193,40 +207,53 @@ TMaskBufferLayout BuildMaskBuffer(const Rect& r, std::int32_t step, const TMaskV
   return {buffer.data(), width};
 }
 
+namespace {
+
+void WriteBackRow(const TPendingOutput& pending, const Rect& clipped, int y, const TImageView32& target,
+                  const std::uint32_t* former) {
+  const int width = RectWidth(clipped);
+  const bool rgb = pending.LoPlane == 0 && pending.Planes >= 3;
+  const std::uint8_t* in = pending.Data + std::ptrdiff_t(y - clipped.top) * pending.RowBytes;
+  const std::size_t at = std::size_t(y) * std::size_t(target.Width) + clipped.left;
+  std::uint32_t* pixel = target.Bits + at;
+  const std::uint32_t* was = former + at;
+  if (rgb && pending.ColumnBytes == 3) {
+    UnpackRgb(in, was, pixel, width);
+    return;
+  }
+  if (rgb) {
+    for (int i = 0; i < width; ++i, in += pending.ColumnBytes) {
+      pixel[i] =
+          (was[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
+    }
+    return;
+  }
+  for (int i = 0; i < width; ++i, in += pending.ColumnBytes) {
+    std::uint32_t p = was[i];
+    for (int k = 0; k < pending.Planes; ++k) {
+      const int plane = pending.LoPlane + k;
+      if (plane < 0 || plane > 2) continue;
+      const int shift = 16 - 8 * plane;
+      p = (p & ~(0xFFu << shift)) | (std::uint32_t(in[k]) << shift);
+    }
+    pixel[i] = p;
+  }
+}
+
+}  // namespace
+
 Rect WriteBackOutput(const TPendingOutput& pending, const TImageView32& target, const std::uint32_t* former) {
   if (IsEmptyRect(pending.Area) || !pending.Data) return Rect{};
   const Rect clipped = ClipRect(pending.Area, target.Width, target.Height);
   if (IsEmptyRect(clipped)) return Rect{};
   if (!former) former = target.Bits;
-  const int width = RectWidth(clipped);
-  const bool rgb = pending.LoPlane == 0 && pending.Planes >= 3;
-  for (int y = clipped.top; y < clipped.bottom; ++y) {
-    const std::uint8_t* in = pending.Data + std::ptrdiff_t(y - clipped.top) * pending.RowBytes;
-    const std::size_t at = std::size_t(y) * std::size_t(target.Width) + clipped.left;
-    std::uint32_t* pixel = target.Bits + at;
-    const std::uint32_t* was = former + at;
-    if (rgb && pending.ColumnBytes == 3) {
-      UnpackRgb(in, was, pixel, width);
-      continue;
-    }
-    if (rgb) {
-      for (int i = 0; i < width; ++i, in += pending.ColumnBytes) {
-        pixel[i] =
-            (was[i] & 0xFF000000u) | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
-      }
-      continue;
-    }
-    for (int i = 0; i < width; ++i, in += pending.ColumnBytes) {
-      std::uint32_t p = was[i];
-      for (int k = 0; k < pending.Planes; ++k) {
-        const int plane = pending.LoPlane + k;
-        if (plane < 0 || plane > 2) continue;
-        const int shift = 16 - 8 * plane;
-        p = (p & ~(0xFFu << shift)) | (std::uint32_t(in[k]) << shift);
-      }
-      pixel[i] = p;
-    }
-  }
+  // The target is often new pixels, whose first touch costs far more than
+  // the unpacking: rows go to several cores.
+  const std::size_t written =
+      std::size_t(RectWidth(clipped)) * std::size_t(RectHeight(clipped)) * sizeof(std::uint32_t);
+  ParallelRows(RectHeight(clipped), ThreadsForBytes(written), [&](int first, int last) {
+    for (int y = clipped.top + first; y < clipped.top + last; ++y) WriteBackRow(pending, clipped, y, target, former);
+  });
   return clipped;
 }
 

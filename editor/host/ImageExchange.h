@@ -64,6 +64,10 @@ class TExchangeBuffer {
 
   // Forgets the remembered rectangle, step and contents.
   void Reset();
+  // Forgets them too, and a block large enough for the pixel pool goes
+  // there: the next run of its size takes it back, and memory left idle
+  // goes back to the system.
+  void GiveBackToPool();
 
   // Buffer for `r` (clipped) with planes lo..hi sampled every `step` pixels
   // of `source`. A request inside the remembered rectangle at the same step
@@ -86,6 +90,11 @@ class TExchangeBuffer {
 
   const std::uint8_t* Start() const { return FData; }
   std::size_t Size() const { return FSize; }
+
+  // The block a request for the whole of a width x height image at full
+  // size, three planes, takes; and whether the block held now serves it.
+  std::size_t WholeImageRoom(int width, int height) const;
+  bool BlockServes(std::size_t room) const { return room <= FCapacity && room >= FCapacity / 2; }
 
   // Hands the memory block over, contents undefined, when it holds at least
   // `bytes`; the buffer is then empty. Null (the buffer as it was) otherwise.

@@ -250,6 +250,17 @@ void TPSFilterHost::BuildRecord() {
 
 bool TPSFilterHost::Execute() {
   TFpuControlScope fpu(PluginFpuControlWord);
+  // However the run ends, its large blocks wait in the pool, where the next
+  // run takes them and idle time frees them; so do blocks made ready for a
+  // request that never came.
+  struct TRunEnd {
+    TPSFilterHost& Host;
+    ~TRunEnd() {
+      Host.FPreparer.Finish();
+      Host.FInput.GiveBackToPool();
+      Host.FOutput.GiveBackToPool();
+    }
+  } runEnd{*this};
   ResetWorkspace();
   FAbortRequested = false;
   BuildRecord();
@@ -320,6 +331,12 @@ bool TPSFilterHost::ExecuteSelectors() {
 void TPSFilterHost::AdvanceState() {
   runtrace::Mark("advance state");
   if (OnAdvanceState) OnAdvanceState(this);
+  if (PreviewRequest()) {
+    PrepareForWholeImage();
+  } else {
+    // The preparation stops where it is; what it touched is in the pool.
+    FPreparer.Finish();
+  }
   const TImageView32 source = SourceView();
   const bool wantIn = !IsEmptyRect(FRecord.inRect);
   const bool wantOut = !IsEmptyRect(FRecord.outRect);
@@ -367,6 +384,16 @@ void TPSFilterHost::AdvanceState() {
     FRecord.maskData = mask.Data;
     FRecord.maskRowBytes = mask.RowBytes;
   }
+}
+
+void TPSFilterHost::PrepareForWholeImage() {
+  if (FPreparer.Started()) return;
+  std::vector<std::size_t> sizes;
+  for (const TExchangeBuffer* buffer : {&FInput, &FOutput}) {
+    const std::size_t room = buffer->WholeImageRoom(Bitmap->Width(), Bitmap->Height());
+    if (!buffer->BlockServes(room)) sizes.push_back(room);
+  }
+  FPreparer.Start(sizes);
 }
 
 bool TPSFilterHost::PreviewRequest() const {

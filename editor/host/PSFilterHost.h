@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Bitmap32.h"
+#include "BlockPreparer.h"
 #include "ByteMap.h"
 #include "FilterInterface.h"
 #include "ImageExchange.h"
@@ -94,6 +95,9 @@ class TPSFilterHost {
   // Made for the plug-in's preview (a scaled picture, or any request while
   // its dialog is open): its output never reaches Bitmap.
   bool PreviewRequest() const;
+  // While the plug-in's dialog is up: makes ready the blocks its final
+  // request for the whole image will take.
+  void PrepareForWholeImage();
   // `runEnded`: the last write-back of the run, after which its input is
   // no longer read.
   void WritePendingOutput(bool runEnded);
@@ -112,6 +116,7 @@ class TPSFilterHost {
   TExchangeBuffer FOutput;
   std::vector<std::uint8_t> FMaskBuffer;
   TPendingOutput FPending;
+  TBlockPreparer FPreparer;
 
   std::unique_ptr<TBitmap32> FSourceBitmap;
   TPSPluginInfo* FPluginInfo = nullptr;

@@ -87,7 +87,14 @@ void TBitmap32::AdoptPixels(std::shared_ptr<TPixelBlock> block) {
 
 void TBitmap32::CopyBlock() {
   std::shared_ptr<TPixelBlock> own = NewPixelBlock(PixelCount());
-  std::memcpy(own->Data, FBlock->Data, ByteSize());
+  // Fresh pages cost far more to touch than the copy: bands of rows go to several cores.
+  const TColor32* from = FBlock->Data;
+  TColor32* to = own->Data;
+  const std::size_t width = std::size_t(FWidth);
+  ParallelRows(FHeight, ThreadsForBytes(ByteSize()), [&](int first, int last) {
+    std::memcpy(to + std::size_t(first) * width, from + std::size_t(first) * width,
+                std::size_t(last - first) * width * sizeof(TColor32));
+  });
   FBlock = std::move(own);
 }
 

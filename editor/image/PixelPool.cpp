@@ -1,6 +1,7 @@
 #include "PixelPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -111,7 +112,7 @@ void Trim() noexcept {
   pool.Bytes = 0;
 }
 
-void Warm(std::size_t bytes, int blocks, int threads) noexcept {
+void Warm(std::size_t bytes, int blocks, int threads, const std::atomic<bool>* stop) noexcept {
   if (bytes < kMinKeptBytes || bytes > kMaxKeptBytes) return;
   struct Held {
     void* Block;
@@ -121,6 +122,7 @@ void Warm(std::size_t bytes, int blocks, int threads) noexcept {
   try {
     held.reserve(std::size_t(blocks));
     std::size_t total = KeptBytes();
+    const auto stopped = [stop] { return stop && stop->load(); };
     for (int i = 0; i < blocks && total + bytes <= kMaxKeptBytes; ++i, total += bytes) {
       std::size_t capacity = 0;
       void* block = Acquire(bytes, capacity);
@@ -129,8 +131,10 @@ void Warm(std::size_t bytes, int blocks, int threads) noexcept {
       constexpr std::size_t kChunk = std::size_t(1) << 20;
       const int chunks = int((capacity + kChunk - 1) / kChunk);
       ParallelRows(chunks, threads, [&](int first, int last) {
-        const std::size_t from = std::size_t(first) * kChunk;
-        std::memset(static_cast<char*>(block) + from, 0, std::min(capacity, std::size_t(last) * kChunk) - from);
+        for (int chunk = first; chunk < last && !stopped(); ++chunk) {
+          const std::size_t from = std::size_t(chunk) * kChunk;
+          std::memset(static_cast<char*>(block) + from, 0, std::min(capacity, from + kChunk) - from);
+        }
       });
     }
   } catch (...) {

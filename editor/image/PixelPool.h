@@ -3,6 +3,7 @@
 // reuses pages already in place instead of paying for fresh ones each time.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -32,8 +33,9 @@ void Trim() noexcept;
 // touched, the touching spread over `threads` threads, for work about to ask
 // for them: fresh pages are dear to touch the first time, and several cores
 // touch them in a fraction of one core's time. Blocks the pool would not keep,
-// or that memory refuses, are left out.
-void Warm(std::size_t bytes, int blocks, int threads) noexcept;
+// or that memory refuses, are left out. Once `stop` (when given) is set, the
+// touching ends where it is: the blocks still go to the pool, as they stand.
+void Warm(std::size_t bytes, int blocks, int threads, const std::atomic<bool>* stop = nullptr) noexcept;
 
 std::size_t KeptBytes();
 

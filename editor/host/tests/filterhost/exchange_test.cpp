@@ -493,3 +493,34 @@ TEST(ExchangeModel, InputAndOutputOfOneRequestMatchTheModel) {
     EXPECT_EQ(out2.Data[0], written);
   }
 }
+
+// An image large enough that filling and writing back are spread over
+// several threads gives the bytes of the plain per-pixel loops.
+TEST(ExchangeModel, WholeLargeImageMatchesTheModel) {
+  TBitmap32 image = Gradient(2400, 1800);
+  const Rect whole{0, 0, 1800, 2400};
+  TExchangeBuffer input(true), output;
+  TBufferLayout in{}, out{};
+  TExchangeBuffer::PrepareInputAndOutput(input, whole, 0, 2, 1, in, output, whole, 0, 2, out, View(image));
+  const TBitmap32& pixels = image;
+  std::vector<std::uint8_t> packed;
+  for (std::size_t i = 0; i < pixels.PixelCount(); ++i) {
+    const TColor32 p = pixels.Bits()[i];
+    packed.insert(packed.end(), {RedComponent(p), GreenComponent(p), BlueComponent(p)});
+  }
+  ASSERT_EQ(in.RowBytes, 2400 * 3);
+  EXPECT_TRUE(std::equal(packed.begin(), packed.end(), in.Data));
+  EXPECT_TRUE(std::equal(packed.begin(), packed.end(), out.Data));
+
+  // The plug-in's output written into new pixels, alpha from the former ones.
+  for (std::size_t i = 0; i < packed.size(); ++i) out.Data[i] = std::uint8_t(out.Data[i] * 7 + i);
+  TBitmap32 result(image.Width(), image.Height());
+  const TPendingOutput pending{whole, 0, 3, out.Data, out.ColumnBytes, out.RowBytes};
+  WriteBackOutput(pending, View(result), pixels.Bits());
+  const TBitmap32& written = result;
+  for (std::size_t i = 0; i < pixels.PixelCount(); ++i) {
+    const std::uint8_t* rgb = out.Data + 3 * i;
+    const TColor32 expect = Color32(rgb[0], rgb[1], rgb[2], AlphaComponent(pixels.Bits()[i]));
+    ASSERT_EQ(written.Bits()[i], expect) << i;
+  }
+}

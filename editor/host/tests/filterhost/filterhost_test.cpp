@@ -6,11 +6,13 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CombineMem.h"
 #include "FpuControl.h"
 #include "PSFilterHost.h"
+#include "PixelPool.h"
 #include "PluginResultTexts.h"
 #include "program_folder.h"
 #include "test_filter_script.h"
@@ -376,6 +378,64 @@ TEST_F(FilterHostTest, TheInputBlockBecomesTheResultAndTheOutputBufferIsKept) {
   ASSERT_TRUE(Run(true));
   EXPECT_EQ(Log->Tiles[0].OutData, out);
   EXPECT_EQ(Image.Pixel(10, 3), Written(3, 10, 3, Color32(1, 2, 3)));
+}
+
+// A preview request (sampled, as a dialog's preview asks) makes the blocks of
+// the final request for the whole image ready in the pool while the dialog
+// is up: that request takes them from there, not afresh from the system.
+TEST_F(FilterHostTest, APreviewMakesTheBlocksOfTheWholeImageReady) {
+  struct Case {
+    const char* name;
+    bool preview;
+    std::uint64_t fresh, reused;  // large blocks handed out over the run
+  };
+  const Case cases[] = {{"after a preview", true, 2, 2}, {"without one", false, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPSFilterHost host;
+    UseImage(1200, 800);
+    host.SourceBitmap().Assign(Image);
+    host.Bitmap = &Image;
+    TTestTile preview;
+    preview.In = Rect{0, 0, 100, 100};
+    preview.InputRate = 0x20000;
+    Script->TileCount = 0;
+    if (c.preview) Script->Tiles[Script->TileCount++] = preview;
+    Script->Tiles[Script->TileCount++] = Tile(Rect{0, 0, 800, 1200}, 5);
+    const TBitmap32 unfiltered = Image;
+    pixelpool::Trim();
+    const pixelpool::Counts before = pixelpool::Handed();
+    ASSERT_TRUE(host.LoadPlugin(&Entry));
+    const bool completed = host.Execute();
+    host.UnloadPlugin();
+    ASSERT_TRUE(completed);
+    const pixelpool::Counts after = pixelpool::Handed();
+    EXPECT_EQ(after.FreshBlocks - before.FreshBlocks, c.fresh);
+    EXPECT_EQ(after.ReusedBlocks - before.ReusedBlocks, c.reused);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1199, 0}, std::pair{600, 400}, std::pair{1199, 799}})
+      ASSERT_EQ(Image.Pixel(x, y), Written(5, x, y, unfiltered.Pixel(x, y))) << x << "," << y;
+  }
+  pixelpool::Trim();
+}
+
+// A run's large exchange blocks wait in the pixel pool once it is over, so
+// that an idle editor gives them back to the system; the next run of the
+// size takes them (and the former image's pixels) from there.
+TEST_F(FilterHostTest, ARunLeavesItsLargeBlocksInThePool) {
+  UseImage(1200, 800);
+  Script->TileCount = 1;
+  Script->Tiles[0] = Tile(Rect{0, 0, 800, 1200}, 4);
+  pixelpool::Trim();
+  ASSERT_TRUE(Run());
+  // The input's block became the image; the output's waits.
+  EXPECT_EQ(pixelpool::KeptBytes(), std::size_t(1200) * 800 * 3);
+  const pixelpool::Counts before = pixelpool::Handed();
+  const TBitmap32 unfiltered = Image;
+  ASSERT_TRUE(Run(true));
+  EXPECT_EQ(pixelpool::Handed().FreshBlocks, before.FreshBlocks);
+  EXPECT_EQ(Image.Pixel(700, 500), Written(4, 700, 500, unfiltered.Pixel(700, 500)));
+  pixelpool::Trim();
+  EXPECT_EQ(pixelpool::KeptBytes(), 0u);
 }
 
 TEST_F(FilterHostTest, SampledAndClippedInputRequests) {

@@ -1,17 +1,20 @@
 // The shipped filter module run through the host's Execute on a 6000 x 4000
 // image, as ratios to memcpy of the image's bytes measured side by side. The
 // module's progress pauses are taken out: its imported Sleep is pointed at a
-// routine that only adds up the time asked for. The first run of a fresh
-// host (through the module's dialog, answered at once) is timed from the
-// module's request for the whole image to the end of Execute, and so are the
-// repeat runs next to it; the dialog with its preview is reported apart, and
-// the repeat runs are timed whole as well.
+// routine that only adds up the time asked for. First runs are timed from
+// the module's request for the whole image to the end of Execute, next to
+// the repeat runs: the first run of the process through the module's dialog
+// answered at once, and in fresh hosts with the memory of earlier runs given
+// back to the system, with the dialog up for a second (the time a user
+// looks at the preview) and with no dialog at all. The dialog with its
+// preview is reported apart, and the repeat runs are timed whole as well.
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,24 +109,26 @@ int main() {
 
   const HWND parent = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
                                       GetModuleHandleA(nullptr), nullptr);
-  TPSFilterHost host;
-  host.SetParentWindow(parent);
   double requested = 0;
   TMemoryMark atRequest;
   // The filtering pass's request for the whole image at full size; the
   // dialog's preview passes before it ask for scaled parts.
-  host.OnAdvanceState = [&](TPSFilterHost* h) {
-    const FilterRecord& r = h->Record();
-    const bool whole = r.inRect.top == 0 && r.inRect.left == 0 && r.inRect.bottom == kHeight &&
-                       r.inRect.right == kWidth && r.inputRate <= 0x10000;
-    if (requested == 0 && whole) {
-      atRequest = MemoryNow();
-      requested = Seconds();
-    }
+  const auto watchRequests = [&](TPSFilterHost& host) {
+    host.SetParentWindow(parent);
+    host.Scripting = true;
+    host.OnAdvanceState = [&](TPSFilterHost* h) {
+      const FilterRecord& r = h->Record();
+      const bool whole = r.inRect.top == 0 && r.inRect.left == 0 && r.inRect.bottom == kHeight &&
+                         r.inRect.right == kWidth && r.inputRate <= 0x10000;
+      if (requested == 0 && whole) {
+        atRequest = MemoryNow();
+        requested = Seconds();
+      }
+    };
   };
 
   // One run as the editor makes it; false when the module could not be run.
-  const auto run = [&](bool repeat, TRunTimes& times) {
+  const auto run = [&](TPSFilterHost& host, bool repeat, TRunTimes& times) {
     image.Assign(original);
     host.SourceBitmap().Assign(image);
     host.Bitmap = &image;
@@ -148,15 +153,33 @@ int main() {
     std::memcpy(copy.data(), pixels.Bits(), pixels.ByteSize());
     return Seconds() - start;
   };
+  // A first run in a fresh host, with the memory of earlier runs given back
+  // to the system: through the module's dialog, up for `dialogUp` ms before
+  // OK (0: answered at once), or with no dialog at all, the settings of an
+  // earlier run played back (`script`).
+  const auto firstRun = [&](DWORD dialogUp, const std::optional<TScriptValues>& script, TRunTimes& times) {
+    image.Assign(original);
+    pixelpool::Trim();
+    TPSFilterHost fresh;
+    watchRequests(fresh);
+    fresh.PlayScript = script;
+    ModalScript answers({[dialogUp](HWND box) {
+      if (dialogUp) Pump(dialogUp);
+      ModalScript::Key(VK_RETURN)(box);
+    }});
+    return run(fresh, false, times) && (script || answers.Seen().size() == 1);
+  };
 
+  TPSFilterHost host;
+  watchRequests(host);
   TRunTimes first;
   bool ran;
   {
     ModalScript answers({}, ModalScript::Key(VK_RETURN));
-    ran = run(false, first);
+    ran = run(host, false, first);
   }
   const std::size_t peak = PeakWorkingSet();
-  if (!ran) {
+  if (!ran || !host.RecordedScript()) {
     std::printf("the module did not run\n");
     return 1;
   }
@@ -165,30 +188,45 @@ int main() {
   TRunTimes t;
   for (int i = 0; i < kRepeats; ++i) {
     copies.push_back(copyTime());
-    if (!run(true, t)) {
+    if (!run(host, true, t)) {
       std::printf("a repeat run did not complete\n");
       return 1;
     }
     whole.push_back(t.Whole);
     fromRequest.push_back(t.FromRequest);
   }
+  const std::optional<TScriptValues> settings = host.RecordedScript();
+  constexpr DWORD kDialogUp = 1000;
+  TRunTimes session, cold;
+  if (!firstRun(kDialogUp, std::nullopt, session) || !firstRun(0, settings, cold)) {
+    std::printf("a first run in a fresh host did not complete\n");
+    return 1;
+  }
   const double memcpyTime = Median(copies);
+  const double repeat = Median(fromRequest);
   const double bytes = double(image.ByteSize());
   std::printf("image %d x %d, %.0f bytes; pauses taken out: %lu ms per run\n", kWidth, kHeight, bytes,
-              gPausedMilliseconds / (kRepeats + 1));
+              gPausedMilliseconds / (kRepeats + 3));
   std::printf("memcpy of the image: %.1f ms (median of %d)\n", memcpyTime * 1e3, kRepeats);
   std::printf("repeat runs, Execute: %.1f ms, ratio to memcpy %.2f\n", Median(whole) * 1e3, Median(whole) / memcpyTime);
-  std::printf("repeat runs from the request: %.1f ms, ratio to memcpy %.2f\n", Median(fromRequest) * 1e3,
-              Median(fromRequest) / memcpyTime);
-  std::printf("first run from the request: %.1f ms (memcpy next to it %.1f ms), ratio to a repeat run %.2f\n",
-              first.FromRequest * 1e3, firstCopy * 1e3, first.FromRequest / Median(fromRequest));
-  std::printf("first run before the request (the dialog and its preview): %.1f ms\n",
+  std::printf("repeat runs from the request: %.1f ms, ratio to memcpy %.2f\n", repeat * 1e3, repeat / memcpyTime);
+  std::printf("first runs from the request, ratio to a repeat run:\n");
+  std::printf("  dialog answered at once: %.1f ms (memcpy next to it %.1f ms), %.2f\n", first.FromRequest * 1e3,
+              firstCopy * 1e3, first.FromRequest / repeat);
+  std::printf("  dialog up for %lu ms: %.1f ms, %.2f\n", kDialogUp, session.FromRequest * 1e3,
+              session.FromRequest / repeat);
+  std::printf("  cold, no dialog (settings played back): %.1f ms, %.2f\n", cold.FromRequest * 1e3,
+              cold.FromRequest / repeat);
+  std::printf("first run before the request (the dialog answered at once and its preview): %.1f ms\n",
               (first.Whole - first.FromRequest) * 1e3);
   std::printf("peak working set over the first run, above the image and its copies: %.2f x the image's bytes\n",
               double(peak - before) / bytes);
   std::printf("memory each stretch touched:\n");
   PrintMemoryUse("first run, the dialog and its preview", first.BeforeRequest, bytes);
   PrintMemoryUse("first run, from the request to the end", first.FromRequestOn, bytes);
+  PrintMemoryUse("first run with the dialog up, the dialog", session.BeforeRequest, bytes);
+  PrintMemoryUse("first run with the dialog up, from the request to the end", session.FromRequestOn, bytes);
+  PrintMemoryUse("cold first run, from the request to the end", cold.FromRequestOn, bytes);
   PrintMemoryUse("last repeat run, from the request to the end", t.FromRequestOn, bytes);
   DestroyWindow(parent);
   return 0;
