@@ -14,6 +14,7 @@
 #include <set>
 #include <thread>
 
+#include "AppTexts.h"
 #include "Application.h"
 #include "BatchNames.h"
 #include "ImageFiles.h"
@@ -70,6 +71,7 @@ std::wstring ReasonOf(Body&& body, const wchar_t* noMemory) {
 
 struct TRead {
   TBitmap32 image;
+  app::ImageFileExtras extras;
   std::wstring error;
 };
 
@@ -154,8 +156,8 @@ class TReader {
       if (!first) hold.unlock();
       runtrace::Mark("read begins");
       TRead read;
-      read.error =
-          ReasonOf([&] { read.image = app::ReadImageFile(FFiles[index]); }, L"there is not enough memory to read it.");
+      read.error = ReasonOf([&] { read.image = app::ReadImageFile(FFiles[index], &read.extras); },
+                            L"there is not enough memory to read it.");
       runtrace::Mark("read ends");
       FReads[index].set_value(std::move(read));
     }
@@ -419,6 +421,7 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
           chosen.insert(Lower(name));
           r.output = batch::JoinPath(FOutputFolder, name);
           r.outcome = Outcome::Done;  // until its writing says otherwise
+          if (read.extras.frames > 1) r.warning = texts::FirstPageWarning(read.extras.frames, read.extras.pages);
           writing[i] = writer.Write(r.output, std::move(output));
         }
       }

@@ -94,8 +94,8 @@ bool TChildForm::FormCloseQuery() {
     case IDCANCEL:
       return false;
     case IDYES:
-      if (FEvents.OnSave) FEvents.OnSave(this);
-      return true;
+      // Closing without the file the user asked for would lose the changes.
+      return FEvents.OnSave && FEvents.OnSave(this);
     default:
       return true;
   }

@@ -18,8 +18,10 @@ struct TChildFormEvents {
   std::function<void(int delta)> OnMouseWheel;  // positive: forward
   std::function<void()> OnShown;                // shown or activated
   std::function<void()> OnSized;
-  std::function<void(TChildForm* form)> OnSave;  // "Yes" to the close question
-  std::function<void()> OnClosed;                // the window is gone
+  // "Yes" to the close question: true once the image is in a file; a save
+  // cancelled or refused keeps the window open.
+  std::function<bool(TChildForm* form)> OnSave;
+  std::function<void()> OnClosed;  // the window is gone
 };
 
 class TChildForm {
@@ -40,7 +42,7 @@ class TChildForm {
   void SetUndoBase();
 
   // Asks whether to save when the image shows a changed state; false keeps
-  // the window (and the editor) open.
+  // the window (and the editor) open: Cancel, or a save that did not happen.
   bool FormCloseQuery();
   void FormKeyDown(WPARAM key);
 

@@ -41,7 +41,7 @@ void TFilterRuns::Run(TChildForm& child, int index, bool repeat) {
   runtrace::Mark("view painted before the run");
   UpdateWindow(view.Handle());
   runtrace::Mark("module loaded");
-  host.LoadPlugin(FPluginList.Items(index));
+  const bool loaded = host.LoadPlugin(FPluginList.Items(index));
   host.ExecuteLastFilter = repeat;
   FKeyLooks.Reset();
   FRunCancelled = false;
@@ -53,7 +53,9 @@ void TFilterRuns::Run(TChildForm& child, int index, bool repeat) {
     if (completed) RememberRun(*FPluginList.Items(index));
     host.UnloadPlugin();
     runtrace::Mark("undo push");
-    child.PushUndo();
+    // A cancelled run, or one whose module did not load, gave the image back
+    // as it was: a step for it would only take away the states Redo reaches.
+    if (completed && loaded) child.PushUndo();
   } catch (...) {
     DropKeysOfRun();
     host.UnloadPlugin();

@@ -154,6 +154,15 @@ void OpenDecoder(const std::wstring& path, TOpenedImage& image, std::uint64_t bu
 
 void OpenImage(const std::wstring& path, TOpenedImage& image) { OpenDecoder(path, image, CheckHeader(path, image)); }
 
+ImageFileExtras ExtrasOf(IWICBitmapDecoder& decoder) {
+  ImageFileExtras extras;
+  UINT frames = 1;
+  if (SUCCEEDED(decoder.GetFrameCount(&frames)) && frames > 1) extras.frames = frames;
+  GUID container{};
+  extras.pages = SUCCEEDED(decoder.GetContainerFormat(&container)) && IsEqualGUID(container, GUID_ContainerFormatTiff);
+  return extras;
+}
+
 // The same for an image file's bytes held in memory.
 void OpenImageBytes(const std::vector<std::uint8_t>& bytes, const std::wstring& name, ComPtr<IWICStream>& stream,
                     TOpenedImage& image) {
@@ -382,13 +391,14 @@ void RefuseWhatADirectWriteWould(const std::wstring& path) {
 
 }  // namespace
 
-TBitmap32 ReadImageFile(const std::wstring& path) {
+TBitmap32 ReadImageFile(const std::wstring& path, ImageFileExtras* extras) {
   TOpenedImage image;
   const std::uint64_t budget = CheckHeader(path, image);
   TBitmap32 out;
   std::future<void> prepared = PrepareInBackground(image.header, out);  // waited for before `out` goes
   OpenDecoder(path, image, budget);
   runtrace::Mark("decoder opened");
+  if (extras) *extras = ExtrasOf(*image.decoder.get());
   if (prepared.valid()) prepared.wait();
   runtrace::Mark("decode target ready");
   DecodeFrame(image, path, out);

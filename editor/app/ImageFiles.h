@@ -11,12 +11,19 @@
 
 namespace app {
 
+// What a file holds besides the picture the editor reads from it.
+struct ImageFileExtras {
+  unsigned frames = 1;  // its pages or frames; only the first is read
+  bool pages = false;   // the format calls them pages (TIFF)
+};
+
 // Decodes the first frame of any format the system's codecs read, straight
 // into the bitmap's pixels. Before any decoder sees the file its header is
 // read, and an image the editor could not hold is refused. Throws
 // std::runtime_error with a message naming the file and the reason when the
-// file is refused or cannot be read (memory running out included).
-TBitmap32 ReadImageFile(const std::wstring& path);
+// file is refused or cannot be read (memory running out included). Fills
+// `extras` when given.
+TBitmap32 ReadImageFile(const std::wstring& path, ImageFileExtras* extras = nullptr);
 
 // The picture's size as its file's header gives it, without decoding;
 // nothing when the file does not open or its header does not tell.

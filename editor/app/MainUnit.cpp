@@ -309,17 +309,24 @@ void TMainForm::LoadImageFile(const std::wstring& path) {
   const FrameMetrics metrics = ReadMetrics();
   // A file refused or unreadable throws with its name and the reason before
   // any window exists.
-  TBitmap32 image = app::ReadImageFile(path);
-  FrozenDrawing frozen(FMdiClient);
-  TChildForm* child = CreateImageWindow(texts::FileNameOnly(path));
-  TImageView& view = child->ImgView();
-  view.Bitmap() = std::move(image);
-  const OpenPlacement placement =
-      PlaceOpenedImage({view.Bitmap().Width(), view.Bitmap().Height()}, MainSize(), metrics);
-  view.SetScale(placement.scale);
-  if (!IsZoomed(child->Handle()))
-    SetWindowPos(child->Handle(), nullptr, 0, 0, placement.window.width, placement.window.height, SWP_NOZORDER);
-  child->SetUndoBase();
+  app::ImageFileExtras extras;
+  TBitmap32 image = app::ReadImageFile(path, &extras);
+  {
+    FrozenDrawing frozen(FMdiClient);
+    TChildForm* child = CreateImageWindow(texts::FileNameOnly(path));
+    TImageView& view = child->ImgView();
+    view.Bitmap() = std::move(image);
+    const OpenPlacement placement =
+        PlaceOpenedImage({view.Bitmap().Width(), view.Bitmap().Height()}, MainSize(), metrics);
+    view.SetScale(placement.scale);
+    if (!IsZoomed(child->Handle()))
+      SetWindowPos(child->Handle(), nullptr, 0, 0, placement.window.width, placement.window.height, SWP_NOZORDER);
+    child->SetUndoBase();
+  }
+  // Said once, over the opened first page, so that the user knows the rest
+  // of the file is not in the window (nor in what Save As writes).
+  if (extras.frames > 1)
+    app::ShowNotice(Handle(), texts::FirstPageNotice(path, extras.frames, extras.pages), L"Photo Editor");
 }
 
 void TMainForm::FitActiveWindow() {
@@ -354,16 +361,21 @@ void TMainForm::ClickOpenImageFile() {
 
 void TMainForm::ClickSaveImageFile() { SaveImageOf(ActiveChild()); }
 
-void TMainForm::SaveImageOf(TChildForm* child) {
-  if (!ImageOrNotice(child)) return;
+bool TMainForm::SaveImageOf(TChildForm* child) {
+  if (!ImageOrNotice(child)) return false;
   const TBitmap32 image = child->ImgView().Bitmap();
   const auto path = app::AskSaveImageFile(Handle(), image);
+  bool written = false;
   if (path) {
     const bool replaceRefused =
         FileExists(*path) && app::AskQuestion(Handle(), texts::ReplaceQuestion(*path), L"Save As", MB_YESNO) != IDYES;
-    if (!replaceRefused) app::WriteImageFile(*path, image, app::JpegQuality());
+    if (!replaceRefused) {
+      app::WriteImageFile(*path, image, app::JpegQuality());
+      written = true;
+    }
   }
   UpdateStatusBar();
+  return written;
 }
 
 void TMainForm::ClickUndo() {
@@ -561,7 +573,7 @@ TChildForm* TMainForm::CreateImageWindow(const std::wstring& caption) {
   events.OnSized = [this] {
     if (FPager) InvalidateRect(FPager->Handle(), nullptr, FALSE);
   };
-  events.OnSave = [this](TChildForm* form) { SaveImageOf(form); };
+  events.OnSave = [this](TChildForm* form) { return SaveImageOf(form); };
   events.OnClosed = [this] {
     if (IsWindow(Handle())) PostMessageW(Handle(), kRefreshStatus, 0, 0);
   };

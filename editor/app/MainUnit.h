@@ -75,6 +75,7 @@ class TMainForm {
   void ShowHelpMenu();
   void ClickLastFilter();
   bool LastFilterEnabled() const;
+  int LastFilterIndex() const { return FFilterRuns->LastFilterIndex(); }  // once enabled
   // Runs catalogue entry `index` on the active image; `repeat` reuses the
   // previous run's parameters without the plug-in's dialog.
   void RunFilter(int index, bool repeat);
@@ -95,8 +96,9 @@ class TMainForm {
   void UpdateCommandStates();
 
   void LoadImageFile(const std::wstring& path);
-  // Save As for one image window (the active one, or one being closed).
-  void SaveImageOf(TChildForm* child);
+  // Save As for one image window (the active one, or one being closed);
+  // true when the file was written.
+  bool SaveImageOf(TChildForm* child);
   void FitActiveWindow();
   void UpdateStatusBar();
   std::wstring StatusText() const;

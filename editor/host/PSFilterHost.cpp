@@ -153,7 +153,7 @@ TPSFilterHost::TPSFilterHost() : FSourceBitmap(std::make_unique<TBitmap32>()) {
 
 TPSFilterHost::~TPSFilterHost() {
   FreeGlobalHandle(FRecord.parameters);
-  FreeGlobalHandle(reinterpret_cast<void*>(FPluginData));
+  FreePluginData(FPluginData);
 }
 
 bool TPSFilterHost::LoadPlugin(TPSPluginInfo* Entry) {
@@ -287,7 +287,7 @@ bool TPSFilterHost::ExecuteSelectors() {
       FRecord.parameters = FSavedParameters;
     } else {
       FreeGlobalHandle(FSavedParameters);
-      FreeGlobalHandle(reinterpret_cast<void*>(FPluginData));
+      FreePluginData(FPluginData);
       FSavedParameters = nullptr;
       FPluginData = 0;
       RunSelector(filterSelectorParameters);

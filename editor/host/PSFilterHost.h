@@ -30,8 +30,8 @@ using TColorServicesEvent = std::function<void(TPSFilterHost* Sender, TColorServ
 class TPSFilterHost {
  public:
   TPSFilterHost();
-  // Frees the parameters handle and the plug-in's data block; does not unload
-  // a module that is still loaded.
+  // Frees the parameters handle and the plug-in's data block (when it is a
+  // handle of the host's suites); does not unload a module still loaded.
   ~TPSFilterHost();
   TPSFilterHost(const TPSFilterHost&) = delete;
   TPSFilterHost& operator=(const TPSFilterHost&) = delete;

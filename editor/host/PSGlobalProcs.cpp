@@ -2,12 +2,46 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <string>
+#include <unordered_set>
 
 #include "HostMemory.h"
 #include "PluginResult.h"
 
 namespace {
+
+// The handles the buffer and handle suites handed out and have not seen
+// freed: the only values of a plug-in's data slot the host may free for it.
+// Plug-ins may call the suites from any thread that runs a filter.
+class TSuiteHandles {
+ public:
+  void Add(void* handle) {
+    const std::lock_guard<std::mutex> hold(FLock);
+    FLive.insert(handle);
+  }
+  void Forget(void* handle) {
+    const std::lock_guard<std::mutex> hold(FLock);
+    FLive.erase(handle);
+  }
+  // Takes `handle` off the list when it is on it and still a live block.
+  bool TakeLive(void* handle) {
+    const std::lock_guard<std::mutex> hold(FLock);
+    if (!FLive.erase(handle)) return false;
+    // Freed by the plug-in itself without the suite: not ours to free again.
+    return GlobalFlags(handle) != GMEM_INVALID_HANDLE;
+  }
+
+ private:
+  std::mutex FLock;
+  std::unordered_set<void*> FLive;
+};
+
+// Never destroyed: a host may free its blocks while the program ends.
+TSuiteHandles& SuiteHandles() {
+  static TSuiteHandles* const handles = new TSuiteHandles;
+  return *handles;
+}
 
 // The message from the program's string table; the built-in text when the
 // running module carries no such string.
@@ -20,7 +54,9 @@ std::string ResourceText(unsigned id, const char* fallback) {
 // The buffer and handle suites: a plug-in owns the blocks it gets here and
 // ends them here, so the unlocks and frees below are the suites' own work.
 HGLOBAL AllocateZeroed(std::int32_t size) {
-  return GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(std::uint32_t(size)));
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(std::uint32_t(size)));
+  if (block) SuiteHandles().Add(block);
+  return block;
 }
 
 OSErr PI_CDECL AllocateBuffer(std::int32_t size, BufferID* bufferID) {
@@ -46,6 +82,7 @@ Handle PI_CDECL NewHandle(std::int32_t size) { return AllocateZeroed(size); }
 // the release, so it frees the handle it is given.
 void PI_CDECL DisposeHandle(Handle h) {
   if (!h) return;
+  SuiteHandles().Forget(h);
   if ((GlobalFlags(h) & GMEM_LOCKCOUNT) != 0) {
     while (GlobalUnlock(h)) {
     }
@@ -109,5 +146,16 @@ void FreeGlobalHandle(void* handle) {
   // Plug-ins may hand back the locked pointer of a movable block instead of
   // its handle; freeing that pointer directly would leak or corrupt the heap.
   HGLOBAL owner = GlobalHandle(handle);
-  GlobalFree(owner ? owner : handle);
+  if (!owner) owner = handle;
+  SuiteHandles().Forget(owner);
+  GlobalFree(owner);
+}
+
+void FreePluginData(std::intptr_t data) {
+  void* handle = reinterpret_cast<void*>(data);
+  if (handle && SuiteHandles().TakeLive(handle)) {
+    while (GlobalUnlock(handle)) {
+    }
+    GlobalFree(handle);
+  }
 }

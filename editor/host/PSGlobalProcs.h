@@ -40,3 +40,9 @@ void FillHandleProcs(HandleProcs& procs);
 
 // Frees a global memory handle unless it is null.
 void FreeGlobalHandle(void* handle);
+
+// Frees the value a plug-in left in its data slot only when it is a handle
+// the suites above handed out and have not seen freed. Any other value (a
+// pointer to the plug-in's own static or heap block, a block it took from
+// the system itself) stays the plug-in's: freeing it as a handle is undefined.
+void FreePluginData(std::intptr_t data);

@@ -44,4 +44,16 @@ std::wstring FileNameOnly(const std::wstring& path) {
   return cut == std::wstring::npos ? path : path.substr(cut + 1);
 }
 
+namespace {
+std::wstring OnlyTheFirstOf(unsigned count, bool pages) {
+  return L"only the first of " + std::to_wstring(count) + (pages ? L" pages" : L" frames");
+}
+}  // namespace
+
+std::wstring FirstPageNotice(const std::wstring& path, unsigned count, bool pages) {
+  return FileNameOnly(path) + L": " + OnlyTheFirstOf(count, pages) + L" is opened.";
+}
+
+std::wstring FirstPageWarning(unsigned count, bool pages) { return OnlyTheFirstOf(count, pages) + L" is filtered."; }
+
 }  // namespace texts

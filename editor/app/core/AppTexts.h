@@ -22,4 +22,9 @@ std::wstring MorePluginsAddress();
 std::wstring ProgressLabel(const std::wstring& filterName);
 // The caption of an image window: the file name without its folder.
 std::wstring FileNameOnly(const std::wstring& path);
+// For a file of `count` pages (`pages`, as TIFF calls them) or frames, of
+// which the editor reads the first: "name.tif: only the first of 3 pages is
+// opened.", and a batch's "only the first of 3 frames is filtered".
+std::wstring FirstPageNotice(const std::wstring& path, unsigned count, bool pages);
+std::wstring FirstPageWarning(unsigned count, bool pages);
 }  // namespace texts

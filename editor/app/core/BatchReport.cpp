@@ -83,6 +83,7 @@ std::wstring ProgressLabel(int number, int total, const std::wstring& path) {
 std::wstring LogLine(const FileResult& r) {
   switch (r.outcome) {
     case Outcome::Done:
+      if (!r.warning.empty()) return L"warning: " + r.input + L" -> " + r.output + L": " + OneLine(r.warning);
       return L"done: " + r.input + L" -> " + r.output;
     case Outcome::Skipped:
       return L"skipped: " + r.input + L": " + OneLine(r.reason);
@@ -111,6 +112,8 @@ std::wstring SummaryText(const std::vector<FileResult>& results, Stop stop, cons
       problems += L"\r\n" + texts::FileNameOnly(r.input) + L": skipped, " + OneLine(r.reason);
     if (Failed(r.outcome))
       problems += L"\r\n" + texts::FileNameOnly(r.input) + L": " + What(r.outcome) + L": " + OneLine(r.reason);
+    if (r.outcome == Outcome::Done && !r.warning.empty())
+      problems += L"\r\n" + texts::FileNameOnly(r.input) + L": " + OneLine(r.warning);
   }
   if (!problems.empty()) text += L"\r\n" + problems;
   if (c.done) text += L"\r\n\r\nThe results are in " + outputFolder + L".";

@@ -18,8 +18,9 @@ enum class Outcome {
 struct FileResult {
   std::wstring input;
   Outcome outcome = Outcome::NotReached;
-  std::wstring output;  // the file written, when done
-  std::wstring reason;  // why not, in the system's or the plug-in's words
+  std::wstring output;   // the file written, when done
+  std::wstring reason;   // why not, in the system's or the plug-in's words
+  std::wstring warning;  // what a file done lost on the way (the pages after its first)
 };
 
 enum class Stop {
@@ -30,13 +31,15 @@ enum class Stop {
 
 // "File 3 of 120: name.jpg".
 std::wstring ProgressLabel(int number, int total, const std::wstring& path);
-// One line, without its line end: "done: IN -> OUT", "skipped: IN: reason",
+// One line, without its line end: "done: IN -> OUT", "warning: IN -> OUT:
+// warning" for a file done with a warning, "skipped: IN: reason",
 // "failed: IN: what went wrong: reason", "not done: IN: the batch stopped".
 std::wstring LogLine(const FileResult& result);
 // The last log line, after the files: counts and why the batch stopped.
 std::wstring LogEnd(const std::vector<FileResult>& results, Stop stop);
 // The box shown at the end: the counts, why it stopped, the files that were
-// skipped or failed with their reasons, and where the results are.
+// skipped or failed with their reasons, those done with a warning, and where
+// the results are.
 std::wstring SummaryText(const std::vector<FileResult>& results, Stop stop, const std::wstring& outputFolder);
 // 0 when every file was done, else 1.
 int ExitCode(const std::vector<FileResult>& results);

@@ -275,6 +275,8 @@ TEST_F(BatchTest, TheCommandLineLogsEachFileAndExitsWithWhatItCouldDo) {
   MakeImage(L"two.bmp", 9, 17);
   WriteBytes(PathOf(L"bad.png"), "not a picture");
   WriteBytes(PathOf(L"plain-file"), "in the way of a folder");
+  ASSERT_TRUE(
+      CopyFileW(app::Widen(ProgramFolder() + "three-pages.tif", CP_ACP).c_str(), PathOf(L"pages.tif").c_str(), FALSE));
   const std::wstring out = PathOf(L"out");
   const CommandLineCase cases[] = {
       {"every file done",
@@ -299,6 +301,13 @@ TEST_F(BatchTest, TheCommandLineLogsEachFileAndExitsWithWhatItCouldDo) {
        2,
        {L"nothing done: no filter has been run with settings to remember."}},
       {"an output folder that cannot be made", true, L"plain-file\\out", {L"one.png"}, 2, {}},
+      {"a file of three pages is done with a warning",
+       true,
+       L"out",
+       {L"pages.tif"},
+       0,
+       {L"warning: " + PathOf(L"pages.tif") + L" -> " + out + L"\\pages.tif: only the first of 3 pages is filtered.",
+        L"1 file done, 0 skipped, 0 failed."}},
   };
   for (const CommandLineCase& c : cases) {
     SCOPED_TRACE(c.what);

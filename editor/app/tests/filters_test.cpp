@@ -301,7 +301,7 @@ TEST_F(FilterMenuTest, TheMenuItemOfATwoFilterModuleRunsItsLastFilter) {
   EXPECT_TRUE(SameColours(child->ImgView().Bitmap(), Swapped(before)));
 }
 
-TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
+TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndAddsNoStep) {
   StartWith({L"Install"});
   // Long enough (about five seconds) to be still running under load.
   TChildForm* child = Open(MakeImage(L"slow.png", 30, 1400));
@@ -338,9 +338,7 @@ TEST_F(FilterMenuTest, EscapeDuringALongRunCancelsAndStillAddsAStep) {
   EXPECT_EQ(FMain->ProgressForm().Label(), L"Applying Filter Slow Invert...");
   EXPECT_FALSE(FMain->ProgressForm().Visible());
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
-  EXPECT_TRUE(child->Undo().CanUndo());
-  FMain->ClickUndo();
-  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  EXPECT_FALSE(child->Undo().CanUndo());
   // Last Filter refers to the cancelled filter.
   EXPECT_TRUE(FMain->LastFilterEnabled());
   MSG left;
@@ -430,8 +428,9 @@ TEST_P(ShippedModuleEscape, EndsTheRunWithoutFurtherWaitsOrProgressWindow) {
   EXPECT_EQ(shownAfterAbort, 0);
   EXPECT_FALSE(FMain->ProgressForm().Visible());
   EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
-  FMain->ClickUndo();
-  EXPECT_TRUE(child->ImgView().Bitmap().SamePixels(before));
+  // The first run's state is still the last one.
+  EXPECT_EQ(child->Undo().Index(), 1);
+  EXPECT_EQ(child->Undo().Top(), 1);
   MSG left;
   EXPECT_FALSE(PeekMessageW(&left, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
 }
@@ -575,6 +574,72 @@ INSTANTIATE_TEST_SUITE_P(All, FilterFailure,
                                            FailureCase{"DivisionByZero", L"Crash Divide", L"division by zero"},
                                            FailureCase{"StackOverflow", L"Crash Stack", L"stack overflow"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A run that ends without a result (Escape during the run, the plug-in's
+// dialog cancelled, a failure) leaves the history exactly as it was: the
+// state shown, and an undone Rotate that Redo still brings back.
+enum class RunEnd { EscapeDuringTheRun, DialogCancelButton, DialogEscape, Failure };
+struct UnfinishedCase {
+  const char* name;
+  const wchar_t* item;
+  RunEnd end;
+};
+class UnfinishedRun : public FilterMenuTest, public ::testing::WithParamInterface<UnfinishedCase> {};
+
+TEST_P(UnfinishedRun, LeavesTheHistoryAsItWas) {
+  const UnfinishedCase& c = GetParam();
+  StartWith({L"Install", L"Crash"});
+  TChildForm* child = Open(MakeImage(L"kept.png", 30, 40));
+  ASSERT_TRUE(child);
+  const TBitmap32& shown = child->ImgView().Bitmap();
+  const TBitmap32 opened = shown;
+  {
+    ModalScript rotate({ModalScript::Press(IDOK)});
+    FMain->ClickRotateImage();
+  }
+  const TBitmap32 rotated = shown;
+  ASSERT_EQ(rotated.Width(), 40);
+  FMain->ClickUndo();
+  ASSERT_TRUE(shown.SamePixels(opened));
+
+  TPSFilterHost& host = FMain->PSFilterHost();
+  const TProgressEvent progress = host.OnProgress;
+  if (c.end == RunEnd::EscapeDuringTheRun)
+    host.OnProgress = [&](TPSFilterHost* sender, std::int32_t done, std::int32_t total) {
+      progress(sender, done, total);
+      PostMessageW(child->ImgView().Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+  std::vector<ModalScript::Action> answers;
+  if (c.end == RunEnd::DialogCancelButton) answers.push_back(ModalScript::Press(2000 + 254));
+  if (c.end == RunEnd::DialogEscape) answers.push_back(ModalScript::Key(VK_ESCAPE));
+  if (c.end == RunEnd::Failure) answers.push_back(ModalScript::Press(IDOK));  // the error box
+  ModalScript script(answers);
+  Click(FMain->FiltersMenu(), c.item);
+  host.OnProgress = progress;
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(script.Seen().size(), answers.size());
+
+  EXPECT_TRUE(shown.SamePixels(opened));
+  EXPECT_EQ(child->Undo().Index(), 0);
+  EXPECT_EQ(child->Undo().Top(), 1);
+  // A cancelled run still counts as the last filter; a failed one does not.
+  EXPECT_EQ(FMain->LastFilterEnabled(), c.end != RunEnd::Failure);
+  if (FMain->LastFilterEnabled())
+    EXPECT_EQ(FMain->PluginList().Items(FMain->LastFilterIndex())->Name, app::Narrow(c.item));
+  FMain->ClickRedo();
+  EXPECT_TRUE(shown.SamePixels(rotated));
+  FMain->ClickUndo();
+  EXPECT_TRUE(shown.SamePixels(opened));
+  EXPECT_FALSE(child->Undo().CanUndo());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, UnfinishedRun,
+    ::testing::Values(UnfinishedCase{"EscapeDuringTheRun", L"Slow Invert...", RunEnd::EscapeDuringTheRun},
+                      UnfinishedCase{"DialogCancelButton", L"Rivelstrand Free...", RunEnd::DialogCancelButton},
+                      UnfinishedCase{"DialogEscape", L"Rivelstrand Free...", RunEnd::DialogEscape},
+                      UnfinishedCase{"Failure", L"Fail Halfway", RunEnd::Failure}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilterMenuTest, AResultTheHistoryHasNoRoomForIsNotKept) {
   StartWith({L"Sub"});
@@ -880,8 +945,8 @@ constexpr std::size_t kAllowedBytesPerOpening = 16 * 1024;
 
 // The dialog's pictures (its background alone is 621 x 360 pixels), brushes,
 // windows and the module itself are released by every opening, whichever
-// way it ends. The image is tiny, so that the history's copies of it (Cancel
-// adds one too) do not count.
+// way it ends. The image is tiny, so that the history's copies of it do not
+// count.
 TEST_F(FilterMenuTest, OpeningsOfTheDialogLeaveNothingBehind) {
   StartWith({L"Install"});
   TChildForm* child = Open(MakeImage(L"openings.png", 16, 12));

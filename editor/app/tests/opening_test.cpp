@@ -13,8 +13,10 @@
 #include "AllocationLimit.h"
 #include "CommandTable.h"
 #include "EditorFixture.h"
+#include "Application.h"
 #include "FileDialogs.h"
 #include "crafted_headers.h"
+#include "program_folder.h"
 
 namespace {
 std::wstring WriteBytes(const std::wstring& path, const crafted::Bytes& bytes) {
@@ -222,3 +224,43 @@ TEST_F(EditorTest, RunningOutOfMemoryWhileOpeningSaysSoAndOpensNoWindow) {
   EXPECT_TRUE(FMain->Children().empty());
   EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
 }
+
+// A file of several pages or frames opens as its first one, and the editor
+// says so once, from each way of opening it.
+struct PagesCase {
+  const char* name;
+  const char* file;  // beside the program: three parts, red, green and blue
+  bool dropped;      // else opened as Open does
+  const wchar_t* notice;
+};
+class SeveralPages : public EditorTest, public ::testing::WithParamInterface<PagesCase> {};
+TEST_P(SeveralPages, OpenAsTheFirstAndSaySoOnce) {
+  const PagesCase& c = GetParam();
+  const std::wstring path = PathOf(app::Widen(c.file));
+  ASSERT_TRUE(CopyFileW(app::Widen(ProgramFolder() + c.file, CP_ACP).c_str(), path.c_str(), FALSE));
+  StartEditor();
+  ModalScript script({ModalScript::Press(IDOK)});
+  if (c.dropped) {
+    SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({path})), 0);
+    Pump(30);
+  } else {
+    Open(path);
+  }
+  ASSERT_EQ(FMain->Children().size(), 1u);
+  const TBitmap32& image = FMain->ActiveChild()->ImgView().Bitmap();
+  EXPECT_EQ(image.Width(), 6);
+  EXPECT_EQ(image.Height(), 4);
+  EXPECT_EQ(image.Pixel(5, 3) & 0xFFFFFF, Color32(255, 0, 0) & 0xFFFFFF);
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_EQ(script.Seen()[0].text, c.notice);
+  EXPECT_EQ(script.Seen()[0].owner, FMain->Handle());
+  EXPECT_FALSE(FMain->ActiveChild()->Undo().CanUndo());
+}
+INSTANTIATE_TEST_SUITE_P(All, SeveralPages,
+                         ::testing::Values(PagesCase{"TiffOpened", "three-pages.tif", false,
+                                                     L"three-pages.tif: only the first of 3 pages is opened."},
+                                           PagesCase{"TiffDropped", "three-pages.tif", true,
+                                                     L"three-pages.tif: only the first of 3 pages is opened."},
+                                           PagesCase{"GifOpened", "three-frames.gif", false,
+                                                     L"three-frames.gif: only the first of 3 frames is opened."}),
+                         [](const auto& info) { return std::string(info.param.name); });

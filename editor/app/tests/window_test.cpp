@@ -2,6 +2,7 @@
 // windows and commands.
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -422,37 +423,120 @@ TEST_F(EditorTest, FreshImageClosesWithoutQuestion) {
   EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
 }
 
+namespace {
+// A changed image with a state to redo: two changes, one undone.
+struct ChangedImage {
+  TChildForm* child = nullptr;
+  TBitmap32 shown;  // the image on show, state 1 of 2
+};
+
+ChangedImage ChangeWithRedo(TMainForm& main, TChildForm* child, TColor32 first, TColor32 second) {
+  child->ImgView().Bitmap().Clear(first);
+  child->PushUndo();
+  child->ImgView().Bitmap().Clear(second);
+  child->PushUndo();
+  main.ClickUndo();
+  return {child, child->ImgView().Bitmap()};
+}
+
+// Save As's dialog, by its file name box, rather than a message box.
+bool IsFileDialog(const SeenBox& box) { return box.ChildIds().count(cmb13) > 0; }
+
+// The window still open with its image and its whole history: Undo and Redo
+// reach the same states as before.
+void ExpectKept(TMainForm& main, const ChangedImage& kept, TColor32 second) {
+  ASSERT_TRUE(IsWindow(kept.child->Handle()));
+  const TUndoUnit& undo = kept.child->Undo();
+  EXPECT_EQ(undo.Index(), 1);
+  EXPECT_EQ(undo.Top(), 2);
+  EXPECT_TRUE(kept.child->ImgView().Bitmap().SamePixels(kept.shown));
+  SendMessageW(main.MdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(kept.child->Handle()), 0);
+  main.ClickRedo();
+  EXPECT_EQ(kept.child->ImgView().Bitmap().Pixel(0, 0), second);
+  main.ClickUndo();
+  main.ClickUndo();
+  EXPECT_FALSE(undo.CanUndo());
+}
+}  // namespace
+
 struct CloseCase {
   const char* name;
   int answer;
   bool stays;
+  bool replaceExisting = false;  // Yes: a name chosen whose file exists, and its replacing refused
 };
 class CloseQuestion : public EditorTest, public ::testing::WithParamInterface<CloseCase> {};
 TEST_P(CloseQuestion, ChangedImageAsksBeforeClosing) {
+  const CloseCase& c = GetParam();
   StartEditor();
-  TChildForm* child = Open(MakeImage(L"q.png", 20, 20));
-  ASSERT_TRUE(child);
-  child->ImgView().Bitmap().Clear(Color32(1, 2, 3));
-  child->PushUndo();
-  std::vector<ModalScript::Action> answers{ModalScript::Press(GetParam().answer)};
-  if (GetParam().answer == IDYES) answers.push_back(ModalScript::Press(IDCANCEL));  // the save dialog
+  TChildForm* opened = Open(MakeImage(L"q.png", 20, 20));
+  ASSERT_TRUE(opened);
+  const TColor32 second = Color32(4, 5, 6);
+  const ChangedImage changed = ChangeWithRedo(*FMain, opened, Color32(1, 2, 3), second);
+  const std::wstring existing = MakeImage(L"existing.png", 10, 10);
+  const std::string existingBytes = FileBytes(existing);
+  std::vector<ModalScript::Action> answers{ModalScript::Press(c.answer)};
+  if (c.answer == IDYES && c.replaceExisting) {
+    answers.push_back(ModalScript::ChooseFile(existing));
+    answers.push_back(ModalScript::Press(IDNO));  // "Do you want to replace it?"
+  } else if (c.answer == IDYES) {
+    answers.push_back(ModalScript::Press(IDCANCEL));  // the save dialog
+  }
   ModalScript script(answers);
-  HWND handle = child->Handle();
+  HWND handle = opened->Handle();
   SendMessageW(handle, WM_CLOSE, 0, 0);
   Pump(50);
-  ASSERT_GE(script.Seen().size(), 1u);
+  ASSERT_EQ(script.Seen().size(), answers.size());
   EXPECT_EQ(script.Seen()[0].text, L"Save changes to this photo?");
   EXPECT_EQ(script.Seen()[0].caption, L"Photo Editor");
-  EXPECT_EQ(IsWindow(handle) != 0, GetParam().stays);
-  if (GetParam().answer == IDYES) {
-    ASSERT_EQ(script.Seen().size(), 2u);  // Save As's dialog, cancelled
-    EXPECT_EQ(script.Seen()[1].className, L"#32770");
-  }
+  if (c.answer == IDYES) EXPECT_TRUE(IsFileDialog(script.Seen()[1]));
+  if (c.replaceExisting) EXPECT_NE(script.Seen()[2].text.find(L"already exists."), std::wstring::npos);
+  EXPECT_EQ(FileBytes(existing), existingBytes);
+  EXPECT_EQ(IsWindow(handle) != 0, c.stays);
+  if (c.stays) ExpectKept(*FMain, changed, second);
 }
 INSTANTIATE_TEST_SUITE_P(All, CloseQuestion,
                          ::testing::Values(CloseCase{"cancel_keeps", IDCANCEL, true},
                                            CloseCase{"no_closes", IDNO, false},
-                                           CloseCase{"yes_then_cancelled_save_closes", IDYES, false}),
+                                           CloseCase{"yes_then_cancelled_save_keeps", IDYES, true},
+                                           CloseCase{"yes_then_refused_replace_keeps", IDYES, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The editor's exit stops at a save the user did not complete, whichever
+// window asked: every window stays open with its changes and its history.
+struct ExitCase {
+  const char* name;
+  std::vector<int> questionAnswers;  // to each window's question in turn; Yes is followed by Cancel in Save As
+};
+class ExitWithChanges : public EditorTest, public ::testing::WithParamInterface<ExitCase> {};
+TEST_P(ExitWithChanges, ACancelledSaveKeepsTheEditorAndEveryWindow) {
+  StartEditor();
+  const TColor32 second = Color32(40, 50, 60);
+  std::vector<ChangedImage> changed;
+  for (const wchar_t* name : {L"e1.png", L"e2.png"}) {
+    TChildForm* child = Open(MakeImage(name, 30, 20));
+    ASSERT_TRUE(child);
+    changed.push_back(ChangeWithRedo(*FMain, child, Color32(10, 20, 30), second));
+  }
+  std::vector<ModalScript::Action> answers;
+  for (int answer : GetParam().questionAnswers) {
+    answers.push_back(ModalScript::Press(answer));
+    if (answer == IDYES) answers.push_back(ModalScript::Press(IDCANCEL));
+  }
+  ModalScript script(answers);
+  HWND main = FMain->Handle();
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  Pump(50);
+  EXPECT_TRUE(script.Finished());
+  ASSERT_EQ(script.Seen().size(), answers.size());  // no question after the cancelled save
+  EXPECT_TRUE(IsFileDialog(script.Seen().back()));
+  ASSERT_TRUE(IsWindow(main));
+  EXPECT_EQ(FMain->Children().size(), 2u);
+  for (const ChangedImage& kept : changed) ExpectKept(*FMain, kept, second);
+}
+INSTANTIATE_TEST_SUITE_P(All, ExitWithChanges,
+                         ::testing::Values(ExitCase{"first_window_yes_then_cancel", {IDYES}},
+                                           ExitCase{"first_no_second_yes_then_cancel", {IDNO, IDYES}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, UndoingEveryChangeClosesWithoutQuestionRedoAsksAgain) {

@@ -6,6 +6,7 @@
 
 #include "BatchCommandLine.h"
 #include "BatchNames.h"
+#include "AppTexts.h"
 #include "BatchReport.h"
 
 using namespace batch;
@@ -89,6 +90,8 @@ TEST(BatchReport, LogLinesSayWhatHappenedToEachFileOnOneLine) {
       {{L"C:\\in\\e.png", Outcome::CannotWrite, L"", L"Access is denied."},
        L"failed: C:\\in\\e.png: the folder cannot be written: Access is denied."},
       {{L"C:\\in\\f.png", Outcome::NotReached, L"", L""}, L"not done: C:\\in\\f.png: the batch stopped"},
+      {{L"C:\\in\\g.tif", Outcome::Done, L"C:\\out\\g.tif", L"", L"only the first of 3 pages is filtered."},
+       L"warning: C:\\in\\g.tif -> C:\\out\\g.tif: only the first of 3 pages is filtered."},
   };
   for (const Case& c : cases) EXPECT_EQ(LogLine(c.result), c.line);
 }
@@ -110,6 +113,21 @@ TEST(BatchReport, SummaryCountsListsTheProblemsAndSaysWhyItStopped) {
             L"1 file done, 1 skipped, 1 failed, 1 not done. The plug-in crashed on file 3 of 4, so the batch stopped.");
   EXPECT_EQ(SummaryText({results[2]}, Stop::None, L"C:\\out"),
             L"0 files done, 0 skipped, 1 failed.\r\n\r\nc.png: does not open: the file is damaged.");
+  // A file done with a warning counts as done and is named with its warning.
+  const FileResult frames{L"C:\\in\\h.gif", Outcome::Done, L"C:\\out\\h.png", L"",
+                          L"only the first of 4 frames is filtered."};
+  EXPECT_EQ(SummaryText({results[0], frames}, Stop::None, L"C:\\out"),
+            L"2 files done, 0 skipped, 0 failed.\r\n\r\n"
+            L"h.gif: only the first of 4 frames is filtered.\r\n\r\n"
+            L"The results are in C:\\out.");
+  EXPECT_EQ(ExitCode({results[0], frames}), 0);
+}
+
+TEST(FirstPageTexts, NameTheCountAndWhatTheFormatCallsItsParts) {
+  EXPECT_EQ(texts::FirstPageNotice(L"C:\\scans\\letter.tif", 3, true),
+            L"letter.tif: only the first of 3 pages is opened.");
+  EXPECT_EQ(texts::FirstPageNotice(L"spin.gif", 12, false), L"spin.gif: only the first of 12 frames is opened.");
+  EXPECT_EQ(texts::FirstPageWarning(2, true), L"only the first of 2 pages is filtered.");
 }
 
 TEST(BatchReport, OnlyABatchWithEveryFileDoneExitsWithZero) {

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CombineMem.h"
+#include "ImportRedirect.h"
 #include "FpuControl.h"
 #include "PSFilterHost.h"
 #include "PixelPool.h"
@@ -244,22 +246,114 @@ TEST_F(FilterHostTest, RepeatRunReusesParametersAndDataWithoutAsking) {
   EXPECT_EQ(Log->WatchedSizeAtFirstCall[1], 0u);
 }
 
-TEST_F(FilterHostTest, FreshRunFreesBlocksHandedOverAsLockedPointers) {
+TEST_F(FilterHostTest, FreshRunFreesParametersHandedOverAsLockedPointers) {
   UseImage(8, 8);
   Script->OwnLockedBlocks = true;
   ASSERT_TRUE(Run());
   const HGLOBAL parameters = GlobalHandle(Host.Record().parameters);
-  const HGLOBAL data = GlobalHandle(reinterpret_cast<void*>(Log->DataSeen[1]));
   ASSERT_NE(parameters, nullptr);
-  ASSERT_NE(data, nullptr);
   ASSERT_EQ(GlobalSize(parameters), 16u);
 
   Script->Watched[0] = parameters;
-  Script->Watched[1] = data;
   ASSERT_TRUE(Run());
   EXPECT_EQ(Log->WatchedSizeAtFirstCall[0], 0u);
-  EXPECT_EQ(Log->WatchedSizeAtFirstCall[1], 0u);
 }
+
+// The GlobalFree calls this program (the host is part of it) makes before
+// the test module's first call of a run, recorded and passed on, for as long
+// as an object of this class lives.
+class TFreesBeforeARun {
+ public:
+  explicit TFreesBeforeARun(const TTestLog& log) {
+    Gate() = &log;
+    Freed().clear();
+    FInstalled = RedirectImport(GetModuleHandleA(nullptr), "kernel32.dll", "GlobalFree",
+                                reinterpret_cast<const void*>(&Recorded));
+  }
+  ~TFreesBeforeARun() {
+    RedirectImport(GetModuleHandleA(nullptr), "kernel32.dll", "GlobalFree", reinterpret_cast<const void*>(Real()));
+    Gate() = nullptr;
+  }
+  TFreesBeforeARun(const TFreesBeforeARun&) = delete;
+  TFreesBeforeARun& operator=(const TFreesBeforeARun&) = delete;
+  bool Installed() const { return FInstalled; }
+  // The values freed before the module's first call of the latest run.
+  std::vector<HGLOBAL> TakeFreed() { return std::exchange(Freed(), {}); }
+
+ private:
+  using Free = HGLOBAL(WINAPI*)(HGLOBAL);
+  static const TTestLog*& Gate() {
+    static const TTestLog* log = nullptr;
+    return log;
+  }
+  static std::vector<HGLOBAL>& Freed() {
+    static std::vector<HGLOBAL> freed;
+    return freed;
+  }
+  static Free Real() {
+    static const Free real =
+        reinterpret_cast<Free>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GlobalFree")));
+    return real;
+  }
+  static HGLOBAL WINAPI Recorded(HGLOBAL block) {
+    if (Gate() && Gate()->CallCount == 0) Freed().push_back(block);
+    return Real()(block);
+  }
+  bool FInstalled = false;
+};
+
+struct DataCase {
+  const char* name;
+  TTestData data;
+  bool freed;  // by the host before the next fresh run
+};
+class PluginDataSlot : public FilterHostTest, public ::testing::WithParamInterface<DataCase> {};
+
+// Before a fresh run the host frees the data slot's value only when it is a
+// live handle of its own suites; every other value stays the plug-in's, run
+// after run.
+TEST_P(PluginDataSlot, FreshRunsFreeOnlyALiveHandleOfTheSuites) {
+  const DataCase& c = GetParam();
+  UseImage(8, 8);
+  Script->Data = c.data;
+  std::vector<std::intptr_t> given;
+  {
+    TFreesBeforeARun frees(*Log);
+    ASSERT_TRUE(frees.Installed());
+    for (int run = 0; run < 3; ++run) {
+      ASSERT_TRUE(Run());
+      const std::vector<HGLOBAL> freed = frees.TakeFreed();
+      EXPECT_EQ(Log->DataSeen[0], 0) << "run " << run;  // a fresh run starts with an empty slot
+      if (run > 0)
+        EXPECT_EQ(std::count(freed.begin(), freed.end(), reinterpret_cast<HGLOBAL>(given.back())), c.freed ? 1 : 0)
+            << "before run " << run;
+      given.push_back(Log->DataSeen[1]);
+      ASSERT_NE(given.back(), 0);
+    }
+  }
+  for (std::intptr_t value : given) {
+    const auto* block = reinterpret_cast<const std::uint8_t*>(value);
+    if (c.data == HeapBlock) {
+      ASSERT_TRUE(HeapValidate(GetProcessHeap(), 0, block));
+      ASSERT_EQ(HeapSize(GetProcessHeap(), 0, block), SIZE_T(kOwnBlockSize));
+    }
+    if (c.data == HeapBlock || c.data == StaticBlock)
+      EXPECT_TRUE(std::all_of(block, block + kOwnBlockSize, [](std::uint8_t b) { return b == kOwnBlockFill; }));
+    if (c.data == LockedOwnBlock) EXPECT_EQ(GlobalSize(GlobalHandle(block)), 8u);
+  }
+  for (std::intptr_t value : given) {
+    if (c.data == HeapBlock) HeapFree(GetProcessHeap(), 0, reinterpret_cast<void*>(value));
+    if (c.data == LockedOwnBlock) GlobalFree(GlobalHandle(reinterpret_cast<void*>(value)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PluginDataSlot,
+                         ::testing::Values(DataCase{"SuiteHandle", SuiteHandle, true},
+                                           DataCase{"DisposedSuiteHandle", DisposedSuiteHandle, false},
+                                           DataCase{"LockedOwnBlock", LockedOwnBlock, false},
+                                           DataCase{"StaticBlock", StaticBlock, false},
+                                           DataCase{"HeapBlock", HeapBlock, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilterHostTest, TwoTilesAreWrittenBackInOrder) {
   UseImage(100, 200);

@@ -12,6 +12,32 @@ namespace {
 TTestScript gScript;
 TTestLog gLog;
 std::int32_t gNextTile = 0;
+std::uint8_t gStaticBlock[kOwnBlockSize];
+
+void* OwnBlock(void* block) {
+  if (block) std::memset(block, kOwnBlockFill, kOwnBlockSize);
+  return block;
+}
+
+std::intptr_t DataValue(const FilterRecord& r) {
+  HandleProcs& h = *r.handleProcs;
+  switch (gScript.Data) {
+    case SuiteHandle:
+      return reinterpret_cast<std::intptr_t>(h.newProc(8));
+    case DisposedSuiteHandle: {
+      Handle handle = h.newProc(8);
+      h.disposeProc(handle);
+      return reinterpret_cast<std::intptr_t>(handle);
+    }
+    case LockedOwnBlock:
+      return reinterpret_cast<std::intptr_t>(GlobalLock(GlobalAlloc(GHND, 8)));
+    case StaticBlock:
+      return reinterpret_cast<std::intptr_t>(OwnBlock(gStaticBlock));
+    case HeapBlock:
+      return reinterpret_cast<std::intptr_t>(OwnBlock(HeapAlloc(GetProcessHeap(), 0, kOwnBlockSize)));
+  }
+  return 0;
+}
 
 void Fault(TTestFault kind) {
   if (kind == AccessViolation) {
@@ -202,13 +228,8 @@ extern "C" __declspec(dllexport) void PI_CDECL
   FilterRecord& r = *static_cast<FilterRecord*>(block);
   switch (selector) {
     case filterSelectorParameters:
-      if (gScript.OwnLockedBlocks) {
-        r.parameters = GlobalLock(GlobalAlloc(GHND, 16));
-        *data = reinterpret_cast<std::intptr_t>(GlobalLock(GlobalAlloc(GHND, 8)));
-      } else {
-        r.parameters = r.handleProcs->newProc(16);
-        *data = reinterpret_cast<std::intptr_t>(r.handleProcs->newProc(8));
-      }
+      r.parameters = gScript.OwnLockedBlocks ? GlobalLock(GlobalAlloc(GHND, 16)) : r.handleProcs->newProc(16);
+      *data = DataValue(r);
       break;
     case filterSelectorStart:
       Start(r);

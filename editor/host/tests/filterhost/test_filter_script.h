@@ -20,6 +20,18 @@ enum TTestFault : std::int32_t { NoFault = 0, AccessViolation = 1, DivideByZero 
 
 inline constexpr int MaxTestTiles = 8;
 
+// What the parameters selector leaves in the data slot.
+enum TTestData : std::int32_t {
+  SuiteHandle = 0,      // a handle from the host's handle suite
+  DisposedSuiteHandle,  // such a handle, already given back through the suite
+  LockedOwnBlock,       // the locked pointer of a movable block taken from the system
+  StaticBlock,          // a pointer to the module's own static block
+  HeapBlock             // a pointer to a block of the process heap
+};
+// The bytes the module's own blocks hold, and their size.
+inline constexpr std::uint8_t kOwnBlockFill = 0x5A;
+inline constexpr int kOwnBlockSize = 64;
+
 struct TTestScript {
   std::int16_t Results[6] = {};     // result code returned per selector
   std::int32_t FaultSelector = -1;  // selector that faults
@@ -34,9 +46,10 @@ struct TTestScript {
   bool CallAbortInContinue = false;  // ask abortProc in each continue call
   bool ClearAutoMask = false;        // clear autoMask before the requests
   bool WriteOutput = true;           // false: pass the image through unchanged
-  // true: the parameters selector hands over the locked pointers of movable
-  // blocks it allocated itself, as modules with their own handle scheme do.
+  // true: the parameters selector hands over the locked pointer of a movable
+  // block it allocated itself, as modules with their own handle scheme do.
   bool OwnLockedBlocks = false;
+  TTestData Data = SuiteHandle;
   Handle Watched[2] = {};  // global handles whose size the first call records
 };
 
