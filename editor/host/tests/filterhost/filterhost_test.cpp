@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -320,15 +321,22 @@ TEST_P(PluginDataSlot, FreshRunsFreeOnlyALiveHandleOfTheSuites) {
   {
     TFreesBeforeARun frees(*Log);
     ASSERT_TRUE(frees.Installed());
+    // The previous run's value, and the handle of the block it points into.
+    std::set<HGLOBAL> previous;
     for (int run = 0; run < 3; ++run) {
       ASSERT_TRUE(Run());
       const std::vector<HGLOBAL> freed = frees.TakeFreed();
       EXPECT_EQ(Log->DataSeen[0], 0) << "run " << run;  // a fresh run starts with an empty slot
       if (run > 0)
-        EXPECT_EQ(std::count(freed.begin(), freed.end(), reinterpret_cast<HGLOBAL>(given.back())), c.freed ? 1 : 0)
+        EXPECT_EQ(std::count_if(freed.begin(), freed.end(), [&](HGLOBAL f) { return previous.count(f) > 0; }),
+                  c.freed ? 1 : 0)
             << "before run " << run;
       given.push_back(Log->DataSeen[1]);
       ASSERT_NE(given.back(), 0);
+      const auto value = reinterpret_cast<HGLOBAL>(given.back());
+      previous = {value};
+      if (c.data != DisposedSuiteHandle && c.data != StaticBlock && c.data != HeapBlock)
+        previous.insert(GlobalHandle(value));
     }
   }
   for (std::intptr_t value : given) {
