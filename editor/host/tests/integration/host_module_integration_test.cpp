@@ -308,7 +308,10 @@ void ExpectBlockInsideItsReference(std::intptr_t reference, std::size_t blockSiz
   EXPECT_LE(inner + blockSize, outer + allocated);
 }
 
-TEST_F(HostModuleTest, FreshRunAfterARepeatFreesTheModulesSavedBlocks) {
+// A fresh run frees the parameter block the module handed over. Its data
+// block is a locked pointer into memory the module took from the system
+// itself, not a handle of the host's suites: it stays the module's, alive.
+TEST_F(HostModuleTest, FreshRunAfterARepeatFreesTheParametersAndLeavesTheModulesDataBlock) {
   std::vector<SeenBox> shown;
   ASSERT_TRUE(Run(false, ModalScript::Key(VK_RETURN), shown));
   Image = Source;
@@ -319,9 +322,11 @@ TEST_F(HostModuleTest, FreshRunAfterARepeatFreesTheModulesSavedBlocks) {
   ExpectBlockInsideItsReference(parameters, sizeof(ParameterBlock));
   ExpectBlockInsideItsReference(Host.PluginData(), sizeof(CallFrame));
   const HGLOBAL oldParameters = HandleOf(reinterpret_cast<void*>(parameters));
-  const HGLOBAL oldData = HandleOf(reinterpret_cast<void*>(Host.PluginData()));
+  const std::intptr_t oldDataValue = Host.PluginData();
+  const HGLOBAL oldData = HandleOf(reinterpret_cast<void*>(oldDataValue));
   ASSERT_NE(oldParameters, nullptr);
   ASSERT_NE(oldData, nullptr);
+  const SIZE_T oldDataSize = GlobalSize(oldData);
 
   Image = Source;
   ASSERT_TRUE(Run(false, ModalScript::Key(VK_RETURN), shown));
@@ -332,7 +337,12 @@ TEST_F(HostModuleTest, FreshRunAfterARepeatFreesTheModulesSavedBlocks) {
   // which a block still alive could not be.
   const std::set<HGLOBAL> live{HandleOf(Host.Record().parameters),
                                HandleOf(reinterpret_cast<void*>(Host.PluginData()))};
-  for (const HGLOBAL old : {oldParameters, oldData}) EXPECT_TRUE(GlobalSize(old) == 0 || live.count(old) == 1) << old;
+  EXPECT_TRUE(GlobalSize(oldParameters) == 0 || live.count(oldParameters) == 1) << oldParameters;
+  EXPECT_NE(Host.PluginData(), oldDataValue);
+  EXPECT_EQ(live.count(oldData), 0u);
+  EXPECT_EQ(GlobalSize(oldData), oldDataSize);
+  ExpectBlockInsideItsReference(oldDataValue, sizeof(CallFrame));
+  GlobalFree(oldData);
 }
 
 }  // namespace
