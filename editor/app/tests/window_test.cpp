@@ -14,6 +14,7 @@
 #include "Application.h"
 #include "IdleMemory.h"
 #include "ImageView.h"
+#include "OwnedHandles.h"
 #include "PixelPool.h"
 #include "StartUp.h"
 #include "WindowFacts.h"
@@ -502,14 +503,17 @@ INSTANTIATE_TEST_SUITE_P(All, CloseQuestion,
                                            CloseCase{"yes_then_refused_replace_keeps", IDYES, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The editor's exit stops at a save the user did not complete, whichever
-// window asked: every window stays open with its changes and its history.
+// The editor's exit stops at a save that did not happen, cancelled or
+// failed, whichever window asked: every window stays open with its changes
+// and its history.
 struct ExitCase {
   const char* name;
-  std::vector<int> questionAnswers;  // to each window's question in turn; Yes is followed by Cancel in Save As
+  std::vector<int> questionAnswers;  // to each window's question in turn
+  bool saveFails;                    // Yes: the file chosen cannot be written; else Save As is cancelled
 };
 class ExitWithChanges : public EditorTest, public ::testing::WithParamInterface<ExitCase> {};
-TEST_P(ExitWithChanges, ACancelledSaveKeepsTheEditorAndEveryWindow) {
+TEST_P(ExitWithChanges, AnUnsavedImageKeepsTheEditorAndEveryWindow) {
+  const ExitCase& c = GetParam();
   StartEditor();
   const TColor32 second = Color32(40, 50, 60);
   std::vector<ChangedImage> changed;
@@ -518,25 +522,40 @@ TEST_P(ExitWithChanges, ACancelledSaveKeepsTheEditorAndEveryWindow) {
     ASSERT_TRUE(child);
     changed.push_back(ChangeWithRedo(*FMain, child, Color32(10, 20, 30), second));
   }
+  // Another program has the target open and lets nobody write it.
+  const std::wstring target = MakeImage(L"held.png", 10, 10);
+  const OwnedFile held(CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
   std::vector<ModalScript::Action> answers;
-  for (int answer : GetParam().questionAnswers) {
+  for (int answer : c.questionAnswers) {
     answers.push_back(ModalScript::Press(answer));
-    if (answer == IDYES) answers.push_back(ModalScript::Press(IDCANCEL));
+    if (answer != IDYES) continue;
+    if (c.saveFails) {
+      answers.push_back(ModalScript::ChooseFile(target));
+      answers.push_back(ModalScript::Press(IDYES));  // replace it
+      answers.push_back(ModalScript::Press(IDOK));   // the error
+    } else {
+      answers.push_back(ModalScript::Press(IDCANCEL));
+    }
   }
   ModalScript script(answers);
   HWND main = FMain->Handle();
   SendMessageW(main, WM_CLOSE, 0, 0);
   Pump(50);
   EXPECT_TRUE(script.Finished());
-  ASSERT_EQ(script.Seen().size(), answers.size());  // no question after the cancelled save
-  EXPECT_TRUE(IsFileDialog(script.Seen().back()));
+  ASSERT_EQ(script.Seen().size(), answers.size());  // no question after the save that did not happen
+  if (c.saveFails)
+    EXPECT_NE(script.Seen().back().text.find(L"held.png"), std::wstring::npos);
+  else
+    EXPECT_TRUE(IsFileDialog(script.Seen().back()));
   ASSERT_TRUE(IsWindow(main));
   EXPECT_EQ(FMain->Children().size(), 2u);
   for (const ChangedImage& kept : changed) ExpectKept(*FMain, kept, second);
 }
 INSTANTIATE_TEST_SUITE_P(All, ExitWithChanges,
-                         ::testing::Values(ExitCase{"first_window_yes_then_cancel", {IDYES}},
-                                           ExitCase{"first_no_second_yes_then_cancel", {IDNO, IDYES}}),
+                         ::testing::Values(ExitCase{"first_window_yes_then_cancel", {IDYES}, false},
+                                           ExitCase{"first_no_second_yes_then_cancel", {IDNO, IDYES}, false},
+                                           ExitCase{"first_window_yes_and_the_save_fails", {IDYES}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, UndoingEveryChangeClosesWithoutQuestionRedoAsksAgain) {
