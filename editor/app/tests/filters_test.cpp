@@ -576,9 +576,10 @@ INSTANTIATE_TEST_SUITE_P(All, FilterFailure,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A run that ends without a result (Escape during the run, the plug-in's
-// dialog cancelled, a failure) leaves the history exactly as it was: the
-// state shown, and an undone Rotate that Redo still brings back.
-enum class RunEnd { EscapeDuringTheRun, DialogCancelButton, DialogEscape, Failure };
+// dialog cancelled, a failure, a module gone since the menu was made) leaves
+// the history exactly as it was: the state shown, and an undone Rotate that
+// Redo still brings back.
+enum class RunEnd { EscapeDuringTheRun, DialogCancelButton, DialogEscape, Failure, ModuleGone };
 struct UnfinishedCase {
   const char* name;
   const wchar_t* item;
@@ -613,6 +614,7 @@ TEST_P(UnfinishedRun, LeavesTheHistoryAsItWas) {
   if (c.end == RunEnd::DialogCancelButton) answers.push_back(ModalScript::Press(2000 + 254));
   if (c.end == RunEnd::DialogEscape) answers.push_back(ModalScript::Key(VK_ESCAPE));
   if (c.end == RunEnd::Failure) answers.push_back(ModalScript::Press(IDOK));  // the error box
+  if (c.end == RunEnd::ModuleGone) ASSERT_TRUE(DeleteFileW(PathOf(L"Install\\qvtest-slow.8bf").c_str()));
   ModalScript script(answers);
   Click(FMain->FiltersMenu(), c.item);
   host.OnProgress = progress;
@@ -622,7 +624,8 @@ TEST_P(UnfinishedRun, LeavesTheHistoryAsItWas) {
   EXPECT_TRUE(shown.SamePixels(opened));
   EXPECT_EQ(child->Undo().Index(), 0);
   EXPECT_EQ(child->Undo().Top(), 1);
-  // A cancelled run still counts as the last filter; a failed one does not.
+  // A cancelled run still counts as the last filter (so does a module that
+  // did not load, which runs nothing); a failed one does not.
   EXPECT_EQ(FMain->LastFilterEnabled(), c.end != RunEnd::Failure);
   if (FMain->LastFilterEnabled())
     EXPECT_EQ(FMain->PluginList().Items(FMain->LastFilterIndex())->Name, app::Narrow(c.item));
@@ -638,6 +641,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnfinishedCase{"EscapeDuringTheRun", L"Slow Invert...", RunEnd::EscapeDuringTheRun},
                       UnfinishedCase{"DialogCancelButton", L"Rivelstrand Free...", RunEnd::DialogCancelButton},
                       UnfinishedCase{"DialogEscape", L"Rivelstrand Free...", RunEnd::DialogEscape},
+                      UnfinishedCase{"ModuleGone", L"Slow Invert...", RunEnd::ModuleGone},
                       UnfinishedCase{"Failure", L"Fail Halfway", RunEnd::Failure}),
     [](const auto& info) { return std::string(info.param.name); });
 
