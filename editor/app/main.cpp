@@ -46,7 +46,7 @@ std::vector<std::wstring> Arguments() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const ComApartment com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (const auto batchArguments = batch::ParseCommandLine(Arguments())) {
     app::GuardBatchAgainstCrashes();
     int code = batch::kNothingDone;
@@ -55,7 +55,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (...) {
       // No window to report to: the exit code says it.
     }
-    CoUninitialize();
     return code;
   }
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
@@ -67,6 +66,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (...) {
     app::ReportCurrentException();
   }
-  CoUninitialize();  // paired with the call above; nothing between them escapes
   return code;
 }
