@@ -1,4 +1,0 @@
-#include "DialogWindow.h"
-
-HWND gDialogWindow;
-DialogState gDialog;

@@ -1,0 +1,3 @@
+#include "DialogWindow.h"
+
+DialogState gDialog;
