@@ -380,17 +380,17 @@ TEST(ParameterDialog, WheelOverTheFocusedSliderMovesItAPage) {
     HWND bar = GetDlgItem(dialog, Main(kThickness));
     SetFocus(bar);
     PostMessageA(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
-    RunDialogFor(dialog, 100);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 12);
     EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kThickness))), "12");
     // The focus mark moved with the thumb.
     EXPECT_TRUE(ShowsAsRedrawn(dialog, bar));
     PostMessageA(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(WHEEL_DELTA)), 0);
-    RunDialogFor(dialog, 100);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 2);
     // scrolling by a line, as the bar's arrows do
     PostMessageA(dialog, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar));
-    RunDialogFor(dialog, 100);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 3);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   };
@@ -405,11 +405,11 @@ TEST(ParameterDialog, LabelDoubleClickRestoresTheDefault) {
     host.SettlePreview(dialog);
     HWND bar = GetDlgItem(dialog, Main(kStrength));
     PostMessageA(dialog, WM_HSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
-    RunDialogFor(dialog, 100);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     ASSERT_EQ(GetScrollPos(bar, SB_CTL), 35);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(Label(kStrength), STN_DBLCLK),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, Label(kStrength))));
-    RunDialogFor(dialog, 100);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 25);
     EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kStrength))), "25");
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
@@ -454,10 +454,13 @@ TEST(ParameterDialog, SecondOpeningRebuildsTheControlsWithTheirLastValuesInPlace
   host.dialogScript = [&](HWND dialog) {
     host.SettlePreview(dialog);
     SetWindowPos(dialog, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // Each value is taken once its slider shows it.
     TypeInto(GetDlgItem(dialog, Box(kStrength)), "70");
-    RunDialogFor(dialog, 50);
+    RunDialogUntil(
+        dialog, [&] { return GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL) == 70; }, 5000);
     TypeInto(GetDlgItem(dialog, Box(kThickness)), "9");
-    RunDialogFor(dialog, 100);
+    RunDialogUntil(
+        dialog, [&] { return GetScrollPos(GetDlgItem(dialog, Main(kThickness)), SB_CTL) == 9; }, 5000);
     GetWindowRect(dialog, &firstPlace);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   };
@@ -611,7 +614,13 @@ TEST(ParameterDialog, ZoomButtonsAndListAskForTheirScale) {
     for (const auto& step : steps) {
       SCOPED_TRACE(step.name);
       step.act();
-      RunDialogFor(dialog, 300);
+      RunDialogUntil(
+          dialog,
+          [&] {
+            return SendMessageA(list, CB_GETCURSEL, 0, 0) == step.entry && host.record.inputRate == step.divisor << 16;
+          },
+          5000);
+      ASSERT_TRUE(RunDialogUntilIdle(dialog));
       EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), step.entry);
       EXPECT_EQ(host.record.inputRate, step.divisor << 16);
       EXPECT_EQ(IsWindowEnabled(plus) != FALSE, step.plusEnabled);
@@ -714,7 +723,8 @@ TEST(ParameterDialog, WebButtonLightsUnderTheMouse) {
     for (const auto& step : steps) {
       SCOPED_TRACE(step.name);
       SetCursorPos(step.cursor.x, step.cursor.y);
-      RunDialogFor(dialog, 400);
+      RunDialogUntil(
+          dialog, [&] { return WebButtonFace(dialog) == step.face; }, 5000);
       EXPECT_EQ(WebButtonFace(dialog), step.face);
     }
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
