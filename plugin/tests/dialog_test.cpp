@@ -263,11 +263,14 @@ TEST(ParameterDialog, SliderMovesShowOnePassAfterTheirDelay) {
       SCOPED_TRACE(m.name);
       const int before = host.displayCalls;
       m.move(dialog, bar);
+      // The delay before the pass is what this checks: nothing in its time.
       if (m.quiet) {
         RunDialogFor(dialog, m.quiet);
         EXPECT_EQ(host.displayCalls, before);
       }
-      RunDialogFor(dialog, 1200);
+      RunDialogUntil(
+          dialog, [&] { return host.displayCalls > before; }, 5000);
+      ASSERT_TRUE(RunDialogUntilIdle(dialog));
       EXPECT_EQ(host.displayCalls, before + 1);
       EXPECT_EQ(WrongPreviewPixels(dialog, host, m.strength, 2), WrongPixels{});
     }
@@ -290,7 +293,7 @@ TEST(ParameterDialog, EscQueuedForAPassStopsItAndNotTheDialog) {
     PostMessageA(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 70), LPARAM(bar));
     PostMessageA(dialog, WM_TIMER, 1001, 0);
     PostMessageA(bar, WM_KEYDOWN, VK_ESCAPE, 1);
-    RunDialogFor(dialog, 1000);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     ASSERT_TRUE(IsWindow(dialog));
     EXPECT_EQ(host.displayCalls, before + 1);
     EXPECT_EQ(WrongPreviewPixels(dialog, host, 25, 2), WrongPixels{}) << "the last finished picture";
@@ -306,10 +309,12 @@ TEST(ParameterDialog, TypedBurstRunsOnePreviewPassAfterTheLastKey) {
     host.SettlePreview(dialog);
     const int before = host.displayCalls;
     TypeInto(GetDlgItem(dialog, Box(kStrength)), "045");
-    RunDialogFor(dialog, 250);
+    RunDialogFor(dialog, 250);  // the typing's pause before its pass
     EXPECT_EQ(host.displayCalls, before) << "no pass while typing goes on";
     EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), 45);
-    RunDialogFor(dialog, 1500);
+    RunDialogUntil(
+        dialog, [&] { return host.displayCalls > before; }, 5000);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     EXPECT_EQ(host.displayCalls, before + 1) << "one pass for the burst";
     Press(dialog, Main(255));
   };
