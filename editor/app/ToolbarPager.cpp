@@ -208,6 +208,21 @@ void TToolbarPager::Click(int hit) {
   }
 }
 
+RECT TToolbarPager::PictureRect(const Button& b) const {
+  const int size = PictureSize(), px = (b.rect.left + b.rect.right - size) / 2;
+  return {px, b.rect.top + 3, px + size, b.rect.top + 3 + size};
+}
+
+RECT TToolbarPager::CaptionRect(const Button& b) const {
+  return {b.rect.left + 1, b.rect.top + 38, b.rect.right - 1, b.rect.top + 52};
+}
+
+RECT TToolbarPager::GroupCaptionRect(const Group& g) const {
+  return {g.rect.left + 1, g.rect.bottom - kGroupCaptionHeight, g.rect.right - 1, g.rect.bottom - 1};
+}
+
+int TToolbarPager::PictureSize() const { return kPicture; }
+
 void TToolbarPager::PaintButton(HDC dc, const Button& b) {
   if (b.enabled && (FHot == b.id || FPressed == b.id)) {
     const bool down = FPressed == b.id && FHot == b.id;

@@ -46,6 +46,12 @@ class TToolbarPager {
   // Client rectangle of a button (empty while collapsed).
   RECT ButtonRect(int id) const;
   const std::vector<Group>& Groups() const { return FGroups; }
+  // Where a button's picture and caption and a group's caption are drawn.
+  RECT PictureRect(const Button& b) const;
+  RECT CaptionRect(const Button& b) const;
+  RECT GroupCaptionRect(const Group& g) const;
+  int PictureSize() const;
+  HFONT Font() const { return FFont.get(); }
 
   // A button or drop-down button was clicked, or the "Home" tab (kTabCommand).
   std::function<void(int id)> OnCommand;
