@@ -29,7 +29,7 @@ struct PreviewState {
   const TBitmap32* fallback = nullptr;  // shown when no file is selected
   bool offersJpegQuality = false;       // the save dialog's quality row
   int jpegQuality = kDefaultJpegQuality;
-  TLayoutScale scale;                   // of the pane and the row, drawn at 96 DPI
+  TLayoutScale scale;  // of the pane and the row, drawn at 96 DPI
 };
 
 // The dialog's own font, measured against the same face at 96 DPI.
@@ -102,9 +102,9 @@ void ShowSelection(HWND hookDialog, PreviewState& state) {
 void AddJpegQualityRow(HWND dialog, const TLayoutScale& px, int left, int top, int quality) {
   const auto font = WPARAM(SendMessageW(dialog, WM_GETFONT, 0, 0));
   const int labelWidth = px(80), editWidth = px(60), rowHeight = px(kQualityRowHeight);
-  HWND label = CreateWindowExW(0, L"STATIC", L"&JPEG quality:", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, left, top,
-                               labelWidth, rowHeight, dialog,
-                               reinterpret_cast<HMENU>(INT_PTR(kJpegQualityLabelId)), Instance(), nullptr);
+  HWND label =
+      CreateWindowExW(0, L"STATIC", L"&JPEG quality:", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, left, top, labelWidth,
+                      rowHeight, dialog, reinterpret_cast<HMENU>(INT_PTR(kJpegQualityLabelId)), Instance(), nullptr);
   HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER,
                               left + labelWidth, top, editWidth, rowHeight, dialog,
                               reinterpret_cast<HMENU>(INT_PTR(kJpegQualityEditId)), Instance(), nullptr);
@@ -122,7 +122,8 @@ void EnableJpegQuality(HWND dialog, DWORD filterIndex) {
   const auto& types = WritableTypes();
   const bool jpeg =
       filterIndex >= 1 && filterIndex <= types.size() && std::wstring(types[filterIndex - 1].extension) == L"jpg";
-  for (int id : {kJpegQualityLabelId, kJpegQualityEditId, kJpegQualityArrowsId}) EnableWindow(GetDlgItem(dialog, id), jpeg);
+  for (int id : {kJpegQualityLabelId, kJpegQualityEditId, kJpegQualityArrowsId})
+    EnableWindow(GetDlgItem(dialog, id), jpeg);
 }
 
 // What the user typed, held within 1 to 100; `fallback` when nothing was.

@@ -5,6 +5,7 @@
 namespace app {
 namespace {
 using DpiForWindowProc = UINT(WINAPI*)(HWND);
+using MetricsForDpiProc = int(WINAPI*)(int, UINT);
 
 SIZE Measured(HDC dc, HFONT font, const std::wstring& text) {
   SelectedObject usingFont(dc, font);
@@ -23,6 +24,12 @@ int DpiOf(HWND window) {
   if (dpiForWindow && window)
     if (const UINT dpi = dpiForWindow(window)) return int(dpi);
   return ScreenDpi();
+}
+
+int SystemMetricFor(HWND window, int index) {
+  static const auto metricsForDpi = reinterpret_cast<MetricsForDpiProc>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  return metricsForDpi ? metricsForDpi(index, UINT(DpiOf(window))) : GetSystemMetrics(index);
 }
 
 OwnedFont MakeFont(const wchar_t* face, int points, int weight, int dpi) {

@@ -15,6 +15,8 @@ namespace app {
 // one per window, else the screen's.
 int DpiOf(HWND window);
 int ScreenDpi();
+// A system metric (GetSystemMetrics' index) at `window`'s DPI.
+int SystemMetricFor(HWND window, int index);
 
 // A font of `points` size at `dpi` (0: the screen's).
 OwnedFont MakeFont(const wchar_t* face, int points, int weight = FW_NORMAL, int dpi = 0);

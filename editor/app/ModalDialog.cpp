@@ -32,7 +32,8 @@ void ShowModalDialog(HWND owner, const wchar_t* name, DialogHandler handler) {
     throw std::runtime_error("Cannot show a dialog of the editor.");
 }
 
-TLayoutScale DialogScale(HWND dialog, std::initializer_list<int> textIds, std::initializer_list<std::wstring> alsoShown) {
+TLayoutScale DialogScale(HWND dialog, std::initializer_list<int> textIds,
+                         std::initializer_list<std::wstring> alsoShown) {
   const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
   if (!font) return {};
   std::vector<std::wstring> texts(alsoShown);

@@ -34,8 +34,8 @@ TProgressForm::TProgressForm(HWND owner) {
   if (!FWindow) throw std::runtime_error("Cannot create the progress window.");
   FLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, border, border, width,
                            label, Handle(), nullptr, app::Instance(), nullptr);
-  FBar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, border,
-                         border + label + px(kGap), width, bar, Handle(), nullptr, app::Instance(), nullptr);
+  FBar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, border, border + label + px(kGap),
+                         width, bar, Handle(), nullptr, app::Instance(), nullptr);
   if (!FLabel || !FBar) throw std::runtime_error("Cannot create the progress window.");
   SendMessageW(FLabel, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
   SendMessageW(FBar, PBM_SETRANGE32, 0, FPacing.Pixels());

@@ -31,14 +31,16 @@ INT_PTR TQVRotate::HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void TQVRotate::PlaceControls() {
-  const TLayoutScale scale = app::DialogScale(
-      FHandle, {IDOK, IDCANCEL, IDC_ROTATELEFT90BUTTON, IDC_ROTATERIGHT90BUTTON, IDC_ROTATE180BUTTON});
+  const TLayoutScale scale =
+      app::DialogScale(FHandle, {IDOK, IDCANCEL, IDC_ROTATELEFT90BUTTON, IDC_ROTATERIGHT90BUTTON, IDC_ROTATE180BUTTON});
   app::PlaceDialog(FHandle, FOwner, scale, kWindowSize, false);
   // The design's client area, from which the places are measured; at a
   // larger scale the caption bar may grow less than the rest.
   RECT client;
   GetClientRect(FHandle, &client);
-  const auto design = [&](int pixels) { return scale.Factor() == 1.0 ? pixels : int(std::floor(pixels / scale.Factor())); };
+  const auto design = [&](int pixels) {
+    return scale.Factor() == 1.0 ? pixels : int(std::floor(pixels / scale.Factor()));
+  };
   const int right = design(client.right), bottom = design(client.bottom);
   const int middle = right / 2, buttons = bottom - 31;
   app::PlaceControls(FHandle, scale,

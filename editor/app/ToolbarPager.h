@@ -1,6 +1,7 @@
 // The main window's toolbar pager: a "Home" tab row with the pager's caption,
 // the circular application button, and labelled groups of 32 x 32 picture
-// buttons; collapses to its tab row.
+// buttons; collapses to its tab row. Drawn for 96 DPI, it grows with its
+// screen's scale and its captions.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LayoutScale.h"
 #include "OwnedHandles.h"
 
 class TToolbarPager {
@@ -42,7 +44,9 @@ class TToolbarPager {
   void SetCollapsed(bool collapsed);
   bool Collapsed() const { return FCollapsed; }
   bool AppButtonVisible() const { return !FCollapsed; }
-  int Height() const { return FCollapsed ? kTabRowHeight : kExpandedHeight; }
+  int Height() const { return FScale(FCollapsed ? kTabRowHeight : kExpandedHeight); }
+  // Lays the toolbar out again for a screen of `dpi`.
+  void SetDpi(int dpi);
   // Client rectangle of a button (empty while collapsed).
   RECT ButtonRect(int id) const;
   const std::vector<Group>& Groups() const { return FGroups; }
@@ -50,7 +54,7 @@ class TToolbarPager {
   RECT PictureRect(const Button& b) const;
   RECT CaptionRect(const Button& b) const;
   RECT GroupCaptionRect(const Group& g) const;
-  int PictureSize() const;
+  int PictureSize() const { return FPictureSize; }
   HFONT Font() const { return FFont.get(); }
 
   // A button or drop-down button was clicked, or the "Home" tab (kTabCommand).
@@ -79,6 +83,8 @@ class TToolbarPager {
 
   std::vector<Group> FGroups;
   std::wstring FCaption;
+  TLayoutScale FScale;
+  int FPictureSize = 32;
   bool FCollapsed = false;
   int FHot = kNone;
   int FPressed = kNone;

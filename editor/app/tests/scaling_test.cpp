@@ -64,8 +64,8 @@ class ScalingTest : public EditorTest {
   void InstallShippedModule() {
     CreateDirectoryW(PathOf(L"Install").c_str(), nullptr);
     FModule = PathOf(L"Install\\qv-rivelstrandfree.8bf");
-    ASSERT_TRUE(CopyFileW(app::Widen(ProgramFolder() + "qv-rivelstrandfree.8bf", CP_ACP).c_str(), FModule.c_str(),
-                          FALSE));
+    ASSERT_TRUE(
+        CopyFileW(app::Widen(ProgramFolder() + "qv-rivelstrandfree.8bf", CP_ACP).c_str(), FModule.c_str(), FALSE));
     FMain->BuildFiltersMenu({PathOf(L"Install")}, false);
   }
   void ClickMenuItem(HMENU menu, const std::wstring& caption) {
@@ -112,8 +112,8 @@ TEST_F(ScalingTest, SaveAsDialogWithItsQualityRow) {
   ModalScript script({[&](HWND box) {
     // The system's own controls are its own; the quality row and the preview
     // pane are the editor's, and lie beside the system's.
-    faults = LayoutFaults(box, {app::kPreviewPaneId, app::kJpegQualityEditId, app::kJpegQualityArrowsId,
-                                app::kJpegQualityLabelId});
+    faults = LayoutFaults(
+        box, {app::kPreviewPaneId, app::kJpegQualityEditId, app::kJpegQualityArrowsId, app::kJpegQualityLabelId});
     const HWND quality = GetDlgItem(box, app::kJpegQualityEditId);
     if (!quality || !IsWindowVisible(quality)) faults.push_back("no JPEG quality row");
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -163,7 +163,8 @@ TEST_F(ScalingTest, MainWindowWithAnImage) {
     const SIZE caption = TextExtent(pager.Font(), group.caption);
     if (caption.cx > band.right - band.left || caption.cy > band.bottom - band.top)
       faults.push_back("group caption " + app::Narrow(group.caption) + " cut");
-    if (group.rect.bottom > client.bottom) faults.push_back("group " + app::Narrow(group.caption) + " below the toolbar");
+    if (group.rect.bottom > client.bottom)
+      faults.push_back("group " + app::Narrow(group.caption) + " below the toolbar");
     for (const auto& button : group.buttons) {
       const RECT text = pager.CaptionRect(button), image = pager.PictureRect(button);
       const SIZE label = TextExtent(pager.Font(), button.caption);
@@ -171,7 +172,8 @@ TEST_F(ScalingTest, MainWindowWithAnImage) {
       if (label.cx > text.right - text.left || label.cy > text.bottom - text.top)
         faults.push_back("button " + app::Narrow(button.caption) + " cut: needs " + std::to_string(label.cx) + " x " +
                          std::to_string(label.cy));
-      if (IntersectRect(&both, &text, &image)) faults.push_back("button " + app::Narrow(button.caption) + ": picture over its label");
+      if (IntersectRect(&both, &text, &image))
+        faults.push_back("button " + app::Narrow(button.caption) + ": picture over its label");
       RECT inButton;
       if (!IntersectRect(&inButton, &image, &button.rect) || !EqualRect(&inButton, &image))
         faults.push_back("button " + app::Narrow(button.caption) + ": picture outside it");

@@ -24,11 +24,11 @@ TEST(LayoutScale, GrowsByTheDpiOrByWhatTheTextsGrewWhicheverIsMore) {
   };
   const Case cases[] = {
       {144, {}, 1.5},
-      {144, {{100, 13, 140, 19}}, 1.5},         // grew less than the screen
-      {144, {{100, 13, 160, 19}}, 1.6},         // wider than the DPI alone
-      {192, {{100, 13, 180, 30}}, 30.0 / 13},   // taller
-      {120, {{0, 0, 50, 15}}, 1.25},            // nothing measured at design
-      {72, {}, 1.0},                            // never smaller than drawn
+      {144, {{100, 13, 140, 19}}, 1.5},        // grew less than the screen
+      {144, {{100, 13, 160, 19}}, 1.6},        // wider than the DPI alone
+      {192, {{100, 13, 180, 30}}, 30.0 / 13},  // taller
+      {120, {{0, 0, 50, 15}}, 1.25},           // nothing measured at design
+      {72, {}, 1.0},                           // never smaller than drawn
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(TLayoutScale(c.dpi, c.texts).Factor(), c.factor) << c.dpi;
   EXPECT_EQ(TLayoutScale(144, {{100, 13, 160, 19}})(226), 362);
