@@ -11,6 +11,7 @@
 #include "FpuControl.h"
 #include "PixelMapConvert.h"
 #include "PluginCall.h"
+#include "PluginDpiContext.h"
 #include "RunTrace.h"
 
 namespace {
@@ -194,6 +195,7 @@ std::int16_t TPSFilterHost::CallPlugin(std::int16_t Selector) {
   TPluginCallOutcome outcome;
   {
     TRunningHostScope running(this);
+    const TPluginDpiContext unaware;
     outcome = CallPluginGuarded(FEntryPoint, Selector, block, &FPluginData, &result);
   }
   if (outcome.Faulted) {
