@@ -192,3 +192,16 @@ TEST_F(ScalingTest, MainWindowWithAnImage) {
   if (status.cy > panel.bottom - panel.top) faults.push_back("status bar text cut");
   EXPECT_TRUE(faults.empty()) << FDpi << " DPI:" << Lines(faults);
 }
+
+// The host calls modules DPI-unaware; the shipped module opts back in around
+// its own dialog, which lays itself out from its DPI.
+TEST_F(ScalingTest, ModulesFilterDialogTakesTheScreensDpi) {
+  InstallShippedModule();
+  int dialogDpi = 0;
+  ModalScript script({[&](HWND box) {
+    dialogDpi = DpiOfWindow(box);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  }});
+  ClickMenuItem(FMain->FiltersMenu(), L"Rivelstrand Free...");
+  EXPECT_EQ(dialogDpi, FDpi);
+}
