@@ -127,6 +127,9 @@ class TBitmap32 {
   std::shared_ptr<TPixelBlock> FBlock;
 };
 
+// True when some pixel is not fully opaque.
+bool AnyTranslucent(const TBitmap32& image);
+
 // A block for `count` pixels from the pixel pool, contents undefined; null
 // for none. Throws std::bad_alloc.
 std::shared_ptr<TPixelBlock> NewPixelBlock(std::size_t count);
