@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "EditorFixture.h"
 #include "FileDialogs.h"
 #include "LayoutFacts.h"
+#include "LayoutScale.h"
 #include "QVAboutBox.h"
 #include "QVDialogIds.h"
 #include "WindowFacts.h"
@@ -204,4 +206,30 @@ TEST_F(ScalingTest, ModulesFilterDialogTakesTheScreensDpi) {
   }});
   ClickMenuItem(FMain->FiltersMenu(), L"Rivelstrand Free...");
   EXPECT_EQ(dialogDpi, FDpi);
+}
+
+// A window moved to a screen of another scale gets WM_DPICHANGED with the
+// new DPI and the rectangle the system suggests; the toolbar is drawn for it,
+// and drawn back when the window comes home.
+TEST_F(ScalingTest, TheToolbarFollowsTheMainWindowToAScreenOfAnotherScale) {
+  ShowWindow(FMain->Handle(), SW_RESTORE);
+  const TToolbarPager& pager = FMain->Pager();
+  const int homeHeight = pager.Height(), homePicture = pager.PictureSize();
+  const int otherDpi = FDpi == 192 ? 96 : 192;
+  // The work area: within the screen and above the window's least size.
+  RECT suggested;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &suggested, 0);
+  SendMessageW(FMain->Handle(), WM_DPICHANGED, MAKEWPARAM(otherDpi, otherDpi), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(pager.PictureSize(), ScaledForDpi(32, otherDpi));
+  EXPECT_GE(pager.Height(), ScaledForDpi(122, otherDpi));
+  RECT placed;
+  GetWindowRect(FMain->Handle(), &placed);
+  EXPECT_TRUE(EqualRect(&placed, &suggested))
+      << placed.left << "," << placed.top << "," << placed.right << "," << placed.bottom;
+  RECT pagerRect;
+  GetWindowRect(pager.Handle(), &pagerRect);
+  EXPECT_EQ(pagerRect.bottom - pagerRect.top, pager.Height());
+  SendMessageW(FMain->Handle(), WM_DPICHANGED, MAKEWPARAM(FDpi, FDpi), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(pager.Height(), homeHeight);
+  EXPECT_EQ(pager.PictureSize(), homePicture);
 }
