@@ -32,6 +32,14 @@ void ShowModalDialog(HWND owner, const wchar_t* name, DialogHandler handler) {
     throw std::runtime_error("Cannot show a dialog of the editor.");
 }
 
+void FocusOnOpen(HWND dialog, HWND control) {
+  SetFocus(control);
+  // Again through the dialog manager once the dialog is shown: its first
+  // activation may otherwise hand the focus to the first control in the tab
+  // order.
+  PostMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
 TLayoutScale DialogScale(HWND dialog, std::initializer_list<int> textIds,
                          std::initializer_list<std::wstring> alsoShown) {
   const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
