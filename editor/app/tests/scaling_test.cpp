@@ -74,7 +74,9 @@ class ScalingTest : public EditorTest {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
       wchar_t text[128] = L"";
       GetMenuStringW(menu, UINT(i), text, 128, MF_BYPOSITION);
-      if (caption == text) {
+      std::wstring shown(text);  // without its access key's mark
+      std::erase(shown, L'&');
+      if (caption == shown) {
         SendMessageW(FMain->Handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(menu, i), 0), 0);
         return;
       }
