@@ -13,6 +13,7 @@
 #include "CommandTable.h"
 #include "EG_ClipboardBitmap32.h"
 #include "FileDialogs.h"
+#include "FilePaths.h"
 #include "Fonts.h"
 #include "FrozenDrawing.h"
 #include "ImageCommands.h"
@@ -82,7 +83,7 @@ const Binding* BindingOf(WORD id) {
 }
 
 bool FileExists(const std::wstring& path) {
-  const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+  const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(app::SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -678,10 +679,6 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       const RECT& work = monitor.rcWork;
       info->ptMinTrackSize = {std::min<LONG>(ScaledForDpi(kDesignWidth, dpi), work.right - work.left),
                               std::min<LONG>(ScaledForDpi(kMinHeight, dpi), work.bottom - work.top)};
-      // Maximised, the window covers its screen even where the caption bar's
-      // scale makes that taller than the system's tracking limit.
-      info->ptMaxTrackSize.x = std::max(info->ptMaxTrackSize.x, info->ptMaxSize.x);
-      info->ptMaxTrackSize.y = std::max(info->ptMaxTrackSize.y, info->ptMaxSize.y);
       return 0;
     }
     case WM_DPICHANGED: {
