@@ -236,9 +236,11 @@ TEST_F(EditorTest, TheOpenDialogsPreviewShowsTheProfilesColours) {
       return WindowCaption(pane) == L"64 x 32 pixels";
     });
     // The 64 x 32 picture at its size, centred in the white box above the caption.
+    const WindowDc screen(nullptr);
+    const int caption = MulDiv(20, GetDeviceCaps(screen.get(), LOGPIXELSY), 96);
     shown = listed && PumpUntil([&] {
               const ClientShot shot = ShootClient(pane);
-              const int left = (shot.width - 64) / 2, top = (shot.height - 20 - 32) / 2;
+              const int left = (shot.width - 64) / 2, top = (shot.height - caption - 32) / 2;
               seen.str("");
               bool right = true;
               for (const Shown& p : patches) {
