@@ -85,7 +85,12 @@ class THeldFile {
   explicit THeldFile(const std::wstring& path)
       : FHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
-    if (!FHandle) CannotOpen(path, SystemMessage(HRESULT_FROM_WIN32(GetLastError())));
+    if (FHandle) return;
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      CannotOpen(path, L"it is a folder, not a file.");
+    CannotOpen(path, SystemMessage(HRESULT_FROM_WIN32(error)));
   }
 
   std::uint64_t Size() const {

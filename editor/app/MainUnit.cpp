@@ -84,7 +84,7 @@ bool FileExists(const std::wstring& path) {
 
 }  // namespace
 
-TMainForm::TMainForm(std::wstring commandLineFile) : FCommandLineFile(std::move(commandLineFile)) {
+TMainForm::TMainForm(std::vector<std::wstring> commandLineFiles) : FCommandLineFiles(std::move(commandLineFiles)) {
   FIcon = LoadIconW(app::Instance(), L"MAINICON");
   app::RegisterWindowClass({.name = ClassName(),
                             .procedure = &TMainForm::WindowProc,
@@ -305,10 +305,9 @@ Size2 TMainForm::MainSize() const {
 }
 
 void TMainForm::LoadImageFile(const std::wstring& path) {
-  if (!FileExists(path)) return;
   const FrameMetrics metrics = ReadMetrics();
-  // A file refused or unreadable throws with its name and the reason before
-  // any window exists.
+  // A file missing, refused or unreadable throws with its name and the
+  // reason before any window exists.
   app::ImageFileExtras extras;
   TBitmap32 image = app::ReadImageFile(path, &extras);
   {
@@ -547,7 +546,8 @@ void TMainForm::FirstActivation() {
   placement.rcNormalPosition = {left, top, left + width, top + height};
   placement.showCmd = SW_SHOWMAXIMIZED;
   SetWindowPlacement(Handle(), &placement);
-  if (!FCommandLineFile.empty()) LoadImageFile(FCommandLineFile);
+  // One file's message does not keep the others from opening.
+  for (const std::wstring& path : FCommandLineFiles) app::Guarded([&] { LoadImageFile(path); });
   UpdateStatusBar();
 }
 

@@ -25,9 +25,9 @@ class TImageView;
 
 class TMainForm {
  public:
-  // FormCreate: creates the window hidden. `commandLineFile` is opened at the
-  // first activation when not empty.
-  explicit TMainForm(std::wstring commandLineFile = {});
+  // FormCreate: creates the window hidden. `commandLineFiles` open at the
+  // first activation, each in a window of its own.
+  explicit TMainForm(std::vector<std::wstring> commandLineFiles = {});
   ~TMainForm();
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
@@ -95,6 +95,8 @@ class TMainForm {
   // Enables and disables the toolbar buttons and menu items by the table.
   void UpdateCommandStates();
 
+  // Opens the file in a new image window; throws with the file's name and
+  // the reason when it cannot (a file missing, a path not reached).
   void LoadImageFile(const std::wstring& path);
   // Save As for one image window (the active one, or one being closed);
   // true when the file was written.
@@ -140,7 +142,7 @@ class TMainForm {
   OwnedMenu FHelpMenu;
   HICON FIcon = nullptr;
   std::unique_ptr<TToolbarPager> FPager;
-  std::wstring FCommandLineFile;
+  std::vector<std::wstring> FCommandLineFiles;
   std::unique_ptr<TPSPluginList> FPluginList;
   std::unique_ptr<TPSFilterHost> FPSFilterHost;
   std::unique_ptr<TProgressForm> FProgressForm;

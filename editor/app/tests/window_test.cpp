@@ -93,35 +93,82 @@ TEST_F(EditorTest, CommandLineFileOpensOnceAtFirstActivation) {
   EXPECT_TRUE(IsZoomed(FMain->Handle()));
 }
 
-TEST_F(EditorTest, MissingCommandLineFileOpensNothingAndSaysNothing) {
-  ModalScript script({});
-  StartEditor(PathOf(L"no-such-file.png"));
-  Pump(200);
-  EXPECT_TRUE(FMain->Children().empty());
-  EXPECT_TRUE(script.Seen().empty());
-  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
+TEST_F(EditorTest, EveryFileOnTheCommandLineOpensInAWindowOfItsOwn) {
+  const std::wstring first = MakeImage(L"first.png", 64, 48), second = MakeImage(L"second.jpg", 30, 20);
+  StartEditor(std::vector<std::wstring>{first, second});
+  ASSERT_TRUE(PumpUntil([&] { return FMain->Children().size() == 2; }));
+  std::vector<std::wstring> captions;
+  for (TChildForm* child : FMain->Children()) captions.push_back(WindowCaption(child->Handle()));
+  std::sort(captions.begin(), captions.end());
+  EXPECT_EQ(captions, (std::vector<std::wstring>{L"first.png", L"second.jpg"}));
+  EXPECT_EQ(WindowCaption(FMain->ActiveChild()->Handle()), L"second.jpg") << "the last one named is in front";
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"30 x 20 pixels - 100% zoom");
+}
+
+// Names that open nothing, each with the system's reason or the editor's.
+struct UnopenableCase {
+  const char* what;
+  std::wstring path;  // below the test's folder when relative
+};
+std::vector<UnopenableCase> UnopenableNames() {
+  return {{"a file that does not exist", L"no-such-file.png"},
+          {"a folder that does not exist", L"no-such-folder\\a.png"},
+          {"a network path that is not reached", L"\\\\no-such-server.invalid\\share\\a.png"},
+          {"a name the system refuses", L"bad<name>.png"},
+          {"a folder", L"."}};
+}
+
+TEST_F(EditorTest, AFileThatDoesNotOpenFromTheCommandLineOrADropSaysWhy) {
+  const auto full = [&](const std::wstring& path) { return path.rfind(L"\\\\", 0) == 0 ? path : PathOf(path); };
+  std::vector<std::wstring> paths;
+  for (const UnopenableCase& c : UnopenableNames()) paths.push_back(full(c.path));
+  const std::wstring good = MakeImage(L"good.png", 20, 10);
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "dropped" : "command line");
+    // The good file among them still opens.
+    std::vector<std::wstring> named = paths;
+    named.insert(named.begin() + 2, good);
+    ModalScript script({}, ModalScript::Press(IDOK));
+    if (dropped) {
+      StartEditor();
+      SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(named)), 0);
+    } else {
+      StartEditor(named);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return script.Seen().size() == paths.size(); }));
+    ASSERT_TRUE(PumpUntil([&] { return FMain->Children().size() == 1; }));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      SCOPED_TRACE(UnopenableNames()[i].what);
+      const std::wstring start = L"Cannot open \"" + paths[i] + L"\": ";
+      const std::wstring& text = script.Seen()[i].text;
+      EXPECT_EQ(text.substr(0, start.size()), start) << app::Narrow(text);
+      EXPECT_GT(text.size(), start.size() + 4) << "a reason follows: " << app::Narrow(text);
+      EXPECT_EQ(script.Seen()[i].owner, FMain->Handle());
+    }
+    EXPECT_EQ(WindowCaption(FMain->ActiveChild()->Handle()), L"good.png");
+    CloseEditor();
+  }
 }
 
 struct CommandLineCase {
   const wchar_t* line;
-  const wchar_t* first;
+  std::vector<std::wstring> arguments;
 };
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
-TEST_P(CommandLine, OnlyTheFirstArgumentCounts) {
-  EXPECT_EQ(app::FirstCommandLineArgument(GetParam().line), GetParam().first);
+TEST_P(CommandLine, EveryArgumentAfterTheProgramCounts) {
+  EXPECT_EQ(app::CommandLineArguments(GetParam().line), GetParam().arguments);
 }
 INSTANTIATE_TEST_SUITE_P(All, CommandLine,
-                         ::testing::Values(CommandLineCase{L"Pictavo.exe", L""},
-                                           CommandLineCase{L"Pictavo.exe a.png", L"a.png"},
-                                           CommandLineCase{L"Pictavo.exe a.png b.png", L"a.png"},
+                         ::testing::Values(CommandLineCase{L"Pictavo.exe", {}},
+                                           CommandLineCase{L"Pictavo.exe a.png", {L"a.png"}},
+                                           CommandLineCase{L"Pictavo.exe a.png b.png", {L"a.png", L"b.png"}},
                                            CommandLineCase{L"\"C:\\my pics\\Pictavo.exe\" \"C:\\my pics\\a b.png\" c",
-                                                           L"C:\\my pics\\a b.png"}));
+                                                           {L"C:\\my pics\\a b.png", L"c"}}));
 
 TEST_F(EditorTest, DroppedFilesOpenEachAtTheTopLeft) {
   StartEditor();
   std::vector<std::wstring> paths;
   for (const wchar_t* name : {L"one.png", L"two.bmp", L"three.png"}) paths.push_back(MakeImage(name, 40, 30));
-  paths.push_back(PathOf(L"missing.png"));  // skipped silently
   HGLOBAL drop = DropOf(paths);
   ModalScript script({});
   EXPECT_EQ(SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0), 0);
