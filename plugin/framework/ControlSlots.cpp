@@ -3,7 +3,7 @@
 #include "CallFrame.h"
 
 #include "DialogWindow.h"
-#include "core/ControlTypes.h"
+#include "ControlTypes.h"
 
 ControlRecord* SlotRecord(int slot) {
   if (slot < 0 || slot >= kControlCount || !gFrame || !gFrame->stuff || !gStuff->parameters) return nullptr;

@@ -15,8 +15,8 @@
 #include "Messages.h"
 #include "PreviewPass.h"
 #include "ProductSlots.h"
-#include "core/ControlTypes.h"
-#include "core/ZoomSteps.h"
+#include "ControlTypes.h"
+#include "ZoomSteps.h"
 
 namespace {
 

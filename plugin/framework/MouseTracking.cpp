@@ -10,7 +10,7 @@
 #include "DialogWindow.h"
 #include "FilterContext.h"
 #include "PreviewPass.h"
-#include "core/ControlRules.h"
+#include "ControlRules.h"
 
 namespace {
 

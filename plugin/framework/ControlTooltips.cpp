@@ -9,7 +9,7 @@
 #include "DialogWindow.h"
 #include "Module.h"
 #include "TextCodes.h"
-#include "core/ControlRules.h"
+#include "ControlRules.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "SlotResources.h"
 #include "TextCodes.h"
 #include "Theming.h"
-#include "core/ControlRules.h"
+#include "ControlRules.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "FilterContext.h"
 #include "ParameterBlock.h"
 #include "TextCodes.h"
-#include "core/ControlTypes.h"
+#include "ControlTypes.h"
 
 // What a notification of a control's main window means.
 struct ControlNotice {

@@ -7,7 +7,7 @@
 #include "DialogWindow.h"
 #include "FaultGuard.h"
 #include "Messages.h"
-#include "core/ControlRules.h"
+#include "ControlRules.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ProductSlots.h"
 #include "TabOrder.h"
 #include "Theming.h"
-#include "core/ControlTypes.h"
+#include "ControlTypes.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "Messages.h"
 #include "Module.h"
 #include "SlotResources.h"
-#include "core/ControlRules.h"
-#include "core/KindTraits.h"
-#include "core/MetafileRules.h"
+#include "ControlRules.h"
+#include "KindTraits.h"
+#include "MetafileRules.h"
 
 namespace {
 

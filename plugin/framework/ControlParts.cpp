@@ -8,8 +8,8 @@
 #include "DialogWindow.h"
 #include "OwnedHandles.h"
 #include "TextCodes.h"
-#include "core/ControlRules.h"
-#include "core/KindTraits.h"
+#include "ControlRules.h"
+#include "KindTraits.h"
 
 BOOL MoveToUnits(HWND w, const UnitRect& u, UINT flags) {
   const RECT r = UnitsToPixels(u);

@@ -1,4 +1,5 @@
-// The modal parameter dialog "FILTERPARAM".
+// The modal parameter dialog "FILTERPARAM": the engine's one way into the
+// dialog, which the framework above defines (ParameterDialog.cpp).
 #pragma once
 
 #include <windows.h>

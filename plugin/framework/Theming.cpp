@@ -4,7 +4,7 @@
 #include "ControlSlots.h"
 #include "DialogWindow.h"
 #include "OwnedHandles.h"
-#include "core/ControlRules.h"
+#include "ControlRules.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "PreviewPass.h"
 #include "TextCodes.h"
 #include "Theming.h"
-#include "core/ControlRules.h"
-#include "core/KindTraits.h"
+#include "ControlRules.h"
+#include "KindTraits.h"
 
 namespace {
 

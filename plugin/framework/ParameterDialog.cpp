@@ -27,8 +27,8 @@
 #include "ScriptTables.h"
 #include "Theming.h"
 #include "ValueBoxTyping.h"
-#include "core/ControlRules.h"
-#include "core/KindTraits.h"
+#include "ControlRules.h"
+#include "KindTraits.h"
 
 namespace {
 

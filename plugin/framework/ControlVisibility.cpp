@@ -5,8 +5,8 @@
 #include "CallFrame.h"
 #include "ControlSlots.h"
 #include "DialogWindow.h"
-#include "core/KindTraits.h"
-#include "core/Visibility.h"
+#include "KindTraits.h"
+#include "Visibility.h"
 
 namespace {
 

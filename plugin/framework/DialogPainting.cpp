@@ -11,9 +11,9 @@
 #include "OwnedHandles.h"
 #include "Messages.h"
 #include "SlotResources.h"
-#include "core/ControlRules.h"
-#include "core/KindTraits.h"
-#include "core/LayoutRules.h"
+#include "ControlRules.h"
+#include "KindTraits.h"
+#include "LayoutRules.h"
 
 namespace {
 

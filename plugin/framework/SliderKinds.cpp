@@ -8,8 +8,8 @@
 #include "DialogWindow.h"
 #include "Module.h"
 #include "ValueBoxTyping.h"
-#include "core/ControlRules.h"
-#include "core/KindTraits.h"
+#include "ControlRules.h"
+#include "KindTraits.h"
 
 namespace {
 

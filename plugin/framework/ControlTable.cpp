@@ -19,8 +19,8 @@
 #include "SlotResources.h"
 #include "TextCodes.h"
 #include "Theming.h"
-#include "core/ControlRules.h"
-#include "core/KindTraits.h"
+#include "ControlRules.h"
+#include "KindTraits.h"
 
 namespace {
 

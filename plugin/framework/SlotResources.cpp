@@ -1,8 +1,8 @@
 #include "SlotResources.h"
 
 #include "DialogWindow.h"
-#include "core/ControlTypes.h"
-#include "core/KindTraits.h"
+#include "ControlTypes.h"
+#include "KindTraits.h"
 
 namespace {
 

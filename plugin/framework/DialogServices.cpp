@@ -8,7 +8,7 @@
 #include "ControlSlots.h"
 #include "DialogWindow.h"
 #include "Module.h"
-#include "core/ControlTypes.h"
+#include "ControlTypes.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "FilterRect.h"
 #include "OwnedHandles.h"
 #include "Messages.h"
-#include "core/ControlTypes.h"
-#include "core/PreviewDepth.h"
-#include "core/ProxyRules.h"
+#include "ControlTypes.h"
+#include "PreviewDepth.h"
+#include "ProxyRules.h"
 
 #include <new>
 #include <vector>

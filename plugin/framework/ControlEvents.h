@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/ControlTypes.h"
+#include "ControlTypes.h"
 
 // Non-reentrant unless forced: an event raised while another is being
 // dispatched is dropped and answers 0.

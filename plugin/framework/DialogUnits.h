@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/LayoutRules.h"
+#include "LayoutRules.h"
 
 std::int32_t DialogToPixelsX(std::int32_t n);
 std::int32_t DialogToPixelsY(std::int32_t n);
