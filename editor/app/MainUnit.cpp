@@ -313,6 +313,7 @@ void TMainForm::LoadImageFile(const std::wstring& path) {
   {
     FrozenDrawing frozen(FMdiClient);
     TChildForm* child = CreateImageWindow(texts::FileNameOnly(path));
+    child->SetFilePath(path);
     TImageView& view = child->ImgView();
     view.Bitmap() = std::move(image);
     const OpenPlacement placement =
@@ -363,7 +364,7 @@ void TMainForm::ClickSaveImageFile() { SaveImageOf(ActiveChild()); }
 bool TMainForm::SaveImageOf(TChildForm* child) {
   if (!ImageOrNotice(child)) return false;
   const TBitmap32 image = child->ImgView().Bitmap();
-  const auto path = app::AskSaveImageFile(Handle(), image);
+  const auto path = app::AskSaveImageFile(Handle(), image, child->FilePath());
   bool written = false;
   if (path) {
     const bool replaceRefused =

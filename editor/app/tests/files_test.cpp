@@ -1,8 +1,10 @@
 // Image files through the system's codecs, and Save As with its dialog and
 // questions.
 #include <windows.h>
+#include <commdlg.h>
 #include <wincodec.h>
 
+#include "Application.h"
 #include "CommandTable.h"
 #include "EditorFixture.h"
 #include "FileDialogs.h"
@@ -377,4 +379,86 @@ TEST_F(EditorTest, FileDialogsOpenCentredOverTheEditor) {
     EXPECT_NEAR((box.left + box.right) / 2, (main.left + main.right) / 2, 2) << (save ? "save" : "open");
     EXPECT_NEAR((box.top + box.bottom) / 2, (main.top + main.bottom) / 2, 2) << (save ? "save" : "open");
   }
+}
+
+namespace {
+// Where a Save As dialog starts, read from the dialog itself.
+struct SaveStart {
+  std::wstring folder;
+  std::wstring name;
+  int filterIndex = -1;
+};
+ModalScript::Action ReadStart(SaveStart& start, ModalScript::Action then) {
+  return [&start, then](HWND dialog) {
+    wchar_t text[4096] = L"";
+    SendMessageW(dialog, CDM_GETFOLDERPATH, 4096, reinterpret_cast<LPARAM>(text));
+    start.folder = text;
+    while (!start.folder.empty() && start.folder.back() == L'\\') start.folder.pop_back();
+    text[0] = L'\0';
+    GetDlgItemTextW(dialog, 0x47C /* cmb13, the file name */, text, 4096);
+    start.name = text;
+    start.filterIndex = int(SendDlgItemMessageW(dialog, 0x470 /* cmb1, the file types */, CB_GETCURSEL, 0, 0));
+    then(dialog);
+  };
+}
+
+struct OpenedSaveCase {
+  const char* name;
+  const wchar_t* file;
+  std::string signature;  // the written file's first bytes
+};
+void PrintTo(const OpenedSaveCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
+
+class SaveAsOfAnOpenedFile : public EditorTest, public ::testing::WithParamInterface<OpenedSaveCase> {};
+TEST_P(SaveAsOfAnOpenedFile, StartsInItsFolderWithItsNameAndWritesItsFormatWhenAcceptedAtOnce) {
+  StartEditor();
+  const std::wstring path = MakeImage(GetParam().file, 30, 20);
+  TChildForm* child = Open(path);
+  ASSERT_TRUE(child);
+  // One colour all over, which JPEG keeps too.
+  TBitmap32& image = child->ImgView().Bitmap();
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) image.SetPixel(x, y, Color32(250, 1, 2));
+  SaveStart start;
+  ModalScript script({ReadStart(start, ModalScript::Press(IDOK)), ModalScript::Press(IDYES)});
+  FMain->ClickSaveImageFile();
+  ASSERT_EQ(script.Seen().size(), 2u);
+  EXPECT_EQ(lstrcmpiW(start.folder.c_str(), FFolder.c_str()), 0) << app::Narrow(start.folder);
+  EXPECT_EQ(start.name, GetParam().file);
+  EXPECT_EQ(start.filterIndex, 2) << "the list's type stays the third";
+  EXPECT_EQ(script.Seen()[1].text, path + L" already exists.\r\nDo you want to replace it?");
+  EXPECT_EQ(FileBytes(path).substr(0, GetParam().signature.size()), GetParam().signature);
+  TBitmap32 want(30, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) want.SetPixel(x, y, Color32(250, 1, 2));
+  EXPECT_LE(LargestChannelDifference(app::ReadImageFile(path), want), 4);
+  EXPECT_EQ(WindowCaption(child->Handle()), GetParam().file);
+}
+INSTANTIATE_TEST_SUITE_P(All, SaveAsOfAnOpenedFile,
+                         ::testing::Values(OpenedSaveCase{"png", L"sample.png", "\x89PNG"},
+                                           OpenedSaveCase{"jpeg", L"photo.jpg", "\xFF\xD8\xFF"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, SaveAsOfAPastedImageStartsWithNoNameInTheFolderLastUsed) {
+  StartEditor();
+  ASSERT_TRUE(Open(MakeImage(L"copied.png", 12, 9)));
+  const std::wstring elsewhere = PathOf(L"elsewhere");
+  ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+  {
+    ModalScript save({ModalScript::ChooseFile(elsewhere + L"\\kept.png")});
+    FMain->ClickSaveImageFile();
+    ASSERT_EQ(save.Seen().size(), 1u);
+  }
+  FMain->ClickToolButtonCopy();
+  FMain->ClickToolButtonPaste();
+  ASSERT_EQ(FMain->Children().size(), 2u);
+  ASSERT_TRUE(FMain->ActiveChild()->FilePath().empty());
+  SaveStart start;
+  ModalScript script({ReadStart(start, ModalScript::Press(IDCANCEL))});
+  FMain->ClickSaveImageFile();
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_EQ(lstrcmpiW(start.folder.c_str(), elsewhere.c_str()), 0) << app::Narrow(start.folder);
+  EXPECT_EQ(start.name, L"");
+  EXPECT_EQ(start.filterIndex, 2);
 }
