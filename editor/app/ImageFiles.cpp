@@ -18,6 +18,7 @@
 #include "BgrRows.h"
 #include "ImageHeader.h"
 #include "ImageLimits.h"
+#include "JpegColourProfile.h"
 #include "OwnedHandles.h"
 #include "RunTrace.h"
 
@@ -166,6 +167,33 @@ ImageFileExtras ExtrasOf(IWICBitmapDecoder& decoder) {
   GUID container{};
   extras.pages = SUCCEEDED(decoder.GetContainerFormat(&container)) && IsEqualGUID(container, GUID_ContainerFormatTiff);
   return extras;
+}
+
+// The frame's colour profile as the codec hands it out; for JPEG files,
+// whose codec may not, from the file's head.
+std::vector<std::uint8_t> ColourProfileOf(const TOpenedImage& image) {
+  UINT count = 0;
+  if (SUCCEEDED(image.frame->GetColorContexts(0, nullptr, &count)) && count > 0) {
+    std::vector<ComPtr<IWICColorContext>> contexts(count);
+    std::vector<IWICColorContext*> slots;
+    for (auto& context : contexts)
+      if (SUCCEEDED(image.factory->CreateColorContext(context.put()))) slots.push_back(context.get());
+    if (slots.size() == count && SUCCEEDED(image.frame->GetColorContexts(count, slots.data(), &count))) {
+      for (IWICColorContext* context : slots) {
+        WICColorContextType type{};
+        UINT size = 0;
+        if (FAILED(context->GetType(&type)) || type != WICColorContextProfile ||
+            FAILED(context->GetProfileBytes(0, nullptr, &size)) || size == 0)
+          continue;
+        std::vector<std::uint8_t> profile(size);
+        if (SUCCEEDED(context->GetProfileBytes(size, profile.data(), &size)) && size == profile.size()) return profile;
+      }
+    }
+  }
+  if (image.header.format != ImageFormat::Jpeg || !image.file) return {};
+  const THeldFile& file = *image.file;
+  return JpegColourProfile(
+      [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) { return file.ReadAt(offset, out, size); });
 }
 
 // The same for an image file's bytes held in memory.
@@ -403,7 +431,10 @@ TBitmap32 ReadImageFile(const std::wstring& path, ImageFileExtras* extras) {
   std::future<void> prepared = PrepareInBackground(image.header, out);  // waited for before `out` goes
   OpenDecoder(path, image, budget);
   runtrace::Mark("decoder opened");
-  if (extras) *extras = ExtrasOf(*image.decoder.get());
+  if (extras) {
+    *extras = ExtrasOf(*image.decoder.get());
+    extras->iccProfile = ColourProfileOf(image);
+  }
   if (prepared.valid()) prepared.wait();
   runtrace::Mark("decode target ready");
   DecodeFrame(image, path, out);

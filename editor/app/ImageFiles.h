@@ -15,6 +15,9 @@ namespace app {
 struct ImageFileExtras {
   unsigned frames = 1;  // its pages or frames; only the first is read
   bool pages = false;   // the format calls them pages (TIFF)
+  // The colour profile embedded in the file (ICC), empty when it has none:
+  // its pixels are then taken as sRGB.
+  std::vector<std::uint8_t> iccProfile;
 };
 
 // Decodes the first frame of any format the system's codecs read, straight
