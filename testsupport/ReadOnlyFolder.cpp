@@ -29,19 +29,18 @@ bool StartUnix(const std::string& line) {
   return true;
 }
 
-bool Writable(const std::wstring& folder) {
-  const std::wstring probe = folder + L"\\probe-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  const HANDLE file =
-      CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
-}
-
-// Waits for the folder to become what the command makes it.
-bool Becomes(const std::wstring& folder, bool writable) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < 20000; Sleep(20))
-    if (Writable(folder) == writable) return true;
+// Runs `command` on the folder through the shell, which then leaves a mark
+// beside it: Wine tells neither the end of a Linux program nor its exit
+// code. True once the mark is there (and gone again).
+bool RunOn(const std::string& command, const std::wstring& folder, const std::string& unixFolder) {
+  const std::wstring mark = folder + L".done";
+  DeleteFileW(mark.c_str());
+  // Wine splits the line as Windows does: one double-quoted argument for
+  // the shell, with the shell's own single quotes inside.
+  if (!StartUnix("/bin/sh -c \"" + command + " '" + unixFolder + "' && touch '" + unixFolder + ".done'\""))
+    return false;
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 20000; Sleep(10))
+    if (GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES) return DeleteFileW(mark.c_str()) != 0;
   return false;
 }
 }  // namespace
@@ -54,10 +53,10 @@ ReadOnlyFolder::ReadOnlyFolder(const std::wstring& path) {
     return;
   }
   FPath = path;
-  FMade = StartUnix("/usr/bin/chattr +i \"" + FUnixPath + "\"") && Becomes(path, false);
+  FMade = RunOn("/usr/bin/chattr +i", path, FUnixPath);
   if (!FMade) FWhy = "chattr +i failed on " + FUnixPath + " (the tests need root and a file system that has it)";
 }
 
 ReadOnlyFolder::~ReadOnlyFolder() {
-  if (FMade && StartUnix("/usr/bin/chattr -i \"" + FUnixPath + "\"")) Becomes(FPath, true);
+  if (FMade) RunOn("/usr/bin/chattr -i", FPath, FUnixPath);
 }

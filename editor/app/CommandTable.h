@@ -30,6 +30,7 @@ enum : WORD {
   AboutPhotoEditor,
   CollapseToolbar,
   ApplyLastFilterToFiles,
+  RecentFiles,
 };
 
 enum class Place { Toolbar, FiltersMenu, HelpMenu, KeyOnly };

@@ -51,6 +51,7 @@ using M = TMainForm;
 const Binding kBindings[] = {
     {cmd::FileOpen, &M::ClickOpenImageFile},
     {cmd::FileSaveAs, &M::ClickSaveImageFile},
+    {cmd::RecentFiles, &M::ShowRecentFilesMenu},
     {cmd::EditUndo, &M::ClickUndo},
     {cmd::EditRedo, &M::ClickRedo},
     {cmd::EditCopy, &M::ClickToolButtonCopy},
@@ -140,6 +141,11 @@ void TMainForm::FormCreate() {
 
   FIdleMemory = std::make_unique<TIdleMemory>(Handle());
   BuildCommandMenus();
+  FRecentFiles = std::make_unique<TRecentFilesMenu>();
+  FRecentFiles->OnOpen = [this](const std::wstring& path) {
+    LoadImageFile(path);
+    UpdateStatusBar();
+  };
   std::vector<ACCEL> shortcuts = cmd::Shortcuts();
   FAccelerators.reset(CreateAcceleratorTableW(shortcuts.data(), int(shortcuts.size())));
 
@@ -323,6 +329,7 @@ void TMainForm::LoadImageFile(const std::wstring& path) {
       SetWindowPos(child->Handle(), nullptr, 0, 0, placement.window.width, placement.window.height, SWP_NOZORDER);
     child->SetUndoBase();
   }
+  app::AddRecentFile(path);
   // Said once, over the opened first page, so that the user knows the rest
   // of the file is not in the window (nor in what Save As writes).
   if (extras.frames > 1)
@@ -372,6 +379,7 @@ bool TMainForm::SaveImageOf(TChildForm* child) {
     if (!replaceRefused) {
       app::WriteImageFile(*path, image, app::JpegQuality());
       written = true;
+      app::AddRecentFile(*path);
     }
   }
   UpdateStatusBar();
@@ -478,6 +486,10 @@ void TMainForm::ShowDropDown(int command, HMENU menu) {
 
 void TMainForm::ShowFiltersMenu() { ShowDropDown(cmd::Filters, FFiltersMenu.get()); }
 void TMainForm::ShowHelpMenu() { ShowDropDown(cmd::Help, FHelpMenu.get()); }
+void TMainForm::ShowRecentFilesMenu() {
+  FRecentFiles->Refresh();
+  ShowDropDown(cmd::RecentFiles, FRecentFiles->Menu());
+}
 
 void TMainForm::Execute(WORD command) {
   // Shortcuts of disabled commands arrive here too.
@@ -612,7 +624,8 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       if (lp == 0 && LOWORD(wp) < kFirstChildId) {
-        if (!FPluginItems.Execute(LOWORD(wp))) Execute(LOWORD(wp));
+        if (!FPluginItems.Execute(LOWORD(wp)) && !(FRecentFiles && FRecentFiles->Execute(LOWORD(wp))))
+          Execute(LOWORD(wp));
         return 0;
       }
       break;

@@ -16,6 +16,7 @@
 #include "PSFilterHost.h"
 #include "PSPIPL.h"
 #include "ProgressUnit.h"
+#include "RecentFilesMenu.h"
 #include "ToolbarPager.h"
 #include "WindowSizing.h"
 #include "WorkspaceScrolling.h"
@@ -38,6 +39,7 @@ class TMainForm {
   TToolbarPager& Pager() { return *FPager; }
   HMENU FiltersMenu() const { return FFiltersMenu.get(); }
   HMENU HelpMenu() const { return FHelpMenu.get(); }
+  HMENU RecentFilesMenu() const { return FRecentFiles->Menu(); }
   // Posts the quit message when the window is destroyed (the program's loop).
   bool QuitOnDestroy = false;
 
@@ -73,6 +75,8 @@ class TMainForm {
   void CollapseToolbarExecute();
   void ShowFiltersMenu();
   void ShowHelpMenu();
+  // The recent-files drop-down of the File group, filled afresh.
+  void ShowRecentFilesMenu();
   void ClickLastFilter();
   bool LastFilterEnabled() const;
   int LastFilterIndex() const { return FFilterRuns->LastFilterIndex(); }  // once enabled
@@ -149,6 +153,7 @@ class TMainForm {
   std::unique_ptr<TFilterRuns> FFilterRuns;
   std::unique_ptr<TIdleMemory> FIdleMemory;
   TPluginMenuItems FPluginItems;
+  std::unique_ptr<TRecentFilesMenu> FRecentFiles;
   bool FActivatedOnce = false;
   // Last, so that a constructor's throw destroys the window before the rest.
   OwnedWindow FWindow;

@@ -10,6 +10,7 @@
 #include "FileDialogs.h"
 #include "ImageFiles.h"
 #include "OwnedHandles.h"
+#include "RecentFilesMenu.h"
 #include "UserSettings.h"
 
 namespace {
@@ -461,4 +462,52 @@ TEST_F(EditorTest, SaveAsOfAPastedImageStartsWithNoNameInTheFolderLastUsed) {
   EXPECT_EQ(lstrcmpiW(start.folder.c_str(), elsewhere.c_str()), 0) << app::Narrow(start.folder);
   EXPECT_EQ(start.name, L"");
   EXPECT_EQ(start.filterIndex, 2);
+}
+
+// The drop-down as the user sees it, read when it shows, then answered by
+// an item's access key.
+TEST_F(EditorTest, RecentFilesOutliveARestartNewestFirstWithTheirKeysAndMissingOnesGreyed) {
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, app::kSettingsKey, app::kRecentFilesValue);
+  StartEditor();
+  const std::wstring gone = MakeImage(L"gone.png", 8, 8), first = MakeImage(L"first.png", 20, 10),
+                     second = MakeImage(L"Tom & Jerry.png", 12, 6);
+  for (const std::wstring& path : {gone, first, second}) ASSERT_TRUE(Open(path));
+  {
+    ModalScript save({ModalScript::ChooseFile(PathOf(L"saved.png"))});
+    FMain->ClickSaveImageFile();
+    ASSERT_EQ(save.Seen().size(), 1u);
+  }
+  CloseEditor();
+  ASSERT_TRUE(DeleteFileW(gone.c_str()));
+
+  StartEditor();
+  struct Item {
+    std::wstring text;
+    bool greyed;
+    bool operator==(const Item&) const = default;
+  };
+  std::vector<Item> items;
+  ModalScript script({[&](HWND popup) {
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      wchar_t text[1024] = L"";
+      GetMenuStringW(menu, UINT(i), text, 1024, MF_BYPOSITION);
+      items.push_back({text, (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED) != 0});
+    }
+    PostMessageW(popup, WM_KEYDOWN, '2', 1);
+  }});
+  script.AlsoAnswer(L"#32768");
+  FMain->Execute(cmd::RecentFiles);
+  ASSERT_TRUE(PumpUntil([&] { return FMain->Children().size() == 1; }));
+  const std::vector<Item> want = {{L"&1 " + PathOf(L"saved.png"), false},
+                                  {L"&2 " + PathOf(L"Tom && Jerry.png"), false},
+                                  {L"&3 " + first, false},
+                                  {L"&4 " + gone, true}};
+  ASSERT_EQ(items.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(items[i].text, want[i].text) << i;
+    EXPECT_EQ(items[i].greyed, want[i].greyed) << i;
+  }
+  EXPECT_EQ(WindowCaption(FMain->ActiveChild()->Handle()), L"Tom & Jerry.png");
+  EXPECT_EQ(app::RecentFiles().front(), second) << "the file opened from the list comes first again";
 }
