@@ -75,6 +75,8 @@ using OwnedAccelerators = OwnedHandle<HACCEL, handle_release::Accelerators>;
 using OwnedRegistryKey = OwnedHandle<HKEY, handle_release::RegistryKey>;
 using OwnedFind = OwnedHandle<HANDLE, handle_release::Find, &NoFileHandle>;
 using OwnedFile = OwnedHandle<HANDLE, handle_release::Kernel, &NoFileHandle>;
+// Processes, threads, events: null when a call gives none.
+using OwnedKernelObject = OwnedHandle<HANDLE, handle_release::Kernel>;
 using OwnedGlobal = OwnedHandle<HGLOBAL, handle_release::Global>;
 // What the system allocated for the caller to free with LocalFree (formatted
 // messages, split command lines).

@@ -1,8 +1,6 @@
 // Apply Last Filter to Files, from the Filters menu and from the command line.
 #include "BatchCommand.h"
 
-#include <shlobj.h>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -15,6 +13,7 @@
 #include "BatchRun.h"
 #include "ConsoleOutput.h"
 #include "FileDialogs.h"
+#include "FilePaths.h"
 #include "KeyDowns.h"
 #include "LastFilterSetting.h"
 #include "PSFilterHost.h"
@@ -22,45 +21,22 @@
 #include "OwnedHandles.h"
 #include "Notices.h"
 #include "RunPacing.h"
+#include "SaveTempFiles.h"
+#include "SystemReasons.h"
 #include "UserSettings.h"
 #include "Wildcards.h"
 
 namespace {
 constexpr const wchar_t* kCaption = L"Apply Last Filter to Files";
 
-std::wstring SystemReason(DWORD error) {
-  OwnedLocal<wchar_t*> text;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 error, 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
-  std::wstring out = text ? text.get() : L"";
-  while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
-  return out.empty() ? L"error " + std::to_wstring(error) + L"." : out;
-}
-
-std::wstring FullPath(const std::wstring& path) {
-  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return path;
-  std::wstring full(size, L'\0');
-  full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
-  return full;
-}
-
-// Creates the folder with its parents where missing and creates a file in
-// it; returns why it cannot hold the results, or nothing when it can. The
-// file is made here rather than by GetTempFileNameW, which under Wine
-// reports a name even where it could create no file.
+// Creates the folder with its parents where missing and tries a file in it;
+// returns why it cannot hold the results, or nothing when it can.
 std::optional<std::wstring> PrepareFolder(const std::wstring& folder) {
-  const int created = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-  if (created != ERROR_SUCCESS && created != ERROR_ALREADY_EXISTS && created != ERROR_FILE_EXISTS)
-    return SystemReason(DWORD(created));
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (const DWORD error = app::CreateFolderWithParents(folder)) return app::SystemReason(error);
+  const DWORD attributes = GetFileAttributesW(app::SystemPath(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
     return std::wstring(L"it is not a folder.");
-  const std::wstring probe = batch::JoinPath(
-      folder, L"~qvbatch-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()) + L".tmp");
-  const OwnedFile file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  if (!file) return SystemReason(GetLastError());
+  if (const DWORD error = app::TryFileIn(folder)) return app::SystemReason(error);
   return std::nullopt;
 }
 
@@ -75,7 +51,7 @@ struct TNamedFiles {
 TNamedFiles ExpandWildcards(const std::vector<std::wstring>& arguments) {
   TNamedFiles named;
   for (const std::wstring& argument : arguments) {
-    const std::wstring path = FullPath(argument);
+    const std::wstring path = app::FullPath(argument);
     if (!batch::HasWildcards(path)) {
       named.files.push_back(path);
       continue;
@@ -84,7 +60,7 @@ TNamedFiles ExpandWildcards(const std::vector<std::wstring>& arguments) {
     const std::wstring folder = path.substr(0, path.size() - pattern.size());
     std::vector<std::wstring> matches;
     WIN32_FIND_DATAW found;
-    const OwnedFind find(FindFirstFileW(path.c_str(), &found));
+    const OwnedFind find(FindFirstFileW(app::SystemPath(path).c_str(), &found));
     // The system's own matching also takes short names and longer
     // extensions ("*.jpg" finding "a.jpeg"): each name is matched again.
     for (bool more = bool(find); more; more = FindNextFileW(find.get(), &found))
@@ -103,8 +79,8 @@ TNamedFiles ExpandWildcards(const std::vector<std::wstring>& arguments) {
 class TLogFile {
  public:
   explicit TLogFile(const std::wstring& path)
-      : FFile(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                          nullptr)),
+      : FFile(CreateFileW(app::SystemPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)),
         FError(FFile ? ERROR_SUCCESS : GetLastError()) {}
   bool Open() const { return static_cast<bool>(FFile); }
   // Why it did not open.
@@ -129,7 +105,7 @@ void app::ApplyLastFilterToFiles(HWND owner) {
   const std::optional<std::wstring> chosen =
       app::AskBatchFolder(owner, filter->name, int(files.size()), batch::DefaultOutputFolder(files[0]));
   if (!chosen) return;
-  const std::wstring folder = FullPath(*chosen);
+  const std::wstring folder = app::FullPath(*chosen);
   if (const auto reason = PrepareFolder(folder)) {
     app::ShowNotice(owner, batch::FolderRefusal(folder, *reason), L"Sorry");
     return;
@@ -187,7 +163,7 @@ int RunBatchCommandLine(const batch::Arguments& arguments) {
     console.Text(batch::UsageText());
     return batch::kNothingDone;
   }
-  const std::wstring folder = FullPath(arguments.outputFolder);
+  const std::wstring folder = app::FullPath(arguments.outputFolder);
   if (const auto reason = PrepareFolder(folder)) {
     console.Line(batch::FolderRefusal(folder, *reason), true);
     return batch::kNothingDone;

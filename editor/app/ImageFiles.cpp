@@ -15,32 +15,22 @@
 #include <system_error>
 
 #include "Application.h"
+#include "CheckedFileStream.h"
+#include "FilePaths.h"
 #include "BgrRows.h"
 #include "ImageHeader.h"
 #include "ImageLimits.h"
 #include "JpegColourProfile.h"
 #include "OwnedHandles.h"
 #include "RunTrace.h"
+#include "SaveTempFiles.h"
+#include "SystemReasons.h"
 
 namespace app {
 namespace {
 
-std::wstring SystemMessage(HRESULT hr) {
-  OwnedLocal<wchar_t*> text;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 DWORD(hr), 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
-  std::wstring out = text ? text.get() : L"";
-  while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
-  if (out.empty()) {
-    wchar_t code[16];
-    wsprintfW(code, L"0x%08lX", static_cast<unsigned long>(hr));
-    out = std::wstring(L"Error ") + code + L".";
-  }
-  return out;
-}
-
 [[noreturn]] void Fail(const std::wstring& what, const std::wstring& path, HRESULT hr) {
-  throw std::runtime_error(Narrow(what + L" \"" + path + L"\".\r\n" + SystemMessage(hr)));
+  throw std::runtime_error(Narrow(what + L" \"" + path + L"\".\r\n" + SystemReasonOf(hr)));
 }
 
 void Check(HRESULT hr, const wchar_t* what, const std::wstring& path) {
@@ -67,7 +57,7 @@ std::wstring DecodeFailure(HRESULT hr, const ImageHeader& header) {
   if (header.format != ImageFormat::Unknown) return L"the file is damaged or incomplete.";
   if (hr == WINCODEC_ERR_COMPONENTNOTFOUND || hr == WINCODEC_ERR_UNKNOWNIMAGEFORMAT)
     return L"its contents are not in an image format this editor reads.";
-  return SystemMessage(hr);
+  return SystemReasonOf(hr);
 }
 
 // Pixels this process can hold, from its user address space.
@@ -84,14 +74,14 @@ std::uint64_t ProcessPixelBudget() {
 class THeldFile {
  public:
   explicit THeldFile(const std::wstring& path)
-      : FHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+      : FHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
     if (FHandle) return;
     const DWORD error = GetLastError();
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
       CannotOpen(path, L"it is a folder, not a file.");
-    CannotOpen(path, SystemMessage(HRESULT_FROM_WIN32(error)));
+    CannotOpen(path, SystemReasonOf(HRESULT_FROM_WIN32(error)));
   }
 
   std::uint64_t Size() const {
@@ -153,7 +143,7 @@ void OpenDecoder(const std::wstring& path, TOpenedImage& image, std::uint64_t bu
   // the whole file, counted in the working set. The held handle still keeps
   // anyone from changing, replacing or renaming the file meanwhile.
   CreateFactory(image.factory, path);
-  HRESULT hr = image.factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+  HRESULT hr = image.factory->CreateDecoderFromFilename(SystemPath(path).c_str(), nullptr, GENERIC_READ,
                                                         WICDecodeMetadataCacheOnDemand, image.decoder.put());
   OpenFirstFrame(hr, image, path, budget);
 }
@@ -414,11 +404,12 @@ void EncodeTo(IWICImagingFactory* factory, IStream* stream, const std::wstring& 
 // writing the target itself fails: a read-only file, one the user may not
 // write, one another program keeps others from writing.
 void RefuseWhatADirectWriteWould(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
   if (attributes & FILE_ATTRIBUTE_READONLY) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
-  const OwnedFile probe(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
+  const OwnedFile probe(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
   if (!probe) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(GetLastError()));
 }
 
@@ -523,26 +514,30 @@ void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQu
   if (image.Empty()) throw std::runtime_error(Narrow(L"Cannot save \"" + path + L"\": the image is empty."));
   RefuseWhatADirectWriteWould(path);
 
-  const auto slash = path.find_last_of(L"\\/");
-  const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash + 1);
-  wchar_t temp[MAX_PATH + 16];
-  if (!GetTempFileNameW(folder.c_str(), L"qvs", 0, temp))
-    Fail(L"Cannot write into the folder of", path, HRESULT_FROM_WIN32(GetLastError()));
-
+  TSaveTempFile temp = CreateSaveTempFile(path);
+  ComPtr<TCheckedFileStream> stream;
   try {
+    stream.reset(new TCheckedFileStream(std::move(temp.file)));
     ComPtr<IWICImagingFactory> factory;
     CreateFactory(factory, path);
-    ComPtr<IWICStream> stream;
-    Check(factory->CreateStream(stream.put()), L"Cannot write", path);
-    Check(stream->InitializeFromFilename(temp, GENERIC_WRITE), L"Cannot write", path);
-    EncodeTo(factory.get(), stream.get(), path, *container, image, jpegQuality);
+    try {
+      EncodeTo(factory.get(), stream.get(), path, *container, image, jpegQuality);
+    } catch (const std::runtime_error&) {
+      // The file's own failure says more than what the codec made of it.
+      if (const DWORD error = stream->FirstError()) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(error));
+      throw;
+    }
+    if (const DWORD error = stream->Finish()) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(error));
   } catch (...) {
-    DeleteFileW(temp);
+    // Closed here, whatever still holds the stream, so that it can go.
+    if (stream) stream->Finish();
+    temp.file.reset();
+    DeleteFileW(temp.path.c_str());
     throw;
   }
-  if (!MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExW(temp.path.c_str(), SystemPath(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
-    DeleteFileW(temp);
+    DeleteFileW(temp.path.c_str());
     Fail(L"Cannot replace", path, HRESULT_FROM_WIN32(error));
   }
 }

@@ -62,11 +62,13 @@ constexpr int kHighestJpegQuality = 100;
 // Writes the image in the format its extension names, JPEG at
 // `jpegQuality`. PNG and TIFF files keep the alpha channel of an image that
 // has any pixel not fully opaque; everything else is written with 24-bit
-// pixels, the alpha dropped. The file is written beside the
-// target under a temporary name and then moved over it, so a failed write
-// leaves an existing file as it was; a target that could not be written
-// directly (read-only, say) is refused with the system's reason. Throws
-// std::runtime_error on failure.
+// pixels, the alpha dropped. The file is written beside the target under a
+// name of this editor's own (SaveTempFiles.h) and moved over the target only
+// once every byte of it is on the disk, so a failed write (a full disk)
+// leaves an existing file as it was and creates none; a target that could
+// not be written directly (read-only, say) is refused with the system's
+// reason. Throws std::runtime_error naming the file and the reason ("The
+// disk is full.") on failure.
 void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQuality);
 
 }  // namespace app
