@@ -16,17 +16,16 @@ std::string UnixPathOf(const std::wstring& path) {
   return out;
 }
 
-// Starts a Linux program, which Wine runs as it runs its own; Wine gives
-// no exit code for it, nor a handle that tells its end.
+// Starts a Linux program, which Wine runs as it runs its own. Wine gives
+// no exit code for it, nor handles of its own: what it leaves in the
+// process record are not this process's to close (closing them closed
+// handles the test still used).
 bool StartUnix(const std::string& line) {
   STARTUPINFOA startup{sizeof(startup)};
   PROCESS_INFORMATION process{};
   std::string command = line;
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+  return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) !=
+         0;
 }
 
 // Runs `command` on the folder through the shell, which then leaves a mark

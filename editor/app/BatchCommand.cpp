@@ -11,6 +11,7 @@
 #include "BatchNames.h"
 #include "BatchReport.h"
 #include "BatchRun.h"
+#include "BusyWork.h"
 #include "ConsoleOutput.h"
 #include "FileDialogs.h"
 #include "FilePaths.h"

@@ -22,6 +22,7 @@
 #include "ImageLimits.h"
 #include "JpegColourProfile.h"
 #include "OwnedHandles.h"
+#include "RowProgress.h"
 #include "RunTrace.h"
 #include "SaveTempFiles.h"
 #include "SystemReasons.h"
@@ -246,6 +247,7 @@ void DecodeInto(IWICBitmapSource* source, bool bgr, TBitmap32& out, const std::w
     if (bgr)
       for (UINT r = 0; r < count; ++r)
         ExpandBgrRow(bgrRows->Data() + std::size_t(r) * stride, first + std::size_t(r) * w, w);
+    ReportRows(y + count, h);
   }
   out.Changed();
 }
@@ -347,6 +349,7 @@ void WriteBands(IWICBitmapFrameEncode* frame, const EncoderRows& rows, const std
     const UINT count = std::min(band, h - y);
     rows.Copy(y, count, bytes.Data(), stride);
     Check(frame->WritePixels(count, stride, stride * count, bytes.Data()), L"Cannot write", shownPath);
+    ReportRows(y + count, h);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "AppTexts.h"
 #include "Application.h"
 #include "BatchCommand.h"
+#include "BusyWork.h"
 #include "ChildUnit.h"
 #include "CommandTable.h"
 #include "EG_ClipboardBitmap32.h"
@@ -19,6 +20,7 @@
 #include "Notices.h"
 #include "PixelPool.h"
 #include "QVAboutBox.h"
+#include "RowProgress.h"
 #include "UserSettings.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
@@ -315,7 +317,13 @@ void TMainForm::LoadImageFile(const std::wstring& path) {
   // A file missing, refused or unreadable throws with its name and the
   // reason before any window exists.
   app::ImageFileExtras extras;
-  TBitmap32 image = app::ReadImageFile(path, &extras);
+  TBitmap32 image;
+  try {
+    app::RunBusy(*FProgressForm, L"Opening " + texts::FileNameOnly(path) + L"...", true,
+                 [&] { image = app::ReadImageFile(path, &extras); });
+  } catch (const app::TStopped&) {
+    return;  // Esc: the user knows why nothing opened
+  }
   {
     FrozenDrawing frozen(FMdiClient);
     TChildForm* child = CreateImageWindow(texts::FileNameOnly(path));
@@ -377,9 +385,16 @@ bool TMainForm::SaveImageOf(TChildForm* child) {
     const bool replaceRefused =
         FileExists(*path) && app::AskQuestion(Handle(), texts::ReplaceQuestion(*path), L"Save As", MB_YESNO) != IDYES;
     if (!replaceRefused) {
-      app::WriteImageFile(*path, image, app::JpegQuality());
-      written = true;
-      app::AddRecentFile(*path);
+      const int quality = app::JpegQuality();
+      try {
+        app::RunBusy(*FProgressForm, L"Saving " + texts::FileNameOnly(*path) + L"...", true,
+                     [&] { app::WriteImageFile(*path, image, quality); });
+        written = true;
+        app::AddRecentFile(*path);
+      } catch (const app::TStopped&) {
+        // Esc: the target stays as it was, and a close that asked for this
+        // save stays open.
+      }
     }
   }
   UpdateStatusBar();

@@ -4,13 +4,20 @@
 #include <commdlg.h>
 #include <wincodec.h>
 
+#include <cstring>
+#include <filesystem>
+#include <set>
+
 #include "Application.h"
+#include "BusyWork.h"
 #include "CommandTable.h"
 #include "EditorFixture.h"
 #include "FileDialogs.h"
 #include "ImageFiles.h"
 #include "OwnedHandles.h"
+#include "ProgressUnit.h"
 #include "RecentFilesMenu.h"
+#include "RunTrace.h"
 #include "UserSettings.h"
 
 namespace {
@@ -510,4 +517,102 @@ TEST_F(EditorTest, RecentFilesOutliveARestartNewestFirstWithTheirKeysAndMissingO
   }
   EXPECT_EQ(WindowCaption(FMain->ActiveChild()->Handle()), L"Tom & Jerry.png");
   EXPECT_EQ(app::RecentFiles().front(), second) << "the file opened from the list comes first again";
+}
+
+namespace {
+// The progress window and the cursor as the progress window comes up.
+struct BusySeen {
+  int shown = 0;
+  HCURSOR cursor = nullptr;
+  std::wstring label;
+};
+BusySeen gBusySeen;
+TProgressForm* gBusyForm = nullptr;
+void NoteBusy(const char* phase) {
+  if (std::strcmp(phase, "progress window shown in front") == 0 && gBusyForm)
+    gBusySeen = {gBusySeen.shown + 1, app::OverrideCursor(), gBusyForm->Label()};
+}
+
+// Shows the progress window at once rather than after half a second, and
+// notes it, for the length of a test.
+class BusyTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    app::SetBusyProgressDelay(0);
+    gBusySeen = {};
+    runtrace::SetSink(&NoteBusy);
+  }
+  void TearDown() override {
+    runtrace::SetSink(nullptr);
+    gBusyForm = nullptr;
+    app::SetBusyProgressDelay(500);
+    EditorTest::TearDown();
+  }
+  void Start() {
+    StartEditor();
+    gBusyForm = &FMain->ProgressForm();
+  }
+  std::set<std::wstring> FilesInFolder() const {
+    std::set<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FFolder)))
+      names.insert(entry.path().filename().wstring());
+    return names;
+  }
+};
+}  // namespace
+
+TEST_F(BusyTest, OpeningAndSavingShowTheBusyCursorAndTheProgressWindowWithTheFilesName) {
+  Start();
+  const std::wstring path = MakeImage(L"busy.png", 900, 700);
+  TChildForm* child = Open(path);
+  ASSERT_TRUE(child);
+  EXPECT_EQ(gBusySeen.shown, 1);
+  EXPECT_EQ(gBusySeen.cursor, LoadCursorW(nullptr, IDC_WAIT));
+  EXPECT_EQ(gBusySeen.label, L"Opening busy.png...");
+  EXPECT_FALSE(FMain->ProgressForm().Visible());
+  EXPECT_EQ(FMain->ProgressForm().Position(), FMain->ProgressForm().Maximum()) << "every row reported";
+  EXPECT_EQ(app::OverrideCursor(), nullptr) << "the cursor is the window's own again";
+
+  gBusySeen = {};
+  ModalScript script({ModalScript::ChooseFile(PathOf(L"saved.png"))});
+  FMain->ClickSaveImageFile();
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_EQ(gBusySeen.shown, 1);
+  EXPECT_EQ(gBusySeen.cursor, LoadCursorW(nullptr, IDC_WAIT));
+  EXPECT_EQ(gBusySeen.label, L"Saving saved.png...");
+  EXPECT_FALSE(FMain->ProgressForm().Visible());
+  EXPECT_EQ(app::OverrideCursor(), nullptr);
+  EXPECT_TRUE(app::ReadImageFile(PathOf(L"saved.png")).SamePixels(child->ImgView().Bitmap()));
+}
+
+// Esc pressed while the file is read or written: the opening opens nothing
+// and says nothing; the save leaves the file it would replace as it was,
+// nothing beside it, and the image open.
+TEST_F(BusyTest, EscStopsAnOpeningAndASaveAndNothingIsLost) {
+  Start();
+  const std::wstring big = MakeImage(L"big.png", 2000, 1500);
+  const std::set<std::wstring> before = FilesInFolder();
+  ModalScript none({});
+  PostMessageW(FMain->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_EQ(Open(big), nullptr);
+  EXPECT_TRUE(none.Seen().empty());
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
+
+  TChildForm* child = Open(MakeImage(L"other.png", 2000, 1500));
+  ASSERT_TRUE(child);
+  const std::string original = FileBytes(big);
+  const HWND main = FMain->Handle();
+  ModalScript script({ModalScript::ChooseFile(big), [main](HWND box) {
+                        // Esc waits behind the Yes, for the save to meet it.
+                        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), LPARAM(GetDlgItem(box, IDYES)));
+                        PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 1);
+                      }});
+  EXPECT_FALSE(FMain->SaveImageOf(child));
+  ASSERT_EQ(script.Seen().size(), 2u);
+  EXPECT_EQ(FileBytes(big), original);
+  std::set<std::wstring> now = FilesInFolder();
+  now.erase(L"other.png");
+  EXPECT_EQ(now, before) << "no temporary file left";
+  EXPECT_EQ(FMain->Children().size(), 1u);
 }
