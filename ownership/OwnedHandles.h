@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <icm.h>
 #include <objbase.h>
 
 #include <utility>
@@ -54,11 +55,14 @@ inline void Metafile(HENHMETAFILE h) { DeleteEnhMetaFile(h); }
 inline void Library(HMODULE h) { FreeLibrary(h); }
 inline void Menu(HMENU h) { DestroyMenu(h); }
 inline void Accelerators(HACCEL h) { DestroyAcceleratorTable(h); }
+inline void Hook(HHOOK h) { UnhookWindowsHookEx(h); }
 inline void RegistryKey(HKEY h) { RegCloseKey(h); }
 inline void Find(HANDLE h) { FindClose(h); }
 inline void Kernel(HANDLE h) { CloseHandle(h); }
 inline void Global(HGLOBAL h) { GlobalFree(h); }
 inline void Local(void* p) { LocalFree(p); }
+inline void ColourProfile(HPROFILE h) { CloseColorProfile(h); }
+inline void ColourTransform(HTRANSFORM h) { DeleteColorTransform(h); }
 }  // namespace handle_release
 
 using OwnedBrush = OwnedHandle<HBRUSH, handle_release::GdiObject>;
@@ -72,12 +76,16 @@ using OwnedMetafile = OwnedHandle<HENHMETAFILE, handle_release::Metafile>;
 using OwnedLibrary = OwnedHandle<HMODULE, handle_release::Library>;
 using OwnedMenu = OwnedHandle<HMENU, handle_release::Menu>;
 using OwnedAccelerators = OwnedHandle<HACCEL, handle_release::Accelerators>;
+using OwnedHook = OwnedHandle<HHOOK, handle_release::Hook>;
 using OwnedRegistryKey = OwnedHandle<HKEY, handle_release::RegistryKey>;
 using OwnedFind = OwnedHandle<HANDLE, handle_release::Find, &NoFileHandle>;
 using OwnedFile = OwnedHandle<HANDLE, handle_release::Kernel, &NoFileHandle>;
 // Processes, threads, events: null when a call gives none.
 using OwnedKernelObject = OwnedHandle<HANDLE, handle_release::Kernel>;
 using OwnedGlobal = OwnedHandle<HGLOBAL, handle_release::Global>;
+// The colour system's profiles and transforms (mscms).
+using OwnedColourProfile = OwnedHandle<HPROFILE, handle_release::ColourProfile>;
+using OwnedColourTransform = OwnedHandle<HTRANSFORM, handle_release::ColourTransform>;
 // What the system allocated for the caller to free with LocalFree (formatted
 // messages, split command lines).
 template <class P>

@@ -30,20 +30,33 @@ void AddRecentFile(const std::wstring& path) {
 }
 }  // namespace app
 
-TRecentFilesMenu::TRecentFilesMenu() : FMenu(CreatePopupMenu()) {
+namespace {
+// The separator above the entries in another drop-down carries an id of its
+// own, so that a refill finds it.
+constexpr WORD kSeparator = TRecentFilesMenu::kFirstItem + recent::kMaxFiles;
+}  // namespace
+
+TRecentFilesMenu::TRecentFilesMenu(HMENU alsoIn) : FMenu(CreatePopupMenu()), FAlsoIn(alsoIn) {
   if (!FMenu) throw std::runtime_error("Cannot create the recent files menu.");
   Refresh();
 }
 
 void TRecentFilesMenu::Refresh() {
-  while (GetMenuItemCount(FMenu.get()) > 0) DeleteMenu(FMenu.get(), 0, MF_BYPOSITION);
   FFiles = app::RecentFiles();
-  if (FFiles.empty()) AppendMenuW(FMenu.get(), MF_STRING | MF_GRAYED, kFirstItem, L"No recent files");
+  Fill(FMenu.get(), false);
+  if (FAlsoIn) Fill(FAlsoIn, true);
+}
+
+void TRecentFilesMenu::Fill(HMENU menu, bool below) const {
+  for (WORD id = kFirstItem; id <= kSeparator; ++id)
+    while (DeleteMenu(menu, id, MF_BYCOMMAND)) {
+    }
+  if (below && !FFiles.empty()) AppendMenuW(menu, MF_SEPARATOR, kSeparator, nullptr);
+  if (!below && FFiles.empty()) AppendMenuW(menu, MF_STRING | MF_GRAYED, kFirstItem, L"No recent files");
   for (std::size_t i = 0; i < FFiles.size(); ++i) {
     const DWORD attributes = GetFileAttributesW(FFiles[i].c_str());
     const bool there = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    AppendMenuW(FMenu.get(), MF_STRING | (there ? 0 : MF_GRAYED), kFirstItem + i,
-                recent::MenuText(i, FFiles[i]).c_str());
+    AppendMenuW(menu, MF_STRING | (there ? 0 : MF_GRAYED), kFirstItem + i, recent::MenuText(i, FFiles[i]).c_str());
   }
 }
 

@@ -20,7 +20,9 @@ inline constexpr const wchar_t* kRecentFilesValue = L"RecentFiles";
 
 class TRecentFilesMenu {
  public:
-  TRecentFilesMenu();
+  // The entries also end `alsoIn` (the File drop-down of the menu keys),
+  // below a separator, when it is given.
+  explicit TRecentFilesMenu(HMENU alsoIn = nullptr);
   TRecentFilesMenu(const TRecentFilesMenu&) = delete;
   TRecentFilesMenu& operator=(const TRecentFilesMenu&) = delete;
 
@@ -28,7 +30,7 @@ class TRecentFilesMenu {
   std::function<void(const std::wstring& path)> OnOpen;
 
   HMENU Menu() const { return FMenu.get(); }
-  // Fills the drop-down from the list as it is now.
+  // Fills the drop-downs from the list as it is now.
   void Refresh();
   // Hands an item's command to OnOpen; false for other commands.
   bool Execute(WORD id) const;
@@ -36,6 +38,9 @@ class TRecentFilesMenu {
   static constexpr WORD kFirstItem = 40000;
 
  private:
+  void Fill(HMENU menu, bool below) const;
+
   OwnedMenu FMenu;
+  HMENU FAlsoIn;
   std::vector<std::wstring> FFiles;
 };

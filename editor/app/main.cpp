@@ -20,18 +20,14 @@ int Run() {
   app::SetOverrideCursor(nullptr);
   ShowWindow(form.Handle(), SW_SHOWNORMAL);
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (form.TranslateShortcut(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) form.DispatchLoopMessage(msg);
   return int(msg.wParam);
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const ComApartment com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (const auto batchArguments = batch::ParseCommandLine(app::CommandLineArguments(GetCommandLineW()))) {
     int code = batch::kNothingDone;
     try {
@@ -39,7 +35,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (...) {
       // No window to report to: the exit code says it.
     }
-    CoUninitialize();
     return code;
   }
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
@@ -51,6 +46,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (...) {
     app::ReportCurrentException();
   }
-  CoUninitialize();  // paired with the call above; nothing between them escapes
   return code;
 }
