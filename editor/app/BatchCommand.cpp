@@ -146,6 +146,7 @@ void app::ApplyLastFilterToFiles(HWND owner) {
   batch::Stop ended = batch::Stop::None;
   std::vector<batch::FileResult> results;
   try {
+    const app::TBusyCursor busy;
     results = run.Run(files, events, ended);
   } catch (...) {
     progress.Hide();

@@ -517,6 +517,24 @@ TEST_F(EditorTest, RecentFilesOutliveARestartNewestFirstWithTheirKeysAndMissingO
   }
   EXPECT_EQ(WindowCaption(FMain->ActiveChild()->Handle()), L"Tom & Jerry.png");
   EXPECT_EQ(app::RecentFiles().front(), second) << "the file opened from the list comes first again";
+
+  // The Alt+F drop-down ends with the same entries, in their new order.
+  std::vector<std::wstring> fileItems;
+  ModalScript altF({[&](HWND popup) {
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      wchar_t text[1024] = L"";
+      GetMenuStringW(menu, UINT(i), text, 1024, MF_BYPOSITION);
+      fileItems.push_back(text);
+    }
+    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 1);
+  }});
+  altF.AlsoAnswer(L"#32768");
+  FMain->MenuKeys().OnOpen(*cmd::GroupOf(cmd::Menu::File));
+  ASSERT_GE(fileItems.size(), 5u);
+  const std::vector<std::wstring> tail(fileItems.end() - 4, fileItems.end());
+  EXPECT_EQ(tail, (std::vector<std::wstring>{L"&1 " + PathOf(L"Tom && Jerry.png"), L"&2 " + PathOf(L"saved.png"),
+                                             L"&3 " + first, L"&4 " + gone}));
 }
 
 namespace {
