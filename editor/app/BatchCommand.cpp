@@ -7,6 +7,7 @@
 
 #include "AppTexts.h"
 #include "Application.h"
+#include "BatchCrashGuard.h"
 #include "BatchDialog.h"
 #include "BatchNames.h"
 #include "BatchReport.h"
@@ -86,6 +87,7 @@ class TLogFile {
   bool Open() const { return static_cast<bool>(FFile); }
   // Why it did not open.
   DWORD Error() const { return FError; }
+  HANDLE Handle() const { return FFile.get(); }
   void Line(const std::wstring& text) {
     const std::string bytes = app::Narrow(text + L"\r\n");
     DWORD written = 0;
@@ -181,6 +183,10 @@ int RunBatchCommandLine(const batch::Arguments& arguments) {
     log.Line(line);
     console.Line(line, error);
   };
+  SetBatchCrashLog(log.Handle());
+  struct LogGone {
+    ~LogGone() { SetBatchCrashLog(nullptr); }
+  } logGone;
 
   const std::optional<TRememberedFilter> filter = RememberedLastFilter();
   if (!filter) {

@@ -5,6 +5,7 @@
 
 #include "AppTexts.h"
 #include "BatchCommand.h"
+#include "BatchCrashGuard.h"
 #include "BatchReport.h"
 #include "Application.h"
 #include "MainUnit.h"
@@ -29,6 +30,7 @@ int Run() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const ComApartment com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (const auto batchArguments = batch::ParseCommandLine(app::CommandLineArguments(GetCommandLineW()))) {
+    app::GuardBatchAgainstCrashes();
     int code = batch::kNothingDone;
     try {
       code = app::RunBatchCommandLine(*batchArguments);
