@@ -535,7 +535,7 @@ TEST_F(BatchTest, ACommandLineBatchIntoA380CharacterFolderWritesItsResultsAndLog
   const std::wstring out = MakeLongFolder(PathOf(L"deep"), 380);
   ASSERT_EQ(out.size(), 380u);
   RemoveDirectoryW((L"\\\\?\\" + out).c_str());  // the batch makes it
-  EXPECT_EQ(RunProgram(L"/batch \"" + out + L"\" \"" + input + L"\""), 0u);
+  EXPECT_EQ(RunProgram(L"/batch \"" + out + L"\" \"" + input + L"\"").code, 0u);
   const std::vector<std::wstring> lines = LogLines(L"\\\\?\\" + out + L"\\batch.log");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], L"done: " + input + L" -> " + out + L"\\a.png");
@@ -553,7 +553,7 @@ TEST_F(BatchTest, AFaultNothingCatchesEndsTheBatchWithItsOwnExitCodeAndALogLine)
       CopyFileW(app::Widen(ProgramFolder() + "qvtest-crash-thread.8bf", CP_ACP).c_str(), module.c_str(), FALSE));
   app::RememberLastFilter({module, L"Crash Thread", "CrashThread", kStrength40Bands3});
   MakeImage(L"x.png", 10, 10);
-  EXPECT_EQ(RunProgram(L"/batch \"" + PathOf(L"out") + L"\" \"" + PathOf(L"x.png") + L"\""), DWORD(batch::kCrashed));
+  EXPECT_EQ(RunProgram(L"/batch \"" + PathOf(L"out") + L"\" \"" + PathOf(L"x.png") + L"\"").code, DWORD(batch::kCrashed));
   const std::vector<std::wstring> lines = LogLines(PathOf(L"out\\batch.log"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].find(L"crashed: the editor met a fault it could not recover from (exception 0xC0000005 at "), 0u)
