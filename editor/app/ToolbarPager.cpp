@@ -11,6 +11,7 @@
 #include "Fonts.h"
 #include "OffScreenPaint.h"
 #include "OwnedHandles.h"
+#include "PagerAccessible.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 
@@ -70,7 +71,34 @@ TToolbarPager::TToolbarPager(HWND parent, std::vector<Group> groups) : FGroups(s
                                  app::Instance(), nullptr));
 }
 
+TToolbarPager::~TToolbarPager() { app::DisconnectPagerAccessible(FAccessible.get()); }
+
+void TToolbarPager::SetKeys(int id, const std::wstring& keys) {
+  for (auto& g : FGroups)
+    for (auto& b : g.buttons)
+      if (b.id == id) b.keys = keys;
+}
+
+std::vector<TToolbarPager::AccessibleItem> TToolbarPager::AccessibleItems() const {
+  std::vector<AccessibleItem> items{{kTabCommand, L"Home", L"", L"", false, true, true, TabRect()}};
+  for (const auto& g : FGroups)
+    for (const auto& b : g.buttons)
+      items.push_back({b.id, b.caption, b.hint, b.keys, b.dropDown, b.enabled, !FCollapsed, ButtonRect(b.id)});
+  return items;
+}
+
+long TToolbarPager::AccessibleChildOf(int item) const {
+  const int id = item == kTab ? kTabCommand : item;
+  const auto items = AccessibleItems();
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].id == id) return long(i + 1);
+  return CHILDID_SELF;
+}
+
 void TToolbarPager::SetHint(int id, const std::wstring& hint) {
+  for (auto& g : FGroups)
+    for (auto& b : g.buttons)
+      if (b.id == id) b.hint = hint;
   if (!FTooltip) return;
   std::wstring text = hint;  // the tooltip control keeps its own copy
   TTTOOLINFOW tool{};
@@ -243,7 +271,7 @@ void TToolbarPager::MoveFocus(int step) {
   FFocus = stops[at];
   InvalidateRect(Handle(), nullptr, FALSE);
   // Screen readers follow the keyboard from button to button.
-  NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, LONG(at + 1));
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, AccessibleChildOf(FFocus));
 }
 
 void TToolbarPager::KeyDown(WPARAM key) {
@@ -503,6 +531,15 @@ LRESULT TToolbarPager::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS:
       FHasFocus = false;
       InvalidateRect(Handle(), nullptr, FALSE);
+      return 0;
+    case WM_GETOBJECT:
+      if (LONG(lp) == OBJID_CLIENT) {
+        if (!FAccessible) FAccessible = app::NewPagerAccessible(*this);
+        return LresultFromObject(__uuidof(IAccessible), wp, FAccessible.get());
+      }
+      break;
+    case kPressMessage:
+      Click(wp == WPARAM(kTabCommand) ? kTab : int(wp));
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;

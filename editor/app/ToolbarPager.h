@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <oleacc.h>
+
 #include "OwnedHandles.h"
 
 class TToolbarPager {
@@ -22,6 +24,8 @@ class TToolbarPager {
     bool dropDown;
     bool enabled = true;
     RECT rect{};
+    std::wstring hint;  // also its description for screen readers
+    std::wstring keys;  // the keys that press it, for screen readers
   };
   struct Group {
     const wchar_t* caption;
@@ -35,6 +39,7 @@ class TToolbarPager {
   };
 
   TToolbarPager(HWND parent, std::vector<Group> groups);
+  ~TToolbarPager();
   TToolbarPager(const TToolbarPager&) = delete;
   TToolbarPager& operator=(const TToolbarPager&) = delete;
 
@@ -44,6 +49,8 @@ class TToolbarPager {
   void SetEnabled(int id, bool enabled);
   // Tooltip of a button.
   void SetHint(int id, const std::wstring& hint);
+  // What a screen reader says presses a button ("Ctrl+O", "Alt+T").
+  void SetKeys(int id, const std::wstring& keys);
   bool Enabled(int id) const;
   // Collapsed shows the tab row only, without the application button.
   void SetCollapsed(bool collapsed);
@@ -62,6 +69,20 @@ class TToolbarPager {
   // the pager does not have the focus.
   int FocusedItem() const;
   static constexpr int kNoFocus = 0;
+
+  // The items as screen readers see them, children 1 to n: the tab, then
+  // every button, enabled or not, shown or collapsed away.
+  struct AccessibleItem {
+    int id;  // a button id or kTabCommand
+    std::wstring name, description, keys;
+    bool dropDown, enabled, shown;
+    RECT rect;  // client coordinates
+  };
+  std::vector<AccessibleItem> AccessibleItems() const;
+  long AccessibleChildOf(int item) const;  // item: a button id or kTabCommand
+  std::wstring AccessibleName() const { return L"Toolbar"; }
+  // Posted by a screen reader's default action: presses the item.
+  static constexpr UINT kPressMessage = WM_APP + 40;
 
   // A button or drop-down button was clicked or pressed from the keyboard,
   // or the "Home" tab (kTabCommand).
@@ -111,4 +132,5 @@ class TToolbarPager {
   // The windows go first, so that their last messages find the rest whole.
   OwnedWindow FWindow;
   OwnedWindow FTooltip;
+  ComPtr<IAccessible> FAccessible;
 };
