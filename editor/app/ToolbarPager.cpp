@@ -11,7 +11,6 @@
 #include "Fonts.h"
 #include "OffScreenPaint.h"
 #include "OwnedHandles.h"
-#include "PagerAccessible.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 
@@ -71,7 +70,7 @@ TToolbarPager::TToolbarPager(HWND parent, std::vector<Group> groups) : FGroups(s
                                  app::Instance(), nullptr));
 }
 
-TToolbarPager::~TToolbarPager() { app::DisconnectPagerAccessible(FAccessible.get()); }
+TToolbarPager::~TToolbarPager() { app::DisconnectDrawnItemsAccessible(FAccessible.get()); }
 
 void TToolbarPager::SetKeys(int id, const std::wstring& keys) {
   for (auto& g : FGroups)
@@ -79,19 +78,40 @@ void TToolbarPager::SetKeys(int id, const std::wstring& keys) {
       if (b.id == id) b.keys = keys;
 }
 
-std::vector<TToolbarPager::AccessibleItem> TToolbarPager::AccessibleItems() const {
-  std::vector<AccessibleItem> items{{kTabCommand, L"Home", L"", L"", false, true, true, TabRect()}};
+std::vector<int> TToolbarPager::AccessibleOrder() const {
+  std::vector<int> order{kTab};
   for (const auto& g : FGroups)
-    for (const auto& b : g.buttons)
-      items.push_back({b.id, b.caption, b.hint, b.keys, b.dropDown, b.enabled, !FCollapsed, ButtonRect(b.id)});
+    for (const auto& b : g.buttons) order.push_back(b.id);
+  return order;
+}
+
+std::vector<app::DrawnItem> TToolbarPager::Items() const {
+  std::vector<app::DrawnItem> items;
+  for (int item : AccessibleOrder()) {
+    const bool focused = FHasFocus && FFocus == item;
+    if (item == kTab) {
+      items.push_back({L"Home", L"", L"", ROLE_SYSTEM_PAGETAB, true, true, focused, true, false, TabRect()});
+      continue;
+    }
+    for (const auto& g : FGroups)
+      for (const auto& b : g.buttons)
+        if (b.id == item)
+          items.push_back({b.caption, b.hint, b.keys, b.dropDown ? ROLE_SYSTEM_BUTTONDROPDOWN : ROLE_SYSTEM_PUSHBUTTON,
+                           b.enabled, !FCollapsed, focused, false, b.dropDown, ButtonRect(b.id)});
+  }
   return items;
 }
 
+void TToolbarPager::PressLater(std::size_t index) {
+  const std::vector<int> order = AccessibleOrder();
+  if (index < order.size()) PostMessageW(Handle(), kPressMessage, WPARAM(order[index]), 0);
+}
+
 long TToolbarPager::AccessibleChildOf(int item) const {
-  const int id = item == kTab ? kTabCommand : item;
-  const auto items = AccessibleItems();
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i].id == id) return long(i + 1);
+  const int wanted = item == kTabCommand ? kTab : item;
+  const std::vector<int> order = AccessibleOrder();
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i] == wanted) return long(i + 1);
   return CHILDID_SELF;
 }
 
@@ -326,8 +346,9 @@ RECT TToolbarPager::KeyTipRect(int id) const {
   }
   const RECT b = ButtonRect(id);
   if (IsRectEmpty(&b)) return RECT{};
-  const int cx = (b.left + b.right) / 2;
-  return {cx - size / 2, b.bottom - size / 2, cx - size / 2 + size, b.bottom - size / 2 + size};
+  // Over the button's lower edge, below a drop-down's arrow.
+  const int cx = (b.left + b.right) / 2, top = b.bottom - 4;
+  return {cx - size / 2, top, cx - size / 2 + size, top + size};
 }
 
 void TToolbarPager::PaintKeyTips(HDC dc) {
@@ -345,7 +366,9 @@ void TToolbarPager::PaintKeyTips(HDC dc) {
 }
 
 void TToolbarPager::PaintButton(HDC dc, const Button& b) {
-  if (b.enabled && (FHot == b.id || FPressed == b.id)) {
+  // The button the keyboard is on lights up as under the mouse.
+  const bool focused = FHasFocus && FFocus == b.id;
+  if (b.enabled && (FHot == b.id || FPressed == b.id || focused)) {
     const bool down = FPressed == b.id && FHot == b.id;
     RECT r = b.rect;
     VerticalGradient(dc, r, down ? RGB(255, 189, 105) : RGB(255, 244, 204),
@@ -534,12 +557,12 @@ LRESULT TToolbarPager::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_GETOBJECT:
       if (LONG(lp) == OBJID_CLIENT) {
-        if (!FAccessible) FAccessible = app::NewPagerAccessible(*this);
+        if (!FAccessible) FAccessible = app::NewDrawnItemsAccessible(*this);
         return LresultFromObject(__uuidof(IAccessible), wp, FAccessible.get());
       }
       break;
     case kPressMessage:
-      Click(wp == WPARAM(kTabCommand) ? kTab : int(wp));
+      Click(int(wp));
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <oleacc.h>
-
+#include "DrawnItemsAccessible.h"
 #include "OwnedHandles.h"
 
-class TToolbarPager {
+class TToolbarPager : private app::DrawnItems {
  public:
   struct Button {
     int id;
@@ -70,17 +69,9 @@ class TToolbarPager {
   int FocusedItem() const;
   static constexpr int kNoFocus = 0;
 
-  // The items as screen readers see them, children 1 to n: the tab, then
-  // every button, enabled or not, shown or collapsed away.
-  struct AccessibleItem {
-    int id;  // a button id or kTabCommand
-    std::wstring name, description, keys;
-    bool dropDown, enabled, shown;
-    RECT rect;  // client coordinates
-  };
-  std::vector<AccessibleItem> AccessibleItems() const;
+  // Screen readers see the tab, then every button, enabled or not, shown
+  // or collapsed away, as children 1 to n.
   long AccessibleChildOf(int item) const;  // item: a button id or kTabCommand
-  std::wstring AccessibleName() const { return L"Toolbar"; }
   // Posted by a screen reader's default action: presses the item.
   static constexpr UINT kPressMessage = WM_APP + 40;
 
@@ -116,6 +107,14 @@ class TToolbarPager {
   RECT ItemRect(int item) const;
   void KeyDown(WPARAM key);
   void PaintKeyTips(HDC dc);
+  // What screen readers read.
+  HWND Window() const override { return Handle(); }
+  std::wstring Name() const override { return L"Toolbar"; }
+  long Role() const override { return ROLE_SYSTEM_TOOLBAR; }
+  std::vector<app::DrawnItem> Items() const override;
+  void PressLater(std::size_t index) override;
+  // The item of each child, in order.
+  std::vector<int> AccessibleOrder() const;
 
   std::vector<Group> FGroups;
   std::wstring FCaption;

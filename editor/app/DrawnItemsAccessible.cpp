@@ -1,17 +1,14 @@
-#include "PagerAccessible.h"
+#include "DrawnItemsAccessible.h"
 
 #include <optional>
 #include <string>
 
-#include "ToolbarPager.h"
-
 namespace app {
 namespace {
-// The pager's items as children 1 to n: the tab, then every button.
-class PagerAccessible final : public IAccessible {
+class DrawnItemsAccessible final : public IAccessible {
  public:
-  explicit PagerAccessible(TToolbarPager& pager) : FPager(&pager) {}
-  void Disconnect() { FPager = nullptr; }
+  explicit DrawnItemsAccessible(DrawnItems& items) : FItems(&items) {}
+  void Disconnect() { FItems = nullptr; }
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -49,13 +46,13 @@ class PagerAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
     if (!parent) return E_POINTER;
     *parent = nullptr;
-    if (!FPager) return RPC_E_DISCONNECTED;
-    return CreateStdAccessibleObject(FPager->Handle(), OBJID_WINDOW, IID_IDispatch, reinterpret_cast<void**>(parent));
+    if (!FItems) return RPC_E_DISCONNECTED;
+    return CreateStdAccessibleObject(FItems->Window(), OBJID_WINDOW, IID_IDispatch, reinterpret_cast<void**>(parent));
   }
   HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
     if (!count) return E_POINTER;
-    if (!FPager) return RPC_E_DISCONNECTED;
-    *count = LONG(FPager->AccessibleItems().size());
+    if (!FItems) return RPC_E_DISCONNECTED;
+    *count = LONG(FItems->Items().size());
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
@@ -65,24 +62,21 @@ class PagerAccessible final : public IAccessible {
     return Item(child) ? S_FALSE : E_INVALIDARG;
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    return Text(child, name, FPager ? FPager->AccessibleName() : std::wstring(),
-                [](const TToolbarPager::AccessibleItem& i) { return i.name; });
+    return Text(child, name, FItems ? FItems->Name() : std::wstring(), [](const DrawnItem& i) { return i.name; });
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override { return Nothing(value); }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-    return Text(child, text, {}, [](const TToolbarPager::AccessibleItem& i) { return i.description; });
+    return Text(child, text, {}, [](const DrawnItem& i) { return i.description; });
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     if (!role) return E_POINTER;
     VariantInit(role);
-    if (!FPager) return RPC_E_DISCONNECTED;
-    LONG value = ROLE_SYSTEM_TOOLBAR;
+    if (!FItems) return RPC_E_DISCONNECTED;
+    LONG value = FItems->Role();
     if (!Self(child)) {
       const auto item = Item(child);
       if (!item) return E_INVALIDARG;
-      value = item->id == TToolbarPager::kTabCommand ? ROLE_SYSTEM_PAGETAB
-              : item->dropDown                       ? ROLE_SYSTEM_BUTTONDROPDOWN
-                                                     : ROLE_SYSTEM_PUSHBUTTON;
+      value = item->role;
     }
     role->vt = VT_I4;
     role->lVal = value;
@@ -91,18 +85,18 @@ class PagerAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     if (!state) return E_POINTER;
     VariantInit(state);
-    if (!FPager) return RPC_E_DISCONNECTED;
+    if (!FItems) return RPC_E_DISCONNECTED;
     LONG value = STATE_SYSTEM_FOCUSABLE;
     if (Self(child)) {
-      if (GetFocus() == FPager->Handle()) value |= STATE_SYSTEM_FOCUSED;
+      if (GetFocus() == FItems->Window()) value |= STATE_SYSTEM_FOCUSED;
     } else {
       const auto item = Item(child);
       if (!item) return E_INVALIDARG;
       if (!item->enabled) value = STATE_SYSTEM_UNAVAILABLE;
       if (!item->shown) value |= STATE_SYSTEM_INVISIBLE;
-      if (item->id == TToolbarPager::kTabCommand) value |= STATE_SYSTEM_SELECTED;
-      if (FPager->FocusedItem() == item->id) value |= STATE_SYSTEM_FOCUSED;
-      if (item->dropDown) value |= STATE_SYSTEM_HASPOPUP;
+      if (item->selected) value |= STATE_SYSTEM_SELECTED;
+      if (item->focused) value |= STATE_SYSTEM_FOCUSED;
+      if (item->popup) value |= STATE_SYSTEM_HASPOPUP;
     }
     state->vt = VT_I4;
     state->lVal = value;
@@ -114,17 +108,20 @@ class PagerAccessible final : public IAccessible {
     return Nothing(file);
   }
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* keys) override {
-    return Text(child, keys, {}, [](const TToolbarPager::AccessibleItem& i) { return i.keys; });
+    return Text(child, keys, {}, [](const DrawnItem& i) { return i.keys; });
   }
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
     if (!focus) return E_POINTER;
     VariantInit(focus);
-    if (!FPager) return RPC_E_DISCONNECTED;
-    const int item = FPager->FocusedItem();
-    if (item == TToolbarPager::kNoFocus) return S_FALSE;
-    focus->vt = VT_I4;
-    focus->lVal = FPager->AccessibleChildOf(item);
-    return S_OK;
+    if (!FItems) return RPC_E_DISCONNECTED;
+    const auto items = FItems->Items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].focused) {
+        focus->vt = VT_I4;
+        focus->lVal = LONG(i + 1);
+        return S_OK;
+      }
+    return S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
     if (!selection) return E_POINTER;
@@ -132,21 +129,20 @@ class PagerAccessible final : public IAccessible {
     return S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-    return Text(child, action, {},
-                [](const TToolbarPager::AccessibleItem& i) { return std::wstring(i.enabled ? L"Press" : L""); });
+    return Text(child, action, {}, [](const DrawnItem& i) { return std::wstring(i.enabled ? L"Press" : L""); });
   }
   HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
     if (!left || !top || !width || !height) return E_POINTER;
-    if (!FPager) return RPC_E_DISCONNECTED;
+    if (!FItems) return RPC_E_DISCONNECTED;
     RECT r;
     if (Self(child)) {
-      GetWindowRect(FPager->Handle(), &r);
+      GetWindowRect(FItems->Window(), &r);
     } else {
       const auto item = Item(child);
       if (!item) return E_INVALIDARG;
       r = item->rect;
-      MapWindowPoints(FPager->Handle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+      MapWindowPoints(FItems->Window(), nullptr, reinterpret_cast<POINT*>(&r), 2);
     }
     *left = r.left;
     *top = r.top;
@@ -161,26 +157,25 @@ class PagerAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
     if (!hit) return E_POINTER;
     VariantInit(hit);
-    if (!FPager) return RPC_E_DISCONNECTED;
+    if (!FItems) return RPC_E_DISCONNECTED;
     POINT p{x, y};
-    ScreenToClient(FPager->Handle(), &p);
+    ScreenToClient(FItems->Window(), &p);
     RECT client;
-    GetClientRect(FPager->Handle(), &client);
+    GetClientRect(FItems->Window(), &client);
     if (!PtInRect(&client, p)) return S_FALSE;
     hit->vt = VT_I4;
     hit->lVal = CHILDID_SELF;
-    const auto items = FPager->AccessibleItems();
+    const auto items = FItems->Items();
     for (std::size_t i = 0; i < items.size(); ++i)
       if (items[i].shown && PtInRect(&items[i].rect, p)) hit->lVal = LONG(i + 1);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-    if (!FPager) return RPC_E_DISCONNECTED;
+    if (!FItems) return RPC_E_DISCONNECTED;
     const auto item = Item(child);
     if (!item) return E_INVALIDARG;
     if (!item->enabled || !item->shown) return DISP_E_MEMBERNOTFOUND;
-    // After the caller's call returns: a drop-down or a dialog runs a loop of its own.
-    PostMessageW(FPager->Handle(), TToolbarPager::kPressMessage, WPARAM(item->id), 0);
+    FItems->PressLater(std::size_t(child.lVal - 1));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -188,9 +183,9 @@ class PagerAccessible final : public IAccessible {
 
  private:
   static bool Self(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
-  std::optional<TToolbarPager::AccessibleItem> Item(const VARIANT& child) const {
-    if (!FPager || child.vt != VT_I4) return std::nullopt;
-    const auto items = FPager->AccessibleItems();
+  std::optional<DrawnItem> Item(const VARIANT& child) const {
+    if (!FItems || child.vt != VT_I4) return std::nullopt;
+    const auto items = FItems->Items();
     if (child.lVal < 1 || std::size_t(child.lVal) > items.size()) return std::nullopt;
     return items[std::size_t(child.lVal - 1)];
   }
@@ -198,7 +193,7 @@ class PagerAccessible final : public IAccessible {
   HRESULT Text(const VARIANT& child, BSTR* out, const std::wstring& ofSelf, Field field) const {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (!FPager) return RPC_E_DISCONNECTED;
+    if (!FItems) return RPC_E_DISCONNECTED;
     std::wstring text;
     if (Self(child)) {
       text = ofSelf;
@@ -218,17 +213,17 @@ class PagerAccessible final : public IAccessible {
   }
 
   LONG FRefs = 1;
-  TToolbarPager* FPager;
+  DrawnItems* FItems;
 };
 }  // namespace
 
-ComPtr<IAccessible> NewPagerAccessible(TToolbarPager& pager) {
+ComPtr<IAccessible> NewDrawnItemsAccessible(DrawnItems& items) {
   ComPtr<IAccessible> accessible;
-  *accessible.put() = new PagerAccessible(pager);
+  *accessible.put() = new DrawnItemsAccessible(items);
   return accessible;
 }
 
-void DisconnectPagerAccessible(IAccessible* accessible) {
-  if (accessible) static_cast<PagerAccessible*>(accessible)->Disconnect();
+void DisconnectDrawnItemsAccessible(IAccessible* accessible) {
+  if (accessible) static_cast<DrawnItemsAccessible*>(accessible)->Disconnect();
 }
 }  // namespace app
