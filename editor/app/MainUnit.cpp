@@ -13,6 +13,7 @@
 #include "CommandTable.h"
 #include "EG_ClipboardBitmap32.h"
 #include "FileDialogs.h"
+#include "FilePaths.h"
 #include "FrozenDrawing.h"
 #include "ImageCommands.h"
 #include "ImageFiles.h"
@@ -92,7 +93,7 @@ std::wstring KeysOf(const cmd::Command& c) {
 }
 
 bool FileExists(const std::wstring& path) {
-  const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+  const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(app::SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
