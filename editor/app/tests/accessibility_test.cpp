@@ -11,6 +11,7 @@
 #include "BatchDialog.h"
 #include "CommandTable.h"
 #include "EditorFixture.h"
+#include "FileDialogs.h"
 #include "OwnedHandles.h"
 #include "QVAboutBox.h"
 #include "QVDialogIds.h"
@@ -190,17 +191,37 @@ TEST_F(EditorTest, EveryControlOfTheResizeAndRotateDialogsHasAName) {
   EXPECT_EQ(resize, expectedResize);
 }
 
+TEST_F(EditorTest, TheSaveDialogsQualityRowHasNames) {
+  StartEditor();
+  ASSERT_TRUE(Open(MakeImage(L"quality.png", 40, 30)));
+  std::wstring box, arrows;
+  {
+    ModalScript script({[&](HWND dialog) {
+      box = NameOf(GetDlgItem(dialog, app::kJpegQualityEditId));
+      arrows = NameOf(GetDlgItem(dialog, app::kJpegQualityArrowsId));
+      ModalScript::Press(IDCANCEL)(dialog);
+    }});
+    FMain->ClickSaveImageFile();
+  }
+  EXPECT_EQ(box, L"JPEG quality:");
+  EXPECT_EQ(arrows, L"JPEG quality");
+}
+
 TEST_F(EditorTest, EveryControlOfTheBatchDialogAndTheBoxesHasAName) {
   StartEditor();
   std::vector<std::pair<int, std::wstring>> batch;
+  int focused = 0;
   {
     ModalScript script({[&](HWND box) {
       batch = NamesOf(box);
+      // Where the user types first.
+      focused = GetDlgCtrlID(GetFocus());
       ModalScript::Press(IDCANCEL)(box);
     }});
     app::AskBatchFolder(FMain->Handle(), L"Rivelstrand Free...", 3, PathOf(L"filtered"));
   }
   ExpectEveryNameGiven(batch);
+  EXPECT_EQ(focused, IDC_BATCHFOLDEREDIT);
   for (const auto& [id, name] : batch)
     if (id == IDC_BATCHFOLDEREDIT) EXPECT_EQ(name, L"Save the results in:");
 
