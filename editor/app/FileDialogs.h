@@ -29,4 +29,5 @@ std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image)
 constexpr int kPreviewPaneId = 0x5F01;
 constexpr int kJpegQualityEditId = 0x5F02;
 constexpr int kJpegQualityArrowsId = 0x5F03;
+constexpr int kJpegQualityLabelId = 0x5F04;
 }  // namespace app
