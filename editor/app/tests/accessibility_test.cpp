@@ -135,6 +135,7 @@ TEST_F(EditorTest, ToolbarButtonsTellScreenReadersTheirNamesRolesAndKeys) {
   const auto childOf = [&](int id) { return long(pager.AccessibleChildOf(id)); };
   EXPECT_EQ(Read(*accessible.get(), childOf(cmd::Filters)).keys, L"Alt+T");
   EXPECT_EQ(Read(*accessible.get(), childOf(cmd::ResizeImage)).keys, L"Alt+I, R");
+  EXPECT_EQ(Read(*accessible.get(), childOf(cmd::Help)).keys, L"Alt+H");
 
   // The reader follows the keyboard into the toolbar.
   SetFocus(pager.Handle());
