@@ -18,6 +18,7 @@
 #include "OwnedHandles.h"
 #include "PathForms.h"
 #include "SaveTempNames.h"
+#include "ScreenColours.h"
 #include "UserSettings.h"
 #include "WindowClass.h"
 
@@ -103,7 +104,11 @@ void ShowSelection(HWND hookDialog, PreviewState& state) {
     try {
       int w = 0, h = 0;
       const int side = state.scale(kPreviewWidth);
-      state.picture = ReadImagePreview(path, side, side, w, h);
+      std::vector<std::uint8_t> profile;
+      state.picture = ReadImagePreview(path, side, side, w, h, &profile);
+      // In the screen's colours, as the image window will show it.
+      const WindowDc screen(dialog);
+      if (const auto conversion = ScreenConversion(profile, screen.get())) conversion->Apply(state.picture);
       state.caption = std::to_wstring(w) + L" x " + std::to_wstring(h) + L" pixels";
     } catch (const std::exception&) {
       state.caption = L"No preview";
