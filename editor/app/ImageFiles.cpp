@@ -484,9 +484,11 @@ std::vector<std::uint8_t> EncodePng(const TBitmap32& image) {
   return std::vector<std::uint8_t>(bytes.get(), bytes.get() + stat.cbSize.QuadPart);
 }
 
-TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH) {
+TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH,
+                           std::vector<std::uint8_t>* iccProfile) {
   TOpenedImage image;
   OpenImage(path, image);
+  if (iccProfile) *iccProfile = ColourProfileOf(image);
   const UINT w = image.width, h = image.height;
   fullW = int(w);
   fullH = int(h);

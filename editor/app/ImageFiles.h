@@ -33,8 +33,10 @@ TBitmap32 ReadImageFile(const std::wstring& path, ImageFileExtras* extras = null
 std::optional<std::pair<int, int>> ImageFileSize(const std::wstring& path);
 
 // Decodes a reduced copy no larger than maxW x maxH (for previews), with the
-// same checks; also reports the full size.
-TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH);
+// same checks; also reports the full size and, when asked, the file's
+// colour profile (as ImageFileExtras::iccProfile).
+TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH,
+                           std::vector<std::uint8_t>* iccProfile = nullptr);
 
 // Decodes an image file's bytes held in memory (a picture from the
 // clipboard) with the same checks; `name` stands for the file in messages.
