@@ -134,8 +134,10 @@ void AddJpegQualityRow(HWND dialog, const TLayoutScale& px, int left, int top, i
                               left + labelWidth, top, editWidth, rowHeight, dialog,
                               reinterpret_cast<HMENU>(INT_PTR(kJpegQualityEditId)), Instance(), nullptr);
   HWND arrows = CreateWindowExW(
-      0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-      0, 0, 0, 0, dialog, reinterpret_cast<HMENU>(INT_PTR(kJpegQualityArrowsId)), Instance(), nullptr);
+      // The window text is what a screen reader calls the arrows.
+      0, UPDOWN_CLASSW, L"JPEG quality",
+      WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0, dialog,
+      reinterpret_cast<HMENU>(INT_PTR(kJpegQualityArrowsId)), Instance(), nullptr);
   for (HWND control : {label, edit}) SendMessageW(control, WM_SETFONT, font, FALSE);
   SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
   SendMessageW(arrows, UDM_SETRANGE32, kLowestJpegQuality, kHighestJpegQuality);

@@ -587,7 +587,7 @@ std::vector<std::wstring> Matching(const std::wstring& folder, const std::wstrin
 TEST_F(BatchTest, TheLeftoverOfASaveKilledHalfwayGoesWithTheNextSaveToItsTarget) {
   app::RememberLastFilter({FModule, L"Rivelstrand Free...", "ENTRYPOINT", kStrength40Bands3});
   const std::wstring input = PathOf(L"big.tif");
-  app::WriteImageFile(input, TestPattern(8000, 6000), app::kDefaultJpegQuality);
+  app::WriteImageFile(input, TestPattern(6000, 4000), app::kDefaultJpegQuality);
   const std::wstring out = PathOf(L"out");
   ASSERT_TRUE(CreateDirectoryW(out.c_str(), nullptr));
   const std::wstring program = app::Widen(ProgramFolder() + "Pictavo.exe", CP_ACP);
@@ -597,7 +597,7 @@ TEST_F(BatchTest, TheLeftoverOfASaveKilledHalfwayGoesWithTheNextSaveToItsTarget)
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(
       CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-  // Killed once a megabyte of its 144 MB result is written.
+  // Killed once a megabyte of its 72 MB result is written.
   bool writing = false;
   while (!writing && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
     for (const std::wstring& name : Matching(out, L"big.tif.~Pictavo-*.tmp"))
