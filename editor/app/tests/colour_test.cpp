@@ -155,6 +155,33 @@ TEST_F(EditorTest, EveryWayOfOpeningShowsTheProfilesColoursAndAPasteHasNone) {
   EXPECT_FALSE(FMain->ActiveChild()->ImgView().ConvertsColours());
 }
 
+// Profiles that do not tell what an image's RGB numbers mean, or that the
+// system cannot read, leave them as they are.
+TEST_F(EditorTest, ProfilesOfOtherKindsOrDamagedOnesLeaveTheNumbersAsTheyAre) {
+  StartEditor();
+  TChildForm* child = Open(ColourFile("adobe-patches.png"));
+  ASSERT_TRUE(child);
+  TImageView& view = child->ImgView();
+  const std::vector<std::uint8_t> adobe = BytesOf(ColourFile("adobe-rgb.icc"));
+  const auto with = [&](std::size_t at, const char* four) {
+    std::vector<std::uint8_t> bytes = adobe;
+    std::copy_n(four, 4, bytes.begin() + std::ptrdiff_t(at));
+    return bytes;
+  };
+  const std::vector<std::vector<std::uint8_t>> others = {
+      with(12, "link"), with(12, "abst"), with(16, "GRAY"), with(16, "CMYK"), {adobe.begin(), adobe.begin() + 100}, {}};
+  for (const auto& profile : others) {
+    view.SetColourProfile(profile);
+    EXPECT_FALSE(view.ConvertsColours()) << profile.size();
+  }
+  // A profile whose tags are gone: the system cannot read it.
+  std::vector<std::uint8_t> cut(adobe.begin(), adobe.begin() + 132);
+  view.SetColourProfile(cut);
+  EXPECT_FALSE(view.ConvertsColours());
+  view.SetColourProfile(adobe);
+  EXPECT_TRUE(view.ConvertsColours());
+}
+
 TEST_F(EditorTest, TransparentPartsShowTheCheckerboardAndOpaqueOnesTheirColour) {
   StartEditor();
   TChildForm* child = Open(ColourFile("translucent.png"));
