@@ -1,0 +1,124 @@
+// A JPEG file keeps the blocks in application segments before its first
+// scan: APP1 (EXIF, XMP), APP2 (the profile, in numbered pieces), APP13
+// (IPTC inside Photoshop's resources).
+#include <algorithm>
+#include <map>
+
+#include "PhotoContainers.h"
+#include "PhotoshopResources.h"
+
+namespace containers {
+namespace {
+
+constexpr std::uint8_t kApp1 = 0xE1, kApp2 = 0xE2, kApp13 = 0xED;
+constexpr std::size_t kMaxSegment = 65533;  // a segment's payload after its length field
+constexpr int kMaxSegments = 4096;
+
+const auto kExifName = TextBytes("Exif\0");                       // followed by a second zero
+const auto kXmpName = TextBytes("http://ns.adobe.com/xap/1.0/");  // followed by a zero
+const auto kIccName = TextBytes("ICC_PROFILE");                   // followed by a zero, piece number, piece count
+const auto kPhotoshopName = TextBytes("Photoshop 3.0");           // followed by a zero
+
+bool Named(std::span<const std::uint8_t> payload, std::span<const std::uint8_t> name) {
+  return payload.size() > name.size() && StartsWith(payload, name) && payload[name.size()] == 0;
+}
+
+void AddSegment(ByteBlock& out, std::uint8_t marker, std::span<const std::uint8_t> name,
+                std::span<const std::uint8_t> body) {
+  out.push_back(0xFF);
+  out.push_back(marker);
+  PutNumber(out, 2 + name.size() + body.size(), 2, true);
+  PutBytes(out, name);
+  PutBytes(out, body);
+}
+
+ByteBlock WithZero(std::span<const std::uint8_t> name) {
+  ByteBlock b(name.begin(), name.end());
+  b.push_back(0);
+  return b;
+}
+
+}  // namespace
+
+PhotoMetadata ReadJpeg(const ReadAt& read) {
+  PhotoMetadata m;
+  std::map<int, ByteBlock> iccPieces;
+  int iccCount = 0;
+  std::uint64_t at = 2;
+  for (int step = 0; step < kMaxSegments; ++step) {
+    std::uint8_t head[4];
+    if (read(at, head, 4) != 4 || head[0] != 0xFF) break;
+    const std::uint8_t marker = head[1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      at += 2;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) break;  // the picture begins, or the file ends
+    const std::size_t length = GetNumber(std::span<const std::uint8_t>(head, 4), 2, 2, true);
+    if (length < 2) break;
+    if (marker == kApp1 || marker == kApp2 || marker == kApp13) {
+      ByteBlock payload(length - 2);
+      if (read(at + 4, payload.data(), payload.size()) != payload.size()) break;
+      if (marker == kApp1 && m.exif.empty() && payload.size() > 6 && StartsWith(payload, kExifName) && payload[5] == 0)
+        m.exif.assign(payload.begin() + 6, payload.end());
+      else if (marker == kApp1 && m.xmp.empty() && Named(payload, kXmpName))
+        m.xmp.assign(payload.begin() + std::ptrdiff_t(kXmpName.size() + 1), payload.end());
+      else if (marker == kApp2 && Named(payload, kIccName) && payload.size() >= kIccName.size() + 3) {
+        const int number = payload[kIccName.size() + 1], count = payload[kIccName.size() + 2];
+        if (iccCount == 0) iccCount = count;
+        if (count == iccCount && number >= 1 && number <= count)
+          iccPieces[number].assign(payload.begin() + std::ptrdiff_t(kIccName.size() + 3), payload.end());
+      } else if (marker == kApp13 && Named(payload, kPhotoshopName))
+        PutBytes(m.iptc, IptcOfResources(std::span(payload).subspan(kPhotoshopName.size() + 1)));
+    }
+    at += 2 + length;
+  }
+  // A profile missing a piece is not a profile.
+  if (iccCount > 0 && int(iccPieces.size()) == iccCount)
+    for (auto& [number, piece] : iccPieces) PutBytes(m.icc, piece);
+  return m;
+}
+
+std::optional<std::size_t> JpegInsertionPoint(std::span<const std::uint8_t> head) {
+  // After the start of the image and the JFIF segment an encoder begins with.
+  if (head.size() < 4) return std::nullopt;
+  if (head[0] != 0xFF || head[1] != 0xD8) return 0;
+  if (head[2] != 0xFF || head[3] != 0xE0) return 2;
+  if (head.size() < 6) return std::nullopt;
+  return 4 + GetNumber(head, 4, 2, true);
+}
+
+ByteBlock JpegSegments(const PhotoMetadata& saved) {
+  ByteBlock out;
+  if (!saved.exif.empty() && saved.exif.size() + 6 <= kMaxSegment) {
+    AddSegment(out, kApp1, WithZero(kExifName), saved.exif);
+  }
+  const ByteBlock xmpName = WithZero(kXmpName);
+  if (!saved.xmp.empty() && saved.xmp.size() + xmpName.size() <= kMaxSegment)
+    AddSegment(out, kApp1, xmpName, saved.xmp);
+  if (!saved.icc.empty()) {
+    const std::size_t room = kMaxSegment - kIccName.size() - 3;
+    const std::size_t pieces = (saved.icc.size() + room - 1) / room;
+    if (pieces <= 255) {
+      for (std::size_t i = 0; i < pieces; ++i) {
+        ByteBlock name = WithZero(kIccName);
+        name.push_back(std::uint8_t(i + 1));
+        name.push_back(std::uint8_t(pieces));
+        const std::size_t from = i * room;
+        AddSegment(out, kApp2, name, std::span(saved.icc).subspan(from, std::min(room, saved.icc.size() - from)));
+      }
+    }
+  }
+  if (!saved.iptc.empty()) {
+    const ByteBlock resources = ResourcesOfIptc(saved.iptc);
+    const ByteBlock name = WithZero(kPhotoshopName);
+    if (resources.size() + name.size() <= kMaxSegment) AddSegment(out, kApp13, name, resources);
+  }
+  return out;
+}
+
+}  // namespace containers
