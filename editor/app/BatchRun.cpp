@@ -192,8 +192,8 @@ class TWriter {
   TWriter& operator=(const TWriter&) = delete;
 
   // Why the writing failed, or nothing, once it is over.
-  std::future<std::wstring> Write(std::wstring path, TBitmap32 image) {
-    TJob job{std::move(path), std::move(image), {}};
+  std::future<std::wstring> Write(std::wstring path, TBitmap32 image, PhotoMetadata metadata) {
+    TJob job{std::move(path), std::move(image), std::move(metadata), {}};
     std::future<std::wstring> written = job.reason.get_future();
     {
       const std::lock_guard<std::mutex> hold(FLock);
@@ -207,6 +207,7 @@ class TWriter {
   struct TJob {
     std::wstring path;
     TBitmap32 image;
+    PhotoMetadata metadata;  // the original file's, written back
     std::promise<std::wstring> reason;
   };
 
@@ -223,7 +224,7 @@ class TWriter {
         FJobs.pop_front();
       }
       runtrace::Mark("write begins");
-      std::wstring reason = ReasonOf([&] { app::WriteImageFile(job.path, job.image, FJpegQuality); },
+      std::wstring reason = ReasonOf([&] { app::WriteImageFile(job.path, job.image, FJpegQuality, job.metadata); },
                                      L"there is not enough memory to write the result.");
       job.image.Delete();
       runtrace::Mark("write ends");
@@ -422,7 +423,7 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
           r.output = batch::JoinPath(FOutputFolder, name);
           r.outcome = Outcome::Done;  // until its writing says otherwise
           if (read.extras.frames > 1) r.warning = texts::FirstPageWarning(read.extras.frames, read.extras.pages);
-          writing[i] = writer.Write(r.output, std::move(output));
+          writing[i] = writer.Write(r.output, std::move(output), app::KeptMetadata(read.extras));
         }
       }
       // A file not handed to the writer is over: its slot is free.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ImageView.h"
+#include "PhotoMetadata.h"
 #include "UndoUnit.h"
 
 class TChildForm;
@@ -34,6 +35,10 @@ class TChildForm {
   HWND Handle() const { return FHandle; }
   TImageView& ImgView() { return *FImgView; }
   const TUndoUnit& Undo() const { return FUndo; }
+  // What the file the image came from carried besides its pixels, written
+  // back whenever it is saved, whatever was done to it; none for a paste.
+  const PhotoMetadata& Metadata() const { return FMetadata; }
+  void SetMetadata(PhotoMetadata metadata) { FMetadata = std::move(metadata); }
 
   void PushUndo();
   void UndoStep();
@@ -63,4 +68,5 @@ class TChildForm {
   HWND FHandle = nullptr;
   std::unique_ptr<TImageView> FImgView;
   TUndoUnit FUndo;
+  PhotoMetadata FMetadata;
 };

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <dlgs.h>
 
 #include <vector>
 
@@ -20,6 +21,7 @@ constexpr int kPreviewWidth = 200;
 constexpr int kPreviewMargin = 8;
 constexpr int kQualityRowHeight = 22;
 constexpr int kQualityLabelId = 0x5F04;
+constexpr int kNoteHeight = 32;  // two lines
 const wchar_t* const kPreviewClass = L"QVPreviewPane";
 
 // What a preview pane shows: a picture and a line of text under it.
@@ -29,6 +31,7 @@ struct PreviewState {
   const TBitmap32* fallback = nullptr;  // shown when no file is selected
   bool offersJpegQuality = false;       // the save dialog's quality row
   int jpegQuality = kDefaultJpegQuality;
+  bool notesMetadata = false;  // the save dialog's note on the photo's metadata
 };
 
 LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -112,6 +115,25 @@ void EnableJpegQuality(HWND dialog, DWORD filterIndex) {
   for (int id : {kQualityLabelId, kJpegQualityEditId, kJpegQualityArrowsId}) EnableWindow(GetDlgItem(dialog, id), jpeg);
 }
 
+// Whether the chosen type keeps the photo's metadata, said under the quality
+// row; the type as its list shows it.
+void ShowMetadataNote(HWND dialog) {
+  const auto& types = WritableTypes();
+  const auto filterIndex = std::size_t(SendDlgItemMessageW(dialog, cmb1, CB_GETCURSEL, 0, 0) + 1);
+  const bool keeps = filterIndex < 1 || filterIndex > types.size() ||
+                     KeepsMetadata(std::wstring(L"x.") + types[filterIndex - 1].extension);
+  SetDlgItemTextW(dialog, kMetadataNoteId,
+                  keeps ? L"The photo's metadata and colour profile are kept."
+                        : L"BMP files keep none of the photo's metadata or colour profile.");
+}
+
+void AddMetadataNote(HWND dialog, int left, int top) {
+  HWND note =
+      CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, left, top, kPreviewWidth,
+                      kNoteHeight, dialog, reinterpret_cast<HMENU>(INT_PTR(kMetadataNoteId)), Instance(), nullptr);
+  SendMessageW(note, WM_SETFONT, WPARAM(SendMessageW(dialog, WM_GETFONT, 0, 0)), FALSE);
+}
+
 // What the user typed, held within 1 to 100; `fallback` when nothing was.
 int ChosenJpegQuality(HWND dialog, int fallback) {
   BOOL typed = FALSE;
@@ -132,12 +154,14 @@ void AddPreviewPane(HWND hookDialog, PreviewState& state) {
                SWP_NOMOVE | SWP_NOZORDER);
   const int left = client.right + kPreviewMargin / 2;
   const int quality = state.offersJpegQuality ? kQualityRowHeight + kPreviewMargin : 0;
-  const int paneHeight = std::min<int>(kPreviewWidth + 20, client.bottom - 2 * kPreviewMargin - quality);
+  const int note = state.notesMetadata ? kNoteHeight + kPreviewMargin : 0;
+  const int paneHeight = std::min<int>(kPreviewWidth + 20, client.bottom - 2 * kPreviewMargin - quality - note);
   HWND pane =
       CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, left, kPreviewMargin, kPreviewWidth, paneHeight,
                       dialog, reinterpret_cast<HMENU>(INT_PTR(kPreviewPaneId)), Instance(), nullptr);
   SetWindowLongPtrW(pane, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   if (state.offersJpegQuality) AddJpegQualityRow(dialog, left, kPreviewMargin * 2 + paneHeight, state.jpegQuality);
+  if (state.notesMetadata) AddMetadataNote(dialog, left, kPreviewMargin * 2 + paneHeight + quality);
   ShowSelection(hookDialog, state);
 }
 
@@ -159,6 +183,7 @@ UINT_PTR CALLBACK PreviewHook(HWND hookDialog, UINT msg, WPARAM, LPARAM lp) {
       case CDN_INITDONE:
         AddPreviewPane(hookDialog, *state);
         if (state->offersJpegQuality) EnableJpegQuality(dialog, ofn->nFilterIndex);
+        if (state->notesMetadata) ShowMetadataNote(dialog);
         CentreOverOwner(dialog, ofn->hwndOwner);
         break;
       case CDN_SELCHANGE:
@@ -167,6 +192,7 @@ UINT_PTR CALLBACK PreviewHook(HWND hookDialog, UINT msg, WPARAM, LPARAM lp) {
         break;
       case CDN_TYPECHANGE:
         if (state->offersJpegQuality) EnableJpegQuality(dialog, ofn->nFilterIndex);
+        if (state->notesMetadata) ShowMetadataNote(dialog);
         break;
       case CDN_FILEOK:
         if (state->offersJpegQuality) state->jpegQuality = ChosenJpegQuality(dialog, state->jpegQuality);
@@ -249,7 +275,7 @@ std::vector<std::wstring> AskOpenImageFiles(HWND owner, const std::wstring& titl
   return paths;
 }
 
-std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image) {
+std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image, bool hasMetadata) {
   std::vector<std::pair<std::wstring, std::wstring>> entries;
   for (const auto& type : WritableTypes()) entries.emplace_back(type.description, type.patterns);
   const std::wstring filter = FilterText(entries);
@@ -258,6 +284,7 @@ std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image)
   state.fallback = &image;
   state.offersJpegQuality = true;
   state.jpegQuality = JpegQuality();
+  state.notesMetadata = hasMetadata;
   OPENFILENAMEW ofn = BaseDialog(owner, name, filter, state);
   ofn.nFilterIndex = 3;
   if (!GetSaveFileNameW(&ofn)) return std::nullopt;

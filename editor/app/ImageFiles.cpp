@@ -18,6 +18,8 @@
 #include "BgrRows.h"
 #include "ImageHeader.h"
 #include "ImageLimits.h"
+#include "MetadataStream.h"
+#include "Orientation.h"
 #include "OwnedHandles.h"
 #include "RunTrace.h"
 
@@ -154,6 +156,23 @@ void OpenDecoder(const std::wstring& path, TOpenedImage& image, std::uint64_t bu
 
 void OpenImage(const std::wstring& path, TOpenedImage& image) { OpenDecoder(path, image, CheckHeader(path, image)); }
 
+// The blocks the held file carries, read from its bytes: the system's codecs
+// read none of them from a JPEG file (Wine's), and write none anywhere.
+PhotoMetadata FileMetadata(const TOpenedImage& image) {
+  const THeldFile& file = *image.file;
+  return ReadPhotoMetadata(
+      [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) { return file.ReadAt(offset, out, size); },
+      image.header.format);
+}
+
+void TurnUpright(TBitmap32& image, int orientation, const std::wstring& path) {
+  try {
+    MakeUpright(image, orientation);
+  } catch (const std::bad_alloc&) {
+    CannotOpen(path, NoMemoryFor(UINT(image.Width()), UINT(image.Height())));
+  }
+}
+
 ImageFileExtras ExtrasOf(IWICBitmapDecoder& decoder) {
   ImageFileExtras extras;
   UINT frames = 1;
@@ -278,6 +297,15 @@ const GUID* ContainerFor(const std::wstring& path) {
   return nullptr;
 }
 
+std::optional<MetadataContainer> MetadataContainerFor(const std::wstring& path) {
+  const GUID* container = ContainerFor(path);
+  if (!container) return std::nullopt;
+  if (IsEqualGUID(*container, GUID_ContainerFormatJpeg)) return MetadataContainer::Jpeg;
+  if (IsEqualGUID(*container, GUID_ContainerFormatPng)) return MetadataContainer::Png;
+  if (IsEqualGUID(*container, GUID_ContainerFormatTiff)) return MetadataContainer::Tiff;
+  return std::nullopt;  // BMP has no place for any of it
+}
+
 // The JPEG encoder's quality option, 0 to 1.
 void SetJpegQuality(IPropertyBag2* options, int quality, const std::wstring& shownPath) {
   PROPBAG2 option{};
@@ -394,15 +422,27 @@ void RefuseWhatADirectWriteWould(const std::wstring& path) {
 TBitmap32 ReadImageFile(const std::wstring& path, ImageFileExtras* extras) {
   TOpenedImage image;
   const std::uint64_t budget = CheckHeader(path, image);
+  PhotoMetadata metadata = FileMetadata(image);
   TBitmap32 out;
   std::future<void> prepared = PrepareInBackground(image.header, out);  // waited for before `out` goes
   OpenDecoder(path, image, budget);
   runtrace::Mark("decoder opened");
-  if (extras) *extras = ExtrasOf(*image.decoder.get());
+  if (extras) {
+    *extras = ExtrasOf(*image.decoder.get());
+    extras->iccProfile = std::move(metadata.icc);
+  }
   if (prepared.valid()) prepared.wait();
   runtrace::Mark("decode target ready");
   DecodeFrame(image, path, out);
+  TurnUpright(out, ExifOrientation(metadata.exif), path);
+  if (extras) extras->metadata = std::move(metadata);
   return out;
+}
+
+PhotoMetadata KeptMetadata(const ImageFileExtras& extras) {
+  PhotoMetadata kept = extras.metadata;
+  kept.icc = extras.iccProfile;
+  return kept;
 }
 
 std::optional<std::pair<int, int>> ImageFileSize(const std::wstring& path) {
@@ -450,9 +490,11 @@ std::vector<std::uint8_t> EncodePng(const TBitmap32& image) {
 TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH) {
   TOpenedImage image;
   OpenImage(path, image);
+  const int orientation = ExifOrientation(FileMetadata(image).exif);
   const UINT w = image.width, h = image.height;
-  fullW = int(w);
-  fullH = int(h);
+  const bool sidesSwap = orientation >= 5 && orientation <= 8;
+  fullW = int(sidesSwap ? h : w);
+  fullH = int(sidesSwap ? w : h);
   const double k = std::min({1.0, double(maxW) / std::max(1u, w), double(maxH) / std::max(1u, h)});
   const UINT pw = std::max(1u, UINT(w * k)), ph = std::max(1u, UINT(h * k));
   ComPtr<IWICBitmapScaler> scaler;
@@ -462,6 +504,7 @@ TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fu
   Check(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, scaler.get(), bgra.put()), L"Cannot convert", path);
   TBitmap32 out;
   DecodeInto(bgra.get(), false, out, path, image.header);
+  TurnUpright(out, orientation, path);
   return out;
 }
 
@@ -477,7 +520,9 @@ const std::vector<ImageFileType>& WritableTypes() {
 
 bool IsWritableName(const std::wstring& path) { return ContainerFor(path) != nullptr; }
 
-void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQuality) {
+bool KeepsMetadata(const std::wstring& path) { return MetadataContainerFor(path).has_value(); }
+
+void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQuality, const PhotoMetadata& kept) {
   const GUID* container = ContainerFor(path);
   if (!container) {
     throw std::runtime_error(Narrow(L"Cannot save \"" + path +
@@ -498,8 +543,16 @@ void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQu
     CreateFactory(factory, path);
     ComPtr<IWICStream> stream;
     Check(factory->CreateStream(stream.put()), L"Cannot write", path);
-    Check(stream->InitializeFromFilename(temp, GENERIC_WRITE), L"Cannot write", path);
-    EncodeTo(factory.get(), stream.get(), path, *container, image, jpegQuality);
+    // Readable too: the metadata of a TIFF file is added once its encoder is done.
+    Check(stream->InitializeFromFilename(temp, GENERIC_READ | GENERIC_WRITE), L"Cannot write", path);
+    const PhotoMetadata saved = ForSaving(kept, image.Width(), image.Height());
+    const auto metadataContainer = MetadataContainerFor(path);
+    ComPtr<TMetadataStream> withMetadata;
+    if (metadataContainer && !saved.Empty())
+      withMetadata = TMetadataStream::Create(stream.get(), *metadataContainer, saved);
+    EncodeTo(factory.get(), withMetadata ? static_cast<IStream*>(withMetadata.get()) : stream.get(), path, *container,
+             image, jpegQuality);
+    if (withMetadata) Check(withMetadata->Finish(), L"Cannot write the metadata into", path);
   } catch (...) {
     DeleteFileW(temp);
     throw;

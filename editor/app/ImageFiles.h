@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Bitmap32.h"
+#include "PhotoMetadata.h"
 
 namespace app {
 
@@ -15,10 +16,19 @@ namespace app {
 struct ImageFileExtras {
   unsigned frames = 1;  // its pages or frames; only the first is read
   bool pages = false;   // the format calls them pages (TIFF)
+  // The embedded colour profile; empty when the file has none.
+  std::vector<std::uint8_t> iccProfile;
+  // Its EXIF, XMP and IPTC blocks (the profile is `iccProfile`).
+  PhotoMetadata metadata;
 };
 
+// What a picture opened from the file keeps to write back when it is saved:
+// its blocks and its profile.
+PhotoMetadata KeptMetadata(const ImageFileExtras& extras);
+
 // Decodes the first frame of any format the system's codecs read, straight
-// into the bitmap's pixels. Before any decoder sees the file its header is
+// into the bitmap's pixels, and turns a photo stored turned (its EXIF
+// orientation) upright. Before any decoder sees the file its header is
 // read, and an image the editor could not hold is refused. Throws
 // std::runtime_error with a message naming the file and the reason when the
 // file is refused or cannot be read (memory running out included). Fills
@@ -30,11 +40,12 @@ TBitmap32 ReadImageFile(const std::wstring& path, ImageFileExtras* extras = null
 std::optional<std::pair<int, int>> ImageFileSize(const std::wstring& path);
 
 // Decodes a reduced copy no larger than maxW x maxH (for previews), with the
-// same checks; also reports the full size.
+// same checks, upright; also reports the full size (upright too).
 TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH);
 
 // Decodes an image file's bytes held in memory (a picture from the
-// clipboard) with the same checks; `name` stands for the file in messages.
+// clipboard) with the same checks, its pixels as they are; `name` stands for
+// the file in messages.
 TBitmap32 ReadImageBytes(const std::vector<std::uint8_t>& bytes, const std::wstring& name);
 
 // Why the editor would not hold an image of this size, or nullopt.
@@ -62,8 +73,12 @@ constexpr int kHighestJpegQuality = 100;
 // pixels, the alpha dropped. The file is written beside the
 // target under a temporary name and then moved over it, so a failed write
 // leaves an existing file as it was; a target that could not be written
-// directly (read-only, say) is refused with the system's reason. Throws
-// std::runtime_error on failure.
-void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQuality);
+// directly (read-only, say) is refused with the system's reason. JPEG, PNG
+// and TIFF files get `kept` (see ForSaving: upright, the image's size);
+// BMP files hold none of it. Throws std::runtime_error on failure.
+void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQuality, const PhotoMetadata& kept = {});
+
+// Whether files named so hold a photo's metadata and profile.
+bool KeepsMetadata(const std::wstring& path);
 
 }  // namespace app

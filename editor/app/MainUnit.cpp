@@ -322,6 +322,7 @@ void TMainForm::LoadImageFile(const std::wstring& path) {
     if (!IsZoomed(child->Handle()))
       SetWindowPos(child->Handle(), nullptr, 0, 0, placement.window.width, placement.window.height, SWP_NOZORDER);
     child->SetUndoBase();
+    child->SetMetadata(app::KeptMetadata(extras));
   }
   // Said once, over the opened first page, so that the user knows the rest
   // of the file is not in the window (nor in what Save As writes).
@@ -364,13 +365,13 @@ void TMainForm::ClickSaveImageFile() { SaveImageOf(ActiveChild()); }
 bool TMainForm::SaveImageOf(TChildForm* child) {
   if (!ImageOrNotice(child)) return false;
   const TBitmap32 image = child->ImgView().Bitmap();
-  const auto path = app::AskSaveImageFile(Handle(), image);
+  const auto path = app::AskSaveImageFile(Handle(), image, !child->Metadata().Empty());
   bool written = false;
   if (path) {
     const bool replaceRefused =
         FileExists(*path) && app::AskQuestion(Handle(), texts::ReplaceQuestion(*path), L"Save As", MB_YESNO) != IDYES;
     if (!replaceRefused) {
-      app::WriteImageFile(*path, image, app::JpegQuality());
+      app::WriteImageFile(*path, image, app::JpegQuality(), child->Metadata());
       written = true;
     }
   }

@@ -201,15 +201,16 @@ ImageHeader ReadImageHeader(const ReadAt& read) {
   return {};
 }
 
-ImageHeader ReadImageHeader(std::span<const std::uint8_t> bytes) {
-  const ReadAt read = [bytes](std::uint64_t offset, std::uint8_t* out, std::size_t size) -> std::size_t {
-    if (offset >= bytes.size()) return 0;
+ReadAt ReaderOf(std::span<const std::uint8_t> bytes) {
+  return [bytes](std::uint64_t offset, std::uint8_t* out, std::size_t size) -> std::size_t {
+    if (offset >= bytes.size() || size == 0) return 0;
     const std::size_t n = std::min<std::uint64_t>(size, bytes.size() - offset);
     std::memcpy(out, bytes.data() + offset, n);
     return n;
   };
-  return ReadImageHeader(read);
 }
+
+ImageHeader ReadImageHeader(std::span<const std::uint8_t> bytes) { return ReadImageHeader(ReaderOf(bytes)); }
 
 const wchar_t* FormatName(ImageFormat format) {
   switch (format) {

@@ -50,14 +50,7 @@ PhotoMetadata ReadPhotoMetadata(const ReadAt& read, ImageFormat format) {
 }
 
 PhotoMetadata ReadPhotoMetadata(std::span<const std::uint8_t> bytes, ImageFormat format) {
-  return ReadPhotoMetadata(
-      [bytes](std::uint64_t offset, std::uint8_t* out, std::size_t size) -> std::size_t {
-        if (offset >= bytes.size()) return 0;
-        const std::size_t n = std::min<std::uint64_t>(size, bytes.size() - offset);
-        std::memcpy(out, bytes.data() + offset, n);
-        return n;
-      },
-      format);
+  return ReadPhotoMetadata(ReaderOf(bytes), format);
 }
 
 int ExifOrientation(std::span<const std::uint8_t> exif) {

@@ -134,7 +134,8 @@ PhotoMetadata ReadPng(const ReadAt& read) {
     const bool wanted = std::memcmp(type, "eXIf", 4) == 0 || std::memcmp(type, "iCCP", 4) == 0 ||
                         std::memcmp(type, "iTXt", 4) == 0 || std::memcmp(type, "zTXt", 4) == 0 ||
                         std::memcmp(type, "tEXt", 4) == 0;
-    if (wanted && length <= kMaxChunk) {
+    std::uint8_t last;
+    if (wanted && length <= kMaxChunk && (length == 0 || read(at + 8 + length - 1, &last, 1) == 1)) {
       ByteBlock data(length);
       if (read(at + 8, data.data(), length) != length) break;
       if (std::memcmp(type, "eXIf", 4) == 0) {

@@ -10,6 +10,7 @@ namespace {
 // Beyond these a structure is taken as damaged rather than followed.
 constexpr std::uint32_t kMaxEntries = 4096;
 constexpr std::size_t kMaxValueBytes = 16u << 20;
+constexpr std::size_t kMaxTotalBytes = 64u << 20;
 constexpr int kMaxDepth = 4;
 
 bool IsPointer(std::uint16_t tag) { return tag == kExifDirectory || tag == kGpsDirectory || tag == kInteropDirectory; }
@@ -44,8 +45,14 @@ class Reader {
       if (bytes <= 4) {
         entry.value.assign(e.begin() + 8, e.begin() + 8 + std::ptrdiff_t(bytes));
       } else {
+        // A value that runs past the end is not read at all: its size costs
+        // nothing to claim.
+        const std::uint64_t at = GetNumber(e, 8, 4, FBig);
+        std::uint8_t last;
+        if (FTotal + bytes > kMaxTotalBytes || FRead(at + bytes - 1, &last, 1) != 1) continue;
         entry.value.resize(bytes);
-        if (FRead(GetNumber(e, 8, 4, FBig), entry.value.data(), bytes) != bytes) continue;
+        if (FRead(at, entry.value.data(), bytes) != bytes) continue;
+        FTotal += bytes;
       }
       if (IsPointer(entry.tag)) {
         const auto offset = Number(entry, FBig);
@@ -62,6 +69,7 @@ class Reader {
  private:
   const ReadAt& FRead;
   bool FBig;
+  std::size_t FTotal = 0;  // bytes of values read
 };
 
 void SwapValues(Entry& entry) {
@@ -135,14 +143,7 @@ std::optional<Structure> Read(const ReadAt& read) {
   return s;
 }
 
-std::optional<Structure> Read(std::span<const std::uint8_t> bytes) {
-  return Read([bytes](std::uint64_t offset, std::uint8_t* out, std::size_t size) -> std::size_t {
-    if (offset >= bytes.size()) return 0;
-    const std::size_t n = std::min<std::uint64_t>(size, bytes.size() - offset);
-    std::memcpy(out, bytes.data() + offset, n);
-    return n;
-  });
-}
+std::optional<Structure> Read(std::span<const std::uint8_t> bytes) { return Read(ReaderOf(bytes)); }
 
 std::optional<std::uint32_t> Number(const Entry& entry, bool bigEndian) {
   if (entry.type == kShort && entry.value.size() >= 2) return std::uint32_t(GetNumber(entry.value, 0, 2, bigEndian));

@@ -37,12 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The input as a TIFF file its encoder wrote.
-  const ReadAt readAt = [&](std::uint64_t offset, std::uint8_t* out, std::size_t n) -> std::size_t {
-    if (offset >= size) return 0;
-    const std::size_t take = std::min<std::uint64_t>(n, size - offset);
-    std::memcpy(out, data + offset, take);
-    return take;
-  };
-  TiffAdditions(readAt, size, saved);
+  TiffAdditions(ReaderOf(bytes), size, saved);
   return 0;
 }

@@ -100,14 +100,7 @@ fs::path SaveWithBlocks(const fs::path& dir, const std::string& name, const Phot
   ByteBlock bytes = FileBytes(plain);
   const ImageFormat format = ReadImageHeader(bytes).format;
   if (format == ImageFormat::Tiff) {
-    const auto extra = TiffAdditions(
-        [&](std::uint64_t at, std::uint8_t* to, std::size_t n) -> std::size_t {
-          if (at >= bytes.size()) return 0;
-          n = std::min<std::size_t>(n, bytes.size() - at);
-          std::memcpy(to, bytes.data() + at, n);
-          return n;
-        },
-        bytes.size(), saved);
+    const auto extra = TiffAdditions(ReaderOf(bytes), bytes.size(), saved);
     EXPECT_TRUE(extra);
     if (!extra) return out;
     bytes.resize(extra->at);
