@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <utility>
 
@@ -74,6 +75,8 @@ using OwnedAccelerators = OwnedHandle<HACCEL, handle_release::Accelerators>;
 using OwnedRegistryKey = OwnedHandle<HKEY, handle_release::RegistryKey>;
 using OwnedFind = OwnedHandle<HANDLE, handle_release::Find, &NoFileHandle>;
 using OwnedFile = OwnedHandle<HANDLE, handle_release::Kernel, &NoFileHandle>;
+// Processes, threads, events: null when a call gives none.
+using OwnedKernelObject = OwnedHandle<HANDLE, handle_release::Kernel>;
 using OwnedGlobal = OwnedHandle<HGLOBAL, handle_release::Global>;
 // What the system allocated for the caller to free with LocalFree (formatted
 // messages, split command lines).
@@ -92,10 +95,66 @@ class LockedGlobal {
   }
   T* get() const { return static_cast<T*>(data_); }
   explicit operator bool() const { return data_ != nullptr; }
+  // Unlocks before the scope ends; false when the system refused, with its
+  // reason in GetLastError. GlobalUnlock returns 0 both for a failure and
+  // for the last lock released; only the error code tells them apart.
+  bool Unlock() {
+    if (!data_) return true;
+    data_ = nullptr;
+    SetLastError(0);
+    if (GlobalUnlock(block_)) return true;
+    const DWORD error = GetLastError();
+    return error == NO_ERROR || error == ERROR_INVALID_PARAMETER;
+  }
 
  private:
   HGLOBAL block_;
   void* data_;
+};
+
+// COM on this thread for a scope, with the apartment asked for; a thread
+// where COM was already started in another apartment goes on with that one.
+class ComApartment {
+ public:
+  explicit ComApartment(DWORD apartment) : started_(SUCCEEDED(CoInitializeEx(nullptr, apartment))) {}
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+  ~ComApartment() {
+    if (started_) CoUninitialize();
+  }
+
+ private:
+  bool started_;
+};
+
+// The clipboard opened for a scope; false when another program holds it.
+// Close reports its failure, the destructor only closes.
+class OpenedClipboard {
+ public:
+  explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+  OpenedClipboard(const OpenedClipboard&) = delete;
+  OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+  ~OpenedClipboard() {
+    if (open_) CloseClipboard();
+  }
+  explicit operator bool() const { return open_; }
+  bool Close() { return !std::exchange(open_, false) || CloseClipboard(); }
+
+ private:
+  bool open_;
+};
+
+// The process's error mode for a scope (SEM_FAILCRITICALERRORS: no box for a
+// drive that is not ready); the previous mode comes back at its end.
+class ErrorModeScope {
+ public:
+  explicit ErrorModeScope(UINT mode) : previous_(SetErrorMode(mode)) {}
+  ErrorModeScope(const ErrorModeScope&) = delete;
+  ErrorModeScope& operator=(const ErrorModeScope&) = delete;
+  ~ErrorModeScope() { SetErrorMode(previous_); }
+
+ private:
+  UINT previous_;
 };
 
 // One reference to a COM object. `put` hands the slot to a creating call.

@@ -1,8 +1,6 @@
 // Apply Last Filter to Files, from the Filters menu and from the command line.
 #include "BatchCommand.h"
 
-#include <shlobj.h>
-
 #include <memory>
 #include <optional>
 
@@ -12,6 +10,7 @@
 #include "BatchReport.h"
 #include "BatchRun.h"
 #include "FileDialogs.h"
+#include "FilePaths.h"
 #include "KeyDowns.h"
 #include "LastFilterSetting.h"
 #include "PSFilterHost.h"
@@ -19,40 +18,21 @@
 #include "OwnedHandles.h"
 #include "Notices.h"
 #include "RunPacing.h"
+#include "SaveTempFiles.h"
+#include "SystemReasons.h"
 #include "UserSettings.h"
 
 namespace {
 constexpr const wchar_t* kCaption = L"Apply Last Filter to Files";
 
-std::wstring SystemReason(DWORD error) {
-  OwnedLocal<wchar_t*> text;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 error, 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
-  std::wstring out = text ? text.get() : L"";
-  while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
-  return out.empty() ? L"error " + std::to_wstring(error) + L"." : out;
-}
-
-std::wstring FullPath(const std::wstring& path) {
-  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return path;
-  std::wstring full(size, L'\0');
-  full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
-  return full;
-}
-
 // Creates the folder with its parents where missing and tries a file in it;
 // returns why it cannot hold the results, or nothing when it can.
 std::optional<std::wstring> PrepareFolder(const std::wstring& folder) {
-  const int created = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-  if (created != ERROR_SUCCESS && created != ERROR_ALREADY_EXISTS && created != ERROR_FILE_EXISTS)
-    return SystemReason(DWORD(created));
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (const DWORD error = app::CreateFolderWithParents(folder)) return app::SystemReason(error);
+  const DWORD attributes = GetFileAttributesW(app::SystemPath(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
     return std::wstring(L"it is not a folder.");
-  wchar_t probe[MAX_PATH + 16];
-  if (!GetTempFileNameW(folder.c_str(), L"qvb", 0, probe)) return SystemReason(GetLastError());
-  DeleteFileW(probe);
+  if (const DWORD error = app::TryFileIn(folder)) return app::SystemReason(error);
   return std::nullopt;
 }
 
@@ -60,8 +40,8 @@ std::optional<std::wstring> PrepareFolder(const std::wstring& folder) {
 class TLogFile {
  public:
   explicit TLogFile(const std::wstring& path)
-      : FFile(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                          nullptr)) {}
+      : FFile(CreateFileW(app::SystemPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   bool Open() const { return static_cast<bool>(FFile); }
   void Line(const std::wstring& text) {
     const std::string bytes = app::Narrow(text + L"\r\n");
@@ -82,7 +62,7 @@ void app::ApplyLastFilterToFiles(HWND owner) {
   const std::optional<std::wstring> chosen =
       app::AskBatchFolder(owner, filter->name, int(files.size()), batch::DefaultOutputFolder(files[0]));
   if (!chosen) return;
-  const std::wstring folder = FullPath(*chosen);
+  const std::wstring folder = app::FullPath(*chosen);
   if (const auto reason = PrepareFolder(folder)) {
     app::ShowNotice(owner, L"The folder \"" + folder + L"\" cannot be written: " + *reason, L"Sorry");
     return;
@@ -136,7 +116,7 @@ void app::ApplyLastFilterToFiles(HWND owner) {
 namespace app {
 int RunBatchCommandLine(const batch::Arguments& arguments) {
   if (arguments.outputFolder.empty()) return batch::kNothingDone;
-  const std::wstring folder = FullPath(arguments.outputFolder);
+  const std::wstring folder = app::FullPath(arguments.outputFolder);
   if (PrepareFolder(folder)) return batch::kNothingDone;
   TLogFile log(batch::JoinPath(folder, kBatchLogName));
   if (!log.Open()) return batch::kNothingDone;

@@ -1,7 +1,5 @@
 #include "BatchRun.h"
 
-#include <objbase.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +16,7 @@
 #include "Application.h"
 #include "BatchNames.h"
 #include "ImageFiles.h"
+#include "OwnedHandles.h"
 #include "PSFilterHost.h"
 #include "PSPIPL.h"
 #include "PixelPool.h"
@@ -39,20 +38,6 @@ constexpr int kWarmingThreads = 4;
 // A filter run over the whole image takes an input and an output buffer,
 // and the second file's reading a bitmap, each at most the image's size.
 constexpr int kBlocksForFirstRun = 3;
-
-// Each worker thread has COM of its own for the image codecs.
-class TComScope {
- public:
-  TComScope() : FStarted(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
-  ~TComScope() {
-    if (FStarted) CoUninitialize();
-  }
-  TComScope(const TComScope&) = delete;
-  TComScope& operator=(const TComScope&) = delete;
-
- private:
-  bool FStarted;
-};
 
 // Catches everything a worker meets, so that it ends with a reason.
 template <class Body>
@@ -140,7 +125,7 @@ class TReader {
 
  private:
   void ReadAll() {
-    TComScope com;
+    const ComApartment com(COINIT_MULTITHREADED);  // for the image codecs
     for (;;) {
       std::unique_lock<std::mutex> hold(FOrder);
       while (FNext < FFiles.size() && !FResults.count(FNext)) ++FNext;
@@ -213,7 +198,7 @@ class TWriter {
 
   // Every job handed over is written, even once the batch is ending.
   void WriteAll() {
-    TComScope com;
+    const ComApartment com(COINIT_MULTITHREADED);  // for the image codecs
     for (;;) {
       TJob job;
       {
@@ -242,6 +227,39 @@ class TWriter {
   std::thread FThread;
 };
 
+// The batch's workers and the slots they share. However the batch ends, its
+// destructor ends them in this order: the reading first (readers waiting for
+// a slot give up, the others finish their file), then the writing, which
+// writes every result it was handed; the slots go last, as both use them.
+class TPipeline {
+ public:
+  TPipeline(const std::vector<std::wstring>& files, int jpegQuality) : FSlots(kFilesInFlight) {
+    FWriter.emplace(FSlots, jpegQuality);
+    FReader.emplace(files, FSlots);
+  }
+  ~TPipeline() {
+    FSlots.Close();
+    FReader.reset();
+    FWriter.reset();
+  }
+  TPipeline(const TPipeline&) = delete;
+  TPipeline& operator=(const TPipeline&) = delete;
+
+  std::future<TRead>& Read(std::size_t index) { return FReader->Read(index); }
+  std::future<std::wstring> Write(std::wstring path, TBitmap32 image, PhotoMetadata metadata) {
+    return FWriter->Write(std::move(path), std::move(image), std::move(metadata));
+  }
+  // A file that is not handed to the writer is over: its slot is free.
+  void FileOver() { FSlots.Give(); }
+  // No file begins its reading after this.
+  void EndReading() { FSlots.Close(); }
+
+ private:
+  TFlightSlots FSlots;
+  std::optional<TWriter> FWriter;
+  std::optional<TReader> FReader;
+};
+
 template <class T>
 T WaitFor(std::future<T>& work, const TBatchEvents& events) {
   while (work.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
@@ -253,18 +271,6 @@ std::wstring Lower(std::wstring text) {
   std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return wchar_t(std::towlower(c)); });
   return text;
 }
-
-// Ends the reading when the batch ends, whatever ends it.
-class TClosedAtEnd {
- public:
-  explicit TClosedAtEnd(TFlightSlots& slots) : FSlots(slots) {}
-  ~TClosedAtEnd() { FSlots.Close(); }
-  TClosedAtEnd(const TClosedAtEnd&) = delete;
-  TClosedAtEnd& operator=(const TClosedAtEnd&) = delete;
-
- private:
-  TFlightSlots& FSlots;
-};
 
 // While the first file is being decoded, puts memory for the first filter
 // run and the next reading into the pixel pool with its pages touched: the
@@ -338,14 +344,10 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
   host.PlayScript = FFilter.script;
   host.ExecuteLastFilter = false;
   host.Mask = nullptr;
+  // The module is unloaded after the pipeline has ended; its workers never
+  // call it.
   TLoadedPlugin plugin(host, FEntry);
-
-  TFlightSlots slots(kFilesInFlight);
-  TWriter writer(slots, FJpegQuality);
-  TReader reader(files, slots);
-  // Ends the reading first, however the batch ends; the writer then writes
-  // what it was handed.
-  const TClosedAtEnd closing(slots);
+  TPipeline pipeline(files, FJpegQuality);
   WarmForFirstRun(files);
 
   // Results reach the caller in file order, each once it is final.
@@ -386,7 +388,7 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
       r.reason = L"its format is not one the editor writes (.bmp, .png, .jpg, .tif).";
     } else {
       runtrace::Mark("waiting for a read");
-      TRead read = WaitFor(reader.Read(std::size_t(i)), events);
+      TRead read = WaitFor(pipeline.Read(std::size_t(i)), events);
       runtrace::Mark("read wait over");
       if (!read.error.empty()) {
         r.outcome = Outcome::DoesNotOpen;
@@ -423,16 +425,15 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
           r.output = batch::JoinPath(FOutputFolder, name);
           r.outcome = Outcome::Done;  // until its writing says otherwise
           if (read.extras.frames > 1) r.warning = texts::FirstPageWarning(read.extras.frames, read.extras.pages);
-          writing[i] = writer.Write(r.output, std::move(output), app::KeptMetadata(read.extras));
+          writing[i] = pipeline.Write(r.output, std::move(output), app::KeptMetadata(read.extras));
         }
       }
-      // A file not handed to the writer is over: its slot is free.
-      if (!writing[i].valid()) slots.Give();
+      if (!writing[i].valid()) pipeline.FileOver();
     }
     report(false);
     if (stop == batch::Stop::None && askStop()) stop = batch::Stop::ByUser;
   }
-  slots.Close();
+  pipeline.EndReading();
   report(true);
   host.OnProgress = nullptr;
   host.OnTestAbort = nullptr;

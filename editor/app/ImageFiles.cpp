@@ -15,33 +15,24 @@
 #include <system_error>
 
 #include "Application.h"
+#include "CheckedFileStream.h"
+#include "FilePaths.h"
 #include "BgrRows.h"
 #include "ImageHeader.h"
 #include "ImageLimits.h"
+#include "JpegColourProfile.h"
 #include "MetadataStream.h"
 #include "Orientation.h"
 #include "OwnedHandles.h"
 #include "RunTrace.h"
+#include "SaveTempFiles.h"
+#include "SystemReasons.h"
 
 namespace app {
 namespace {
 
-std::wstring SystemMessage(HRESULT hr) {
-  OwnedLocal<wchar_t*> text;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 DWORD(hr), 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
-  std::wstring out = text ? text.get() : L"";
-  while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
-  if (out.empty()) {
-    wchar_t code[16];
-    wsprintfW(code, L"0x%08lX", static_cast<unsigned long>(hr));
-    out = std::wstring(L"Error ") + code + L".";
-  }
-  return out;
-}
-
 [[noreturn]] void Fail(const std::wstring& what, const std::wstring& path, HRESULT hr) {
-  throw std::runtime_error(Narrow(what + L" \"" + path + L"\".\r\n" + SystemMessage(hr)));
+  throw std::runtime_error(Narrow(what + L" \"" + path + L"\".\r\n" + SystemReasonOf(hr)));
 }
 
 void Check(HRESULT hr, const wchar_t* what, const std::wstring& path) {
@@ -68,7 +59,7 @@ std::wstring DecodeFailure(HRESULT hr, const ImageHeader& header) {
   if (header.format != ImageFormat::Unknown) return L"the file is damaged or incomplete.";
   if (hr == WINCODEC_ERR_COMPONENTNOTFOUND || hr == WINCODEC_ERR_UNKNOWNIMAGEFORMAT)
     return L"its contents are not in an image format this editor reads.";
-  return SystemMessage(hr);
+  return SystemReasonOf(hr);
 }
 
 // Pixels this process can hold, from its user address space.
@@ -85,9 +76,9 @@ std::uint64_t ProcessPixelBudget() {
 class THeldFile {
  public:
   explicit THeldFile(const std::wstring& path)
-      : FHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+      : FHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
-    if (!FHandle) CannotOpen(path, SystemMessage(HRESULT_FROM_WIN32(GetLastError())));
+    if (!FHandle) CannotOpen(path, SystemReasonOf(HRESULT_FROM_WIN32(GetLastError())));
   }
 
   std::uint64_t Size() const {
@@ -102,6 +93,10 @@ class THeldFile {
         !ReadFile(FHandle.get(), out, DWORD(std::min<std::size_t>(size, 1u << 30)), &got, nullptr))
       return 0;
     return got;
+  }
+  // ReadAt as a reader of the file's bytes, for as long as the file is held.
+  ::ReadAt Reader() const {
+    return [this](std::uint64_t offset, std::uint8_t* out, std::size_t size) { return ReadAt(offset, out, size); };
   }
 
  private:
@@ -134,9 +129,7 @@ void OpenFirstFrame(HRESULT hr, TOpenedImage& image, const std::wstring& name, s
 std::uint64_t CheckHeader(const std::wstring& path, TOpenedImage& image) {
   image.file = std::make_unique<THeldFile>(path);
   if (image.file->Size() == 0) CannotOpen(path, L"the file is empty.");
-  const THeldFile& file = *image.file;
-  image.header = ReadImageHeader(
-      [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) { return file.ReadAt(offset, out, size); });
+  image.header = ReadImageHeader(image.file->Reader());
   const std::uint64_t budget = ProcessPixelBudget();
   if (auto reason = RefusalReason(image.header, budget)) CannotOpen(path, *reason);
   return budget;
@@ -149,7 +142,7 @@ void OpenDecoder(const std::wstring& path, TOpenedImage& image, std::uint64_t bu
   // the whole file, counted in the working set. The held handle still keeps
   // anyone from changing, replacing or renaming the file meanwhile.
   CreateFactory(image.factory, path);
-  HRESULT hr = image.factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+  HRESULT hr = image.factory->CreateDecoderFromFilename(SystemPath(path).c_str(), nullptr, GENERIC_READ,
                                                         WICDecodeMetadataCacheOnDemand, image.decoder.put());
   OpenFirstFrame(hr, image, path, budget);
 }
@@ -159,10 +152,7 @@ void OpenImage(const std::wstring& path, TOpenedImage& image) { OpenDecoder(path
 // The blocks the held file carries, read from its bytes: the system's codecs
 // read none of them from a JPEG file (Wine's), and write none anywhere.
 PhotoMetadata FileMetadata(const TOpenedImage& image) {
-  const THeldFile& file = *image.file;
-  return ReadPhotoMetadata(
-      [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) { return file.ReadAt(offset, out, size); },
-      image.header.format);
+  return ReadPhotoMetadata(image.file->Reader(), image.header.format);
 }
 
 void TurnUpright(TBitmap32& image, int orientation, const std::wstring& path) {
@@ -180,6 +170,31 @@ ImageFileExtras ExtrasOf(IWICBitmapDecoder& decoder) {
   GUID container{};
   extras.pages = SUCCEEDED(decoder.GetContainerFormat(&container)) && IsEqualGUID(container, GUID_ContainerFormatTiff);
   return extras;
+}
+
+// The frame's colour profile as the codec hands it out; for JPEG files,
+// whose codec may not, from the file's head.
+std::vector<std::uint8_t> ColourProfileOf(const TOpenedImage& image) {
+  UINT count = 0;
+  if (SUCCEEDED(image.frame->GetColorContexts(0, nullptr, &count)) && count > 0) {
+    std::vector<ComPtr<IWICColorContext>> contexts(count);
+    std::vector<IWICColorContext*> slots;
+    for (auto& context : contexts)
+      if (SUCCEEDED(image.factory->CreateColorContext(context.put()))) slots.push_back(context.get());
+    if (slots.size() == count && SUCCEEDED(image.frame->GetColorContexts(count, slots.data(), &count))) {
+      for (IWICColorContext* context : slots) {
+        WICColorContextType type{};
+        UINT size = 0;
+        if (FAILED(context->GetType(&type)) || type != WICColorContextProfile ||
+            FAILED(context->GetProfileBytes(0, nullptr, &size)) || size == 0)
+          continue;
+        std::vector<std::uint8_t> profile(size);
+        if (SUCCEEDED(context->GetProfileBytes(size, profile.data(), &size)) && size == profile.size()) return profile;
+      }
+    }
+  }
+  if (image.header.format != ImageFormat::Jpeg || !image.file) return {};
+  return JpegColourProfile(image.file->Reader());
 }
 
 // The same for an image file's bytes held in memory.
@@ -409,11 +424,12 @@ void EncodeTo(IWICImagingFactory* factory, IStream* stream, const std::wstring& 
 // writing the target itself fails: a read-only file, one the user may not
 // write, one another program keeps others from writing.
 void RefuseWhatADirectWriteWould(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
   if (attributes & FILE_ATTRIBUTE_READONLY) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
-  const OwnedFile probe(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
+  const OwnedFile probe(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
   if (!probe) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(GetLastError()));
 }
 
@@ -429,7 +445,7 @@ TBitmap32 ReadImageFile(const std::wstring& path, ImageFileExtras* extras) {
   runtrace::Mark("decoder opened");
   if (extras) {
     *extras = ExtrasOf(*image.decoder.get());
-    extras->iccProfile = std::move(metadata.icc);
+    extras->iccProfile = ColourProfileOf(image);
   }
   if (prepared.valid()) prepared.wait();
   runtrace::Mark("decode target ready");
@@ -532,34 +548,37 @@ void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQu
   if (image.Empty()) throw std::runtime_error(Narrow(L"Cannot save \"" + path + L"\": the image is empty."));
   RefuseWhatADirectWriteWould(path);
 
-  const auto slash = path.find_last_of(L"\\/");
-  const std::wstring folder = slash == std::wstring::npos ? L"." : path.substr(0, slash + 1);
-  wchar_t temp[MAX_PATH + 16];
-  if (!GetTempFileNameW(folder.c_str(), L"qvs", 0, temp))
-    Fail(L"Cannot write into the folder of", path, HRESULT_FROM_WIN32(GetLastError()));
-
+  TSaveTempFile temp = CreateSaveTempFile(path);
+  ComPtr<TCheckedFileStream> stream;
   try {
+    stream.reset(new TCheckedFileStream(std::move(temp.file)));
     ComPtr<IWICImagingFactory> factory;
     CreateFactory(factory, path);
-    ComPtr<IWICStream> stream;
-    Check(factory->CreateStream(stream.put()), L"Cannot write", path);
-    // Readable too: the metadata of a TIFF file is added once its encoder is done.
-    Check(stream->InitializeFromFilename(temp, GENERIC_READ | GENERIC_WRITE), L"Cannot write", path);
     const PhotoMetadata saved = ForSaving(kept, image.Width(), image.Height());
     const auto metadataContainer = MetadataContainerFor(path);
     ComPtr<TMetadataStream> withMetadata;
     if (metadataContainer && !saved.Empty())
       withMetadata = TMetadataStream::Create(stream.get(), *metadataContainer, saved);
-    EncodeTo(factory.get(), withMetadata ? static_cast<IStream*>(withMetadata.get()) : stream.get(), path, *container,
-             image, jpegQuality);
-    if (withMetadata) Check(withMetadata->Finish(), L"Cannot write the metadata into", path);
+    try {
+      EncodeTo(factory.get(), withMetadata ? static_cast<IStream*>(withMetadata.get()) : stream.get(), path, *container,
+               image, jpegQuality);
+      if (withMetadata) Check(withMetadata->Finish(), L"Cannot write the metadata into", path);
+    } catch (const std::runtime_error&) {
+      // The file's own failure says more than what the codec made of it.
+      if (const DWORD error = stream->FirstError()) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(error));
+      throw;
+    }
+    if (const DWORD error = stream->Finish()) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(error));
   } catch (...) {
-    DeleteFileW(temp);
+    // Closed here, whatever still holds the stream, so that it can go.
+    if (stream) stream->Finish();
+    temp.file.reset();
+    DeleteFileW(temp.path.c_str());
     throw;
   }
-  if (!MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExW(temp.path.c_str(), SystemPath(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
-    DeleteFileW(temp);
+    DeleteFileW(temp.path.c_str());
     Fail(L"Cannot replace", path, HRESULT_FROM_WIN32(error));
   }
 }

@@ -16,7 +16,8 @@ namespace app {
 struct ImageFileExtras {
   unsigned frames = 1;  // its pages or frames; only the first is read
   bool pages = false;   // the format calls them pages (TIFF)
-  // The embedded colour profile; empty when the file has none.
+  // The colour profile embedded in the file (ICC), empty when it has none:
+  // its pixels are then taken as sRGB.
   std::vector<std::uint8_t> iccProfile;
   // Its EXIF, XMP and IPTC blocks (the profile is `iccProfile`).
   PhotoMetadata metadata;
@@ -70,12 +71,14 @@ constexpr int kHighestJpegQuality = 100;
 // Writes the image in the format its extension names, JPEG at
 // `jpegQuality`. PNG and TIFF files keep the alpha channel of an image that
 // has any pixel not fully opaque; everything else is written with 24-bit
-// pixels, the alpha dropped. The file is written beside the
-// target under a temporary name and then moved over it, so a failed write
-// leaves an existing file as it was; a target that could not be written
-// directly (read-only, say) is refused with the system's reason. JPEG, PNG
-// and TIFF files get `kept` (see ForSaving: upright, the image's size);
-// BMP files hold none of it. Throws std::runtime_error on failure.
+// pixels, the alpha dropped. The file is written beside the target under a
+// name of this editor's own (SaveTempFiles.h) and moved over the target only
+// once every byte of it is on the disk, so a failed write (a full disk)
+// leaves an existing file as it was and creates none; a target that could
+// not be written directly (read-only, say) is refused with the system's
+// reason. JPEG, PNG and TIFF files get `kept` (see ForSaving: upright, the
+// image's size); BMP files hold none of it. Throws std::runtime_error naming
+// the file and the reason ("The disk is full.") on failure.
 void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQuality, const PhotoMetadata& kept = {});
 
 // Whether files named so hold a photo's metadata and profile.

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "ParameterBlock.h"
-#include "core/ControlRules.h"
-#include "core/KindTraits.h"
-#include "core/LayoutRules.h"
-#include "core/MetafileRules.h"
-#include "core/PreviewDepth.h"
-#include "core/ProxyRules.h"
-#include "core/Visibility.h"
-#include "core/ZoomSteps.h"
+#include "ControlRules.h"
+#include "KindTraits.h"
+#include "LayoutRules.h"
+#include "MetafileRules.h"
+#include "PreviewDepth.h"
+#include "ProxyRules.h"
+#include "Visibility.h"
+#include "ZoomSteps.h"
 
 namespace {
 

@@ -25,11 +25,11 @@
 #include "ParameterDialog.h"
 #include "PreviewPass.h"
 #include "ProductEvents.h"
-#include "core/ProxyRules.h"
+#include "ProxyRules.h"
 #include "ScriptTables.h"
 #include "Theming.h"
 #include "TwoLevelBlock.h"
-#include "core/ControlTypes.h"
+#include "ControlTypes.h"
 
 CallFrame* gFrame;
 

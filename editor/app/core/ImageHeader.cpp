@@ -6,67 +6,17 @@
 #include <optional>
 #include <vector>
 
+#include "JpegSegments.h"
+
 namespace {
 // Walks stop after this many segments, blocks or entries: a header that has
 // not reached the size by then is treated as damaged, not searched further.
 constexpr int kMaxSteps = 1 << 16;
-// Bytes of garbage a JPEG walk skips between segments before giving up.
-constexpr std::uint64_t kMaxJpegGap = 1 << 20;
-
-// Random access through a window of the file, so that walks reading a few
-// bytes at a time cost few reads.
-class Source {
- public:
-  explicit Source(const ReadAt& read) : FRead(read) {}
-
-  // Copies n bytes at offset; false when the file ends first.
-  bool Read(std::uint64_t offset, std::uint8_t* out, std::size_t n) {
-    while (n > 0) {
-      if (!Fill(offset)) return false;
-      const std::size_t at = std::size_t(offset - FStart);
-      const std::size_t take = std::min(n, FBuffer.size() - at);
-      std::memcpy(out, FBuffer.data() + at, take);
-      out += take;
-      offset += take;
-      n -= take;
-    }
-    return true;
-  }
-  std::optional<std::uint8_t> Byte(std::uint64_t offset) {
-    std::uint8_t b;
-    if (!Read(offset, &b, 1)) return std::nullopt;
-    return b;
-  }
-  // Unsigned numbers of 2, 4 or 8 bytes in either byte order.
-  std::optional<std::uint64_t> Number(std::uint64_t offset, std::size_t n, bool bigEndian) {
-    std::array<std::uint8_t, 8> b{};
-    if (!Read(offset, b.data(), n)) return std::nullopt;
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t(b[bigEndian ? i : n - 1 - i]) << (8 * (n - 1 - i));
-    return v;
-  }
-
- private:
-  static constexpr std::size_t kWindow = 1 << 16;
-  bool Fill(std::uint64_t offset) {
-    if (offset >= FStart && offset - FStart < FBuffer.size()) return true;
-    if (offset > UINT64_MAX - kWindow) return false;
-    FBuffer.resize(kWindow);
-    const std::size_t got = FRead(offset, FBuffer.data(), kWindow);
-    FBuffer.resize(std::min(got, kWindow));
-    FStart = offset;
-    return !FBuffer.empty();
-  }
-
-  const ReadAt& FRead;
-  std::vector<std::uint8_t> FBuffer;
-  std::uint64_t FStart = 0;
-};
 
 ImageHeader Sized(ImageFormat format, std::uint64_t w, std::uint64_t h) { return {format, true, w, h}; }
 ImageHeader Damaged(ImageFormat format) { return {format, false, 0, 0}; }
 
-ImageHeader ReadPng(Source& s) {
+ImageHeader ReadPng(ByteSource& s) {
   // The first chunk must be IHDR, 13 bytes long.
   const auto length = s.Number(8, 4, true), w = s.Number(16, 4, true), h = s.Number(20, 4, true);
   std::array<std::uint8_t, 4> type{};
@@ -77,37 +27,19 @@ ImageHeader ReadPng(Source& s) {
 
 bool IsStartOfFrame(std::uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
 
-ImageHeader ReadJpeg(Source& s) {
-  std::uint64_t pos = 2;
-  for (int step = 0; step < kMaxSteps; ++step) {
-    // A marker is 0xFF, any number of fill 0xFF bytes, then its code; bytes
-    // before it that are not a marker are skipped, as decoders do.
-    const std::uint64_t gapStart = pos;
-    std::optional<std::uint8_t> b;
-    while ((b = s.Byte(pos)) && *b != 0xFF) {
-      if (++pos - gapStart > kMaxJpegGap) return Damaged(ImageFormat::Jpeg);
-    }
-    while ((b = s.Byte(pos)) && *b == 0xFF) ++pos;
-    if (!b) return Damaged(ImageFormat::Jpeg);
-    const std::uint8_t marker = *b;
-    ++pos;
-    if (marker == 0x00) continue;                                             // a stuffed 0xFF, not a marker
-    if (marker == 0xD9 || marker == 0xDA) return Damaged(ImageFormat::Jpeg);  // image ends or data starts unsized
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;       // no length follows
-    const auto length = s.Number(pos, 2, true);
-    if (!length || *length < 2) return Damaged(ImageFormat::Jpeg);
-    if (IsStartOfFrame(marker)) {
-      // length, precision, height, width
-      const auto h = s.Number(pos + 3, 2, true), w = s.Number(pos + 5, 2, true);
-      if (!h || !w) return Damaged(ImageFormat::Jpeg);
-      return Sized(ImageFormat::Jpeg, *w, *h);
-    }
-    pos += *length;
-  }
-  return Damaged(ImageFormat::Jpeg);
+ImageHeader ReadJpeg(ByteSource& s) {
+  std::optional<ImageHeader> sized;
+  WalkJpegSegments(s, [&](const JpegSegment& segment) {
+    if (!IsStartOfFrame(segment.marker)) return true;
+    // precision, height, width
+    const auto h = s.Number(segment.offset + 1, 2, true), w = s.Number(segment.offset + 3, 2, true);
+    if (h && w) sized = Sized(ImageFormat::Jpeg, *w, *h);
+    return false;
+  });
+  return sized ? *sized : Damaged(ImageFormat::Jpeg);
 }
 
-ImageHeader ReadGif(Source& s) {
+ImageHeader ReadGif(ByteSource& s) {
   const auto screenW = s.Number(6, 2, false), screenH = s.Number(8, 2, false);
   const auto flags = s.Byte(10);
   if (!screenW || !screenH || !flags) return Damaged(ImageFormat::Gif);
@@ -134,7 +66,7 @@ ImageHeader ReadGif(Source& s) {
   return Damaged(ImageFormat::Gif);
 }
 
-ImageHeader ReadBmp(Source& s) {
+ImageHeader ReadBmp(ByteSource& s) {
   const auto infoSize = s.Number(14, 4, false);
   if (!infoSize || *infoSize < 12) return Damaged(ImageFormat::Bmp);
   if (*infoSize == 12) {  // the oldest header: unsigned 16-bit sides
@@ -150,7 +82,7 @@ ImageHeader ReadBmp(Source& s) {
   return Sized(ImageFormat::Bmp, std::uint64_t(width), std::uint64_t(height < 0 ? -height : height));
 }
 
-ImageHeader ReadTiff(Source& s, bool bigEndian, bool big) {
+ImageHeader ReadTiff(ByteSource& s, bool bigEndian, bool big) {
   // Classic: 4-byte offsets, 2-byte entry count, 12-byte entries. Big: all 8.
   const std::size_t offsetSize = big ? 8 : 4, countSize = big ? 8 : 2, entrySize = big ? 20 : 12;
   const auto ifd = s.Number(big ? 8 : 4, offsetSize, bigEndian);
@@ -186,7 +118,7 @@ bool Starts(const std::array<std::uint8_t, 8>& head, std::size_t got, const char
 }  // namespace
 
 ImageHeader ReadImageHeader(const ReadAt& read) {
-  Source s(read);
+  ByteSource s(read);
   std::array<std::uint8_t, 8> head{};
   std::size_t got = 0;
   while (got < head.size() && s.Read(got, head.data() + got, 1)) ++got;
@@ -201,16 +133,7 @@ ImageHeader ReadImageHeader(const ReadAt& read) {
   return {};
 }
 
-ReadAt ReaderOf(std::span<const std::uint8_t> bytes) {
-  return [bytes](std::uint64_t offset, std::uint8_t* out, std::size_t size) -> std::size_t {
-    if (offset >= bytes.size() || size == 0) return 0;
-    const std::size_t n = std::min<std::uint64_t>(size, bytes.size() - offset);
-    std::memcpy(out, bytes.data() + offset, n);
-    return n;
-  };
-}
-
-ImageHeader ReadImageHeader(std::span<const std::uint8_t> bytes) { return ReadImageHeader(ReaderOf(bytes)); }
+ImageHeader ReadImageHeader(std::span<const std::uint8_t> bytes) { return ReadImageHeader(ReadFromBytes(bytes)); }
 
 const wchar_t* FormatName(ImageFormat format) {
   switch (format) {

@@ -5,8 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
+
+#include "ByteSource.h"
 
 enum class ImageFormat { Unknown, Png, Jpeg, Gif, Bmp, Tiff };
 
@@ -18,12 +19,6 @@ struct ImageHeader {
   std::uint64_t width = 0;
   std::uint64_t height = 0;
 };
-
-// Reads up to `size` bytes at `offset` into `out`; returns how many it read,
-// fewer at the end of the file or on a read error.
-using ReadAt = std::function<std::size_t(std::uint64_t offset, std::uint8_t* out, std::size_t size)>;
-// Reads from bytes held in memory, which must outlive it.
-ReadAt ReaderOf(std::span<const std::uint8_t> bytes);
 
 // Recognises PNG, JPEG, GIF, BMP and TIFF (classic and big) by their first
 // bytes, whatever the file's name says, and reads the first frame's size.

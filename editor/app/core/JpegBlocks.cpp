@@ -1,8 +1,9 @@
 // A JPEG file keeps the blocks in application segments before its first
-// scan: APP1 (EXIF, XMP), APP2 (the profile, in numbered pieces), APP13
-// (IPTC inside Photoshop's resources).
+// scan: APP1 (EXIF, XMP), APP2 (the profile, in numbered pieces, read by
+// JpegColourProfile.h), APP13 (IPTC inside Photoshop's resources).
 #include <algorithm>
-#include <map>
+
+#include "JpegSegments.h"
 
 #include "PhotoContainers.h"
 #include "PhotoshopResources.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::uint8_t kApp1 = 0xE1, kApp2 = 0xE2, kApp13 = 0xED;
 constexpr std::size_t kMaxSegment = 65533;  // a segment's payload after its length field
-constexpr int kMaxSegments = 4096;
 
 const auto kExifName = TextBytes("Exif\0");                       // followed by a second zero
 const auto kXmpName = TextBytes("http://ns.adobe.com/xap/1.0/");  // followed by a zero
@@ -42,44 +42,20 @@ ByteBlock WithZero(std::span<const std::uint8_t> name) {
 
 PhotoMetadata ReadJpeg(const ReadAt& read) {
   PhotoMetadata m;
-  std::map<int, ByteBlock> iccPieces;
-  int iccCount = 0;
-  std::uint64_t at = 2;
-  for (int step = 0; step < kMaxSegments; ++step) {
-    std::uint8_t head[4];
-    if (read(at, head, 4) != 4 || head[0] != 0xFF) break;
-    const std::uint8_t marker = head[1];
-    if (marker == 0xFF) {  // fill byte
-      ++at;
-      continue;
-    }
-    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-      at += 2;
-      continue;
-    }
-    if (marker == 0xDA || marker == 0xD9) break;  // the picture begins, or the file ends
-    const std::size_t length = GetNumber(std::span<const std::uint8_t>(head, 4), 2, 2, true);
-    if (length < 2) break;
-    if (marker == kApp1 || marker == kApp2 || marker == kApp13) {
-      ByteBlock payload(length - 2);
-      if (read(at + 4, payload.data(), payload.size()) != payload.size()) break;
-      if (marker == kApp1 && m.exif.empty() && payload.size() > 6 && StartsWith(payload, kExifName) && payload[5] == 0)
-        m.exif.assign(payload.begin() + 6, payload.end());
-      else if (marker == kApp1 && m.xmp.empty() && Named(payload, kXmpName))
-        m.xmp.assign(payload.begin() + std::ptrdiff_t(kXmpName.size() + 1), payload.end());
-      else if (marker == kApp2 && Named(payload, kIccName) && payload.size() >= kIccName.size() + 3) {
-        const int number = payload[kIccName.size() + 1], count = payload[kIccName.size() + 2];
-        if (iccCount == 0) iccCount = count;
-        if (count == iccCount && number >= 1 && number <= count)
-          iccPieces[number].assign(payload.begin() + std::ptrdiff_t(kIccName.size() + 3), payload.end());
-      } else if (marker == kApp13 && Named(payload, kPhotoshopName))
-        PutBytes(m.iptc, IptcOfResources(std::span(payload).subspan(kPhotoshopName.size() + 1)));
-    }
-    at += 2 + length;
-  }
-  // A profile missing a piece is not a profile.
-  if (iccCount > 0 && int(iccPieces.size()) == iccCount)
-    for (auto& [number, piece] : iccPieces) PutBytes(m.icc, piece);
+  ByteSource source(read);
+  WalkJpegSegments(source, [&](const JpegSegment& segment) {
+    if (segment.marker != kApp1 && segment.marker != kApp13) return true;
+    ByteBlock payload(std::size_t(segment.length));
+    if (!source.Read(segment.offset, payload.data(), payload.size())) return false;
+    if (segment.marker == kApp1 && m.exif.empty() && payload.size() > 6 && StartsWith(payload, kExifName) &&
+        payload[5] == 0)
+      m.exif.assign(payload.begin() + 6, payload.end());
+    else if (segment.marker == kApp1 && m.xmp.empty() && Named(payload, kXmpName))
+      m.xmp.assign(payload.begin() + std::ptrdiff_t(kXmpName.size() + 1), payload.end());
+    else if (segment.marker == kApp13 && Named(payload, kPhotoshopName))
+      PutBytes(m.iptc, IptcOfResources(std::span(payload).subspan(kPhotoshopName.size() + 1)));
+    return true;
+  });
   return m;
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "ByteFields.h"
+#include "ByteSource.h"
 #include "ImageHeader.h"
 #include "PhotoBlocks.h"
 

@@ -50,7 +50,7 @@ PhotoMetadata ReadPhotoMetadata(const ReadAt& read, ImageFormat format) {
 }
 
 PhotoMetadata ReadPhotoMetadata(std::span<const std::uint8_t> bytes, ImageFormat format) {
-  return ReadPhotoMetadata(ReaderOf(bytes), format);
+  return ReadPhotoMetadata(ReadFromBytes(bytes), format);
 }
 
 int ExifOrientation(std::span<const std::uint8_t> exif) {

@@ -9,12 +9,14 @@
 #include <span>
 
 #include "ByteFields.h"
+#include "ByteSource.h"
 #include "ImageHeader.h"
 #include "PhotoBlocks.h"
 
-// The blocks a file of the format holds: a JPEG's application segments, a
-// PNG's chunks before its image data, a TIFF's first directory. What is
-// damaged is left out; other formats give none.
+// The EXIF, XMP and IPTC blocks a file of the format holds (its profile is
+// read with its pixels): a JPEG's application segments, a PNG's chunks
+// before its image data, a TIFF's first directory. What is damaged is left
+// out; other formats give none.
 PhotoMetadata ReadPhotoMetadata(const ReadAt& read, ImageFormat format);
 PhotoMetadata ReadPhotoMetadata(std::span<const std::uint8_t> bytes, ImageFormat format);
 

@@ -1,7 +1,8 @@
 // A PNG file keeps the blocks in chunks: eXIf (EXIF), iCCP (the profile,
-// compressed), iTXt "XML:com.adobe.xmp" (XMP), and, as other programs write
-// them, text chunks "Raw profile type iptc" / "exif" / "xmp" holding a
-// block in hexadecimal. Only chunks before the image data are read.
+// compressed; the system's codec reads it), iTXt "XML:com.adobe.xmp" (XMP),
+// and, as other programs write them, text chunks "Raw profile type iptc" /
+// "exif" / "xmp" holding a block in hexadecimal. Only chunks before the
+// image data are read.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -131,20 +132,14 @@ PhotoMetadata ReadPng(const ReadAt& read) {
     const std::size_t length = GetNumber(std::span<const std::uint8_t>(head, 8), 0, 4, true);
     char type[5] = {char(head[4]), char(head[5]), char(head[6]), char(head[7]), 0};
     if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0 || length > 0x7FFFFFFF) break;
-    const bool wanted = std::memcmp(type, "eXIf", 4) == 0 || std::memcmp(type, "iCCP", 4) == 0 ||
-                        std::memcmp(type, "iTXt", 4) == 0 || std::memcmp(type, "zTXt", 4) == 0 ||
-                        std::memcmp(type, "tEXt", 4) == 0;
+    const bool wanted = std::memcmp(type, "eXIf", 4) == 0 || std::memcmp(type, "iTXt", 4) == 0 ||
+                        std::memcmp(type, "zTXt", 4) == 0 || std::memcmp(type, "tEXt", 4) == 0;
     std::uint8_t last;
     if (wanted && length <= kMaxChunk && (length == 0 || read(at + 8 + length - 1, &last, 1) == 1)) {
       ByteBlock data(length);
       if (read(at + 8, data.data(), length) != length) break;
       if (std::memcmp(type, "eXIf", 4) == 0) {
         if (m.exif.empty()) m.exif = std::move(data);
-      } else if (std::memcmp(type, "iCCP", 4) == 0) {
-        std::size_t end = 0;
-        Keyword(data, end);
-        if (m.icc.empty() && data.size() > end + 2 && data[end + 1] == 0)
-          m.icc = Inflate(std::span(data).subspan(end + 2), kMaxInflated).value_or(ByteBlock{});
       } else {
         const TextChunk t = ReadText(type, data);
         if (t.text && t.keyword == kXmpKeyword && m.xmp.empty()) {

@@ -1,7 +1,7 @@
 // A TIFF file keeps the blocks as tags of its first directory: the EXIF
 // tags themselves (camera, dates, orientation) with the Exif and GPS
 // directories they point to, XMP (700), IPTC (33723, or inside Photoshop's
-// resources, 34377) and the profile (34675).
+// resources, 34377) and the profile (34675, which the system's codec reads).
 #include <algorithm>
 #include <array>
 
@@ -47,7 +47,6 @@ PhotoMetadata ReadTiff(const ReadAt& read) {
     if (e.tag == kXmpTag) m.xmp = e.value;
     if (e.tag == kIptcTag) m.iptc = e.value;
     if (e.tag == kPhotoshopTag && m.iptc.empty()) m.iptc = IptcOfResources(e.value);
-    if (e.tag == kIccTag) m.icc = e.value;
     if (!DescribesPixels(e.tag) && !IsBlockTag(e.tag)) exif.first.Put(e);
   }
   if (!exif.first.entries.empty()) m.exif = tiff::Write(exif);

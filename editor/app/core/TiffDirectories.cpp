@@ -143,7 +143,7 @@ std::optional<Structure> Read(const ReadAt& read) {
   return s;
 }
 
-std::optional<Structure> Read(std::span<const std::uint8_t> bytes) { return Read(ReaderOf(bytes)); }
+std::optional<Structure> Read(std::span<const std::uint8_t> bytes) { return Read(ReadFromBytes(bytes)); }
 
 std::optional<std::uint32_t> Number(const Entry& entry, bool bigEndian) {
   if (entry.type == kShort && entry.value.size() >= 2) return std::uint32_t(GetNumber(entry.value, 0, 2, bigEndian));

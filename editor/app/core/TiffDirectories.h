@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ByteFields.h"
+#include "ByteSource.h"
 #include "ImageHeader.h"
 
 namespace tiff {

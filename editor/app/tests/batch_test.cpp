@@ -19,6 +19,7 @@
 #include "DialogPump.h"
 #include "EditorFixture.h"
 #include "FilterInterface.h"
+#include "FullDisk.h"
 #include "ImageFiles.h"
 #include "LastFilterSetting.h"
 #include "QVDialogIds.h"
@@ -370,4 +371,27 @@ TEST_F(BatchTest, ACrashingPlugInIsTrappedAndStopsTheBatch) {
   EXPECT_EQ(
       lines[3],
       L"0 files done, 0 skipped, 1 failed, 1 not done. The plug-in crashed on file 1 of 2, so the batch stopped.");
+}
+
+// An output folder on a disk that fills up: the file is logged as failed
+// with the reason, and nothing half-written stays behind.
+TEST_F(BatchTest, AFullDiskFailsTheFileAndLeavesNothingHalfWritten) {
+  const std::wstring disk = FullDiskFolder();
+  if (disk.empty()) GTEST_SKIP() << "runs on the file system that full-disk-test mounts";
+  EmptyFolder(disk);
+  app::RememberLastFilter({FModule, L"Rivelstrand Free...", "ENTRYPOINT", kStrength40Bands3});
+  const std::wstring input = PathOf(L"noise.tif");
+  app::WriteImageFile(input, Noise(400, 300), app::kDefaultJpegQuality);
+  const std::wstring out = disk + L"\\out";
+  ASSERT_TRUE(CreateDirectoryW(out.c_str(), nullptr));
+  // Room for the log, not for the result.
+  LeaveFree(disk, 48 * 1024);
+  EXPECT_EQ(RunProgram(L"/batch \"" + out + L"\" \"" + input + L"\""), 1u);
+  const std::vector<std::wstring> lines = LogLines(out + L"\\batch.log");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], L"failed: " + input + L": the folder cannot be written: Cannot write \"" + out +
+                          L"\\noise.tif\". The disk is full.");
+  EXPECT_EQ(lines[2], L"0 files done, 0 skipped, 1 failed.");
+  EXPECT_EQ(FilesIn(disk), (std::set<std::wstring>{L"filler", L"out\\batch.log"}));
+  EmptyFolder(disk);
 }

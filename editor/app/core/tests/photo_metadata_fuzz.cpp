@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 
+#include "JpegColourProfile.h"
 #include "PhotoMetadata.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ImageFormat format = ReadImageHeader(bytes).format;
   const PhotoMetadata read = ReadPhotoMetadata(bytes, format);
   ExifOrientation(read.exif);
-  const PhotoMetadata saved = ForSaving(read, 1 + int(size % 70000), 3);
+  PhotoMetadata withProfile = read;
+  withProfile.icc.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(size / 2));
+  const PhotoMetadata saved = ForSaving(withProfile, 1 + int(size % 70000), 3);
   if (!saved.exif.empty() && ExifOrientation(saved.exif) != 1) __builtin_trap();
 
   for (auto container : {MetadataContainer::Jpeg, MetadataContainer::Png}) {
@@ -32,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const PhotoMetadata back =
         ReadPhotoMetadata(file, container == MetadataContainer::Jpeg ? ImageFormat::Jpeg : ImageFormat::Png);
-    if (back.icc != saved.icc) __builtin_trap();
+    if (container == MetadataContainer::Jpeg && JpegColourProfile(file) != saved.icc) __builtin_trap();
     if (container == MetadataContainer::Png && (back.xmp != saved.xmp || back.exif != saved.exif)) __builtin_trap();
   }
 
   // The input as a TIFF file its encoder wrote.
-  TiffAdditions(ReaderOf(bytes), size, saved);
+  TiffAdditions(ReadFromBytes(bytes), size, saved);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "ImageHeader.h"
+#include "JpegColourProfile.h"
 #include "PhotoMetadata.h"
 #include "ZlibStreams.h"
 
@@ -88,7 +89,7 @@ TEST_F(PhotoFiles, ACameraJpegGivesEveryBlock) {
   EXPECT_FALSE(m.exif.empty());
   EXPECT_FALSE(m.xmp.empty());
   EXPECT_FALSE(m.iptc.empty());
-  EXPECT_EQ(m.icc, FileBytes(kProfile));
+  EXPECT_TRUE(m.icc.empty()) << "read with the pixels (JpegColourProfile.h)";
   EXPECT_EQ(ExifOrientation(m.exif), 6);
 }
 
@@ -100,7 +101,7 @@ fs::path SaveWithBlocks(const fs::path& dir, const std::string& name, const Phot
   ByteBlock bytes = FileBytes(plain);
   const ImageFormat format = ReadImageHeader(bytes).format;
   if (format == ImageFormat::Tiff) {
-    const auto extra = TiffAdditions(ReaderOf(bytes), bytes.size(), saved);
+    const auto extra = TiffAdditions(ReadFromBytes(bytes), bytes.size(), saved);
     EXPECT_TRUE(extra);
     if (!extra) return out;
     bytes.resize(extra->at);
@@ -124,7 +125,9 @@ struct Target {
 class EveryContainer : public PhotoFiles, public ::testing::WithParamInterface<Target> {};
 
 TEST_P(EveryContainer, TheNamedTagsSurviveUprightAtTheNewSize) {
-  const PhotoMetadata saved = ForSaving(ReadFile(dir / "camera.jpg"), 64, 96);
+  PhotoMetadata camera = ReadFile(dir / "camera.jpg");
+  camera.icc = FileBytes(kProfile);
+  const PhotoMetadata saved = ForSaving(camera, 64, 96);
   const fs::path out = SaveWithBlocks(dir, GetParam().name, saved);
   auto tags = Tags(out);
   EXPECT_EQ(tags["IFD0:Make"], "Cameraco");
@@ -156,7 +159,6 @@ TEST_P(EveryContainer, TheNamedTagsSurviveUprightAtTheNewSize) {
   const PhotoMetadata back = ReadFile(out);
   EXPECT_EQ(ExifOrientation(back.exif), 1);
   EXPECT_EQ(back.iptc, saved.iptc);
-  EXPECT_EQ(back.icc, saved.icc);
   EXPECT_EQ(back.xmp, saved.xmp);
 }
 INSTANTIATE_TEST_SUITE_P(Targets, EveryContainer,
@@ -181,18 +183,13 @@ TEST(PhotoMetadataBytes, AFileWithoutBlocksGivesNone) {
   EXPECT_TRUE(ForSaving(m, 5, 5).Empty());
 }
 
-TEST(PhotoMetadataBytes, AProfileMissingAPieceIsLeftOut) {
+TEST(PhotoMetadataBytes, AProfileTooLargeForOneSegmentGoesInNumberedPieces) {
   PhotoMetadata big;
   big.icc.assign(150000, 7);
   ByteBlock file = {0xFF, 0xD8};
   PutBytes(file, HeadBlocks(MetadataContainer::Jpeg, big));
-  file.insert(file.end(), {0xFF, 0xD9});
-  EXPECT_EQ(ReadPhotoMetadata(file, ImageFormat::Jpeg).icc, big.icc);
-  // Drop the second of the three APP2 segments.
-  const std::size_t second = 2 + 4 + 65531;
-  const std::size_t length = GetNumber(file, second + 2, 2, true);
-  file.erase(file.begin() + std::ptrdiff_t(second), file.begin() + std::ptrdiff_t(second + 2 + length));
-  EXPECT_TRUE(ReadPhotoMetadata(file, ImageFormat::Jpeg).icc.empty());
+  file.insert(file.end(), {0xFF, 0xDA, 0, 2, 0xFF, 0xD9});
+  EXPECT_EQ(JpegColourProfile(file), big.icc);
 }
 
 TEST(Zlib, StoredStreamsInflateToTheirContents) {
