@@ -225,11 +225,14 @@ HRESULT TMetadataStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { r
 
 HRESULT TMetadataStream::Stat(STATSTG* stat, DWORD flags) {
   if (!stat) return E_POINTER;
-  HRESULT hr = FPlaced ? FInner->Stat(stat, flags) : S_OK;
-  if (FAILED(hr)) return hr;
-  if (!FPlaced) *stat = STATSTG{}, stat->type = STGTY_STREAM;
+  if (FPlaced) {
+    if (HRESULT hr = FInner->Stat(stat, flags); FAILED(hr)) return hr;
+  } else {
+    *stat = STATSTG{};
+    stat->type = STGTY_STREAM;
+  }
   std::uint64_t size = 0;
-  hr = LogicalSize(size);
+  const HRESULT hr = LogicalSize(size);
   stat->cbSize.QuadPart = size;
   return hr;
 }

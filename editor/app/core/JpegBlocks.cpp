@@ -60,9 +60,9 @@ PhotoMetadata ReadJpeg(const ReadAt& read) {
 }
 
 std::optional<std::size_t> JpegInsertionPoint(std::span<const std::uint8_t> head) {
-  // After the start of the image and the JFIF segment an encoder begins with.
-  if (head.size() < 4) return std::nullopt;
-  if (head[0] != 0xFF || head[1] != 0xD8) return 0;
+  // After the start of the image and the JFIF segment an encoder begins with;
+  // never in what does not start as a JPEG file.
+  if (head.size() < 4 || head[0] != 0xFF || head[1] != 0xD8) return std::nullopt;
   if (head[2] != 0xFF || head[3] != 0xE0) return 2;
   if (head.size() < 6) return std::nullopt;
   return 4 + GetNumber(head, 4, 2, true);

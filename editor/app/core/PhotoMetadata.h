@@ -30,7 +30,7 @@ int ExifOrientation(std::span<const std::uint8_t> exif);
 PhotoMetadata ForSaving(const PhotoMetadata& source, int width, int height);
 
 // Where an encoder's file takes the blocks, known from its first bytes:
-// nothing while `head` is too short to tell.
+// nothing while `head` is too short to tell, or is not of the container.
 enum class MetadataContainer { Jpeg, Png, Tiff };
 std::optional<std::size_t> InsertionPoint(MetadataContainer container, std::span<const std::uint8_t> head);
 

@@ -165,8 +165,8 @@ PhotoMetadata ReadPng(const ReadAt& read) {
 std::optional<std::size_t> PngInsertionPoint(std::span<const std::uint8_t> head) {
   // After the signature and the header chunk, which comes first.
   constexpr std::size_t kAfterHeader = 8 + 8 + 13 + 4;
-  if (head.size() < 16) return std::nullopt;
-  if (std::memcmp(head.data() + 12, "IHDR", 4) != 0 || GetNumber(head, 8, 4, true) != 13) return 8;
+  if (head.size() < 16 || std::memcmp(head.data() + 12, "IHDR", 4) != 0 || GetNumber(head, 8, 4, true) != 13)
+    return std::nullopt;
   return kAfterHeader;
 }
 
