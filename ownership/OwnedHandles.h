@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <icm.h>
 #include <objbase.h>
 
 #include <utility>
@@ -59,6 +60,8 @@ inline void Find(HANDLE h) { FindClose(h); }
 inline void Kernel(HANDLE h) { CloseHandle(h); }
 inline void Global(HGLOBAL h) { GlobalFree(h); }
 inline void Local(void* p) { LocalFree(p); }
+inline void ColourProfile(HPROFILE h) { CloseColorProfile(h); }
+inline void ColourTransform(HTRANSFORM h) { DeleteColorTransform(h); }
 }  // namespace handle_release
 
 using OwnedBrush = OwnedHandle<HBRUSH, handle_release::GdiObject>;
@@ -78,6 +81,9 @@ using OwnedFile = OwnedHandle<HANDLE, handle_release::Kernel, &NoFileHandle>;
 // Processes, threads, events: null when a call gives none.
 using OwnedKernelObject = OwnedHandle<HANDLE, handle_release::Kernel>;
 using OwnedGlobal = OwnedHandle<HGLOBAL, handle_release::Global>;
+// The colour system's profiles and transforms (mscms).
+using OwnedColourProfile = OwnedHandle<HPROFILE, handle_release::ColourProfile>;
+using OwnedColourTransform = OwnedHandle<HTRANSFORM, handle_release::ColourTransform>;
 // What the system allocated for the caller to free with LocalFree (formatted
 // messages, split command lines).
 template <class P>

@@ -16,6 +16,11 @@ bool RunDialogUntil(HWND dialog, const std::function<bool()>& done, DWORD millis
   return true;
 }
 
+bool RunDialogUntilIdle(HWND dialog, DWORD milliseconds) {
+  return RunDialogUntil(
+      dialog, [] { return HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_TIMER)) == 0; }, milliseconds);
+}
+
 void RunDialogFor(HWND dialog, DWORD milliseconds) {
   RunDialogUntil(
       dialog, [] { return false; }, milliseconds);

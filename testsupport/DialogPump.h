@@ -8,5 +8,10 @@
 
 #include <functional>
 
+// Runs the messages until `done` holds (true) or `milliseconds` have gone
+// by without it (false).
 bool RunDialogUntil(HWND dialog, const std::function<bool()>& done, DWORD milliseconds);
+// Runs the messages until the thread has none waiting but its timers: every
+// posted, sent and input message handled and every window painted.
+bool RunDialogUntilIdle(HWND dialog, DWORD milliseconds = 5000);
 void RunDialogFor(HWND dialog, DWORD milliseconds);

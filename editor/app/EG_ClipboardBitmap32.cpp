@@ -21,27 +21,6 @@ UINT gPngFormat = 0;
   throw std::runtime_error("The clipboard could not be used.");
 }
 
-// The open clipboard; Close reports a failure, the destructor only closes
-// when an error is already on its way.
-class OpenClipboardScope {
- public:
-  explicit OpenClipboardScope(HWND owner) {
-    if (!OpenClipboard(owner)) Fail();
-  }
-  ~OpenClipboardScope() {
-    if (FOpen) CloseClipboard();
-  }
-  void Close() {
-    FOpen = false;
-    if (!CloseClipboard()) Fail();
-  }
-  OpenClipboardScope(const OpenClipboardScope&) = delete;
-  OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
-
- private:
-  bool FOpen = true;
-};
-
 // A handle the call gave, or the reason why not.
 template <class Owned>
 Owned Checked(Owned owned) {
@@ -75,11 +54,12 @@ HBITMAP ToDeviceBitmap(const TBitmap32& bitmap) {
 // Step one: the standard bitmap replaces whatever the clipboard held.
 void PutStandardBitmap(const TBitmap32& bitmap, HWND owner) {
   OwnedBitmap device(ToDeviceBitmap(bitmap));
-  OpenClipboardScope clipboard(owner);
+  OpenedClipboard clipboard(owner);
+  if (!clipboard) Fail();
   if (!EmptyClipboard()) Fail();
   if (!SetClipboardData(CF_BITMAP, device.get())) Fail();
   device.release();  // the clipboard's now
-  clipboard.Close();
+  if (!clipboard.Close()) Fail();
 }
 
 // A copy of a clipboard block's bytes.
@@ -113,8 +93,9 @@ OwnedGlobal PngBlock(const TBitmap32& bitmap) {
 }
 
 void WriteAlphaBlock(const TBitmap32& bitmap, HGLOBAL block) {
-  auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
-  if (!bytes) Fail();
+  LockedGlobal<unsigned char> locked(block);
+  if (!locked) Fail();
+  unsigned char* const bytes = locked.get();
   const auto count = std::int32_t(std::size_t(bitmap.Width()) * std::size_t(bitmap.Height()));
   const auto u = std::uint32_t(count);
   const unsigned char countBytes[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
@@ -122,13 +103,7 @@ void WriteAlphaBlock(const TBitmap32& bitmap, HGLOBAL block) {
   std::memcpy(bytes, countBytes, 4);
   const TColor32* pixels = bitmap.Bits();
   for (std::int32_t i = 0; i < count; ++i) bytes[4 + i] = AlphaComponent(pixels[i]);
-  // GlobalUnlock returns 0 both for a failure and for the last lock released;
-  // only the error code tells them apart.
-  SetLastError(0);
-  if (!GlobalUnlock(block)) {
-    const DWORD error = GetLastError();
-    if (error != NO_ERROR && error != ERROR_INVALID_PARAMETER) RaiseLastError();
-  }
+  if (!locked.Unlock()) RaiseLastError();
 }
 }  // namespace
 
@@ -165,7 +140,8 @@ void CopyBitmap32ToClipboard(const TBitmap32& bitmap, HWND owner) {
   OwnedGlobal png = PngBlock(bitmap);
   PutStandardBitmap(bitmap, owner);
   // Opened again without emptying, so the bitmap stays beside the alpha.
-  OpenClipboardScope clipboard(nullptr);
+  OpenedClipboard clipboard(nullptr);
+  if (!clipboard) Fail();
   OwnedGlobal block =
       Checked(OwnedGlobal(GlobalAlloc(GMEM_MOVEABLE, 4 + std::size_t(bitmap.Width()) * std::size_t(bitmap.Height()))));
   WriteAlphaBlock(bitmap, block.get());
@@ -173,14 +149,15 @@ void CopyBitmap32ToClipboard(const TBitmap32& bitmap, HWND owner) {
   block.release();  // the clipboard's now
   if (!SetClipboardData(PngFormat(), png.get())) Fail();
   png.release();
-  clipboard.Close();
+  if (!clipboard.Close()) Fail();
 }
 
 std::optional<TBitmap32> ReadClipboardImage(HWND owner) {
-  OpenClipboardScope clipboard(owner);
+  OpenedClipboard clipboard(owner);
+  if (!clipboard) Fail();
   if (IsClipboardFormatAvailable(PngFormat())) {
     std::vector<std::uint8_t> png = BlockBytes(GetClipboardData(PngFormat()));
-    clipboard.Close();
+    if (!clipboard.Close()) Fail();
     return ReadImageBytes(png, kPngFormatName);
   }
   if (!IsClipboardFormatAvailable(CF_BITMAP)) return std::nullopt;
@@ -199,7 +176,7 @@ std::optional<TBitmap32> ReadClipboardImage(HWND owner) {
   std::optional<std::vector<std::uint8_t>> alpha;
   if (IsClipboardFormatAvailable(AlphaChannelFormat()))
     alpha = AlphaOf(BlockBytes(GetClipboardData(AlphaChannelFormat())), image);
-  clipboard.Close();
+  if (!clipboard.Close()) Fail();
   TColor32* pixels = image.Bits();
   const std::size_t n = std::size_t(image.Width()) * std::size_t(image.Height());
   for (std::size_t i = 0; i < n; ++i)

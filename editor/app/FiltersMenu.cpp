@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "FilterMenuChoice.h"
+#include "OwnedHandles.h"
 #include "PSPIPL.h"
 
 namespace {
@@ -49,18 +50,6 @@ bool SameModule(std::string_view a, std::string_view b) {
   const auto first = FileBytes(std::string(a));
   return first && first == FileBytes(std::string(b));
 }
-
-// Critical-error boxes (a drive that is not ready) are off for a scope.
-class NoCriticalErrorBoxes {
- public:
-  NoCriticalErrorBoxes() : FPrevious(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-  ~NoCriticalErrorBoxes() { SetErrorMode(FPrevious); }
-  NoCriticalErrorBoxes(const NoCriticalErrorBoxes&) = delete;
-  NoCriticalErrorBoxes& operator=(const NoCriticalErrorBoxes&) = delete;
-
- private:
-  UINT FPrevious;
-};
 }  // namespace
 
 void TPluginMenuItems::Build(TPSPluginList& catalogue, HMENU filters, HMENU help,
@@ -71,7 +60,7 @@ void TPluginMenuItems::Build(TPSPluginList& catalogue, HMENU filters, HMENU help
   for (const std::wstring& folder : folders) {
     catalogue.Clear();
     {
-      NoCriticalErrorBoxes quiet;
+      const ErrorModeScope quiet(SEM_FAILCRITICALERRORS);  // no box for a drive that is not ready
       catalogue.ScanFolder(app::Narrow(folder, CP_ACP), recurse);
     }
     std::vector<TModuleEntry> entries;

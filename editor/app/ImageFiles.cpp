@@ -331,12 +331,6 @@ void SetJpegQuality(IPropertyBag2* options, int quality, const std::wstring& sho
   Check(options->Write(1, &option, &value), L"Cannot set the JPEG quality for", shownPath);
 }
 
-bool AnyTransparency(const TBitmap32& image) {
-  const TColor32* p = image.Bits();
-  const std::size_t n = std::size_t(image.Width()) * std::size_t(image.Height());
-  return std::any_of(p, p + n, [](TColor32 c) { return AlphaComponent(c) != 0xFF; });
-}
-
 // Rows as the encoder takes them: the bitmap's own 32-bit pixels where the
 // alpha is kept, else 3-byte blue-green-red pixels.
 struct EncoderRows {
@@ -399,7 +393,7 @@ void EncodeTo(IWICImagingFactory* factory, IStream* stream, const std::wstring& 
               const TBitmap32& image, int jpegQuality) {
   const bool alphaFormat =
       IsEqualGUID(container, GUID_ContainerFormatPng) || IsEqualGUID(container, GUID_ContainerFormatTiff);
-  const EncoderRows rows{image, alphaFormat && AnyTransparency(image)};
+  const EncoderRows rows{image, alphaFormat && AnyTranslucent(image)};
 
   ComPtr<IWICBitmapEncoder> encoder;
   Check(factory->CreateEncoder(container, nullptr, encoder.put()), L"Cannot write", shownPath);

@@ -8,8 +8,10 @@
 
 #include "Application.h"
 #include "Bitmap32Draw.h"
+#include "Checkerboard.h"
 #include "OwnedHandles.h"
 #include "RunTrace.h"
+#include "ScreenColours.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 #include "WindowSizing.h"
@@ -17,6 +19,8 @@
 namespace {
 constexpr TColor32 kBackground = Color32(0, 0, 0);
 constexpr int kLineStep = 16;
+// The checkerboard's squares at 96 dots per inch.
+constexpr int kCheckerSquare = 8;
 
 }  // namespace
 
@@ -90,6 +94,12 @@ void TImageView::SetScrollBar(int bar, LONG content, LONG client, LONG position)
       now.nPos == storedPos)
     return;
   SetScrollInfo(Handle(), bar, &si, TRUE);
+}
+
+void TImageView::SetColourProfile(const std::vector<std::uint8_t>& profile) {
+  const WindowDc dc(Handle());
+  FScreenColours = ScreenConversion(profile, dc.get());
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TImageView::SetScale(float scale) {
@@ -174,9 +184,15 @@ void TImageView::Paint() {
   const RECT& area = paint.dirty();
   const POINT origin = Origin();
   // One blit of the area to repaint, nothing erased first, so nothing
-  // flickers; only that area is sampled, so a window uncovering part of a
-  // large picture costs only that part.
-  DrawBitmap32Scaled(paint.dc(), area, FBitmap, FScale, origin.x + area.left, origin.y + area.top, kBackground);
+  // flickers; only that area is sampled (and converted), so a window
+  // uncovering part of a large picture costs only that part. The
+  // checkerboard keeps to the window, as the picture scrolls over it.
+  const int square = MulDiv(kCheckerSquare, GetDeviceCaps(paint.dc(), LOGPIXELSX), 96);
+  DrawBitmap32Scaled(paint.dc(), area, FBitmap, FScale, origin.x + area.left, origin.y + area.top, kBackground,
+                     [&](TBitmap32& sampled) {
+                       if (FScreenColours) FScreenColours->Apply(sampled);
+                       if (AnyTranslucent(sampled)) LayOnCheckerboard(sampled, area.left, area.top, square);
+                     });
   runtrace::Mark("image window painted");
 }
 

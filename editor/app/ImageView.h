@@ -1,12 +1,18 @@
 // The image view of an image window: the document's bitmap shown at a scale
-// with nearest-neighbour sampling on black, scroll bars with a size grip.
+// with nearest-neighbour sampling on black, its colours converted to the
+// screen's, a checkerboard behind what is not opaque, scroll bars with a
+// size grip.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "Bitmap32.h"
+#include "ColourLookup.h"
 #include "OwnedHandles.h"
 
 class TImageView {
@@ -20,6 +26,13 @@ class TImageView {
   // The document's pixels; changes made through it repaint the view.
   TBitmap32& Bitmap() { return FBitmap; }
   const TBitmap32& Bitmap() const { return FBitmap; }
+
+  // The colour profile the document's numbers are in (ICC bytes; empty for
+  // sRGB). The document keeps its numbers; what is drawn of them is
+  // converted to the screen's colours.
+  void SetColourProfile(const std::vector<std::uint8_t>& profile);
+  // Whether what is drawn is converted (false for sRGB and its equals).
+  bool ConvertsColours() const { return FScreenColours.has_value(); }
 
   float Scale() const { return FScale; }
   // Keeps the image point at the middle of the view in the middle.
@@ -55,6 +68,7 @@ class TImageView {
   void Paint();
 
   TBitmap32 FBitmap;
+  std::optional<TColourLookup> FScreenColours;
   float FScale = 1.0f;
   POINT FOffset{0, 0};  // wanted display point at the top-left corner
   HCURSOR FCursor = nullptr;

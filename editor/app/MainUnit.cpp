@@ -316,6 +316,7 @@ void TMainForm::LoadImageFile(const std::wstring& path) {
     TChildForm* child = CreateImageWindow(texts::FileNameOnly(path));
     TImageView& view = child->ImgView();
     view.Bitmap() = std::move(image);
+    view.SetColourProfile(extras.iccProfile);
     const OpenPlacement placement =
         PlaceOpenedImage({view.Bitmap().Width(), view.Bitmap().Height()}, MainSize(), metrics);
     view.SetScale(placement.scale);

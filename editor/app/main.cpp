@@ -45,7 +45,7 @@ std::vector<std::wstring> Arguments() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const ComApartment com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (const auto batchArguments = batch::ParseCommandLine(Arguments())) {
     int code = batch::kNothingDone;
     try {
@@ -53,7 +53,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (...) {
       // No window to report to: the exit code says it.
     }
-    CoUninitialize();
     return code;
   }
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
@@ -65,6 +64,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   } catch (...) {
     app::ReportCurrentException();
   }
-  CoUninitialize();  // paired with the call above; nothing between them escapes
   return code;
 }

@@ -165,19 +165,18 @@ bool TPSFilterHost::LoadPlugin(TPSPluginInfo* Entry) {
   {
     TFpuControlScope keepFpu(GetFpuControlWord());
     const UINT oldMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
-    FModule = LoadLibraryA(Entry->FileName.c_str());
+    FModule.reset(LoadLibraryA(Entry->FileName.c_str()));
     SetErrorMode(oldMode);
   }
   if (FModule)
     FEntryPoint = reinterpret_cast<PluginEntryProc>(
-        reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(FModule), Entry->EntryPoint.c_str())));
+        reinterpret_cast<void*>(GetProcAddress(FModule.get(), Entry->EntryPoint.c_str())));
   return FEntryPoint != nullptr;
 }
 
 void TPSFilterHost::UnloadPlugin() {
   // The component's explicit unload: a run's module lives from LoadPlugin to here.
-  if (FModule) FreeLibrary(static_cast<HMODULE>(FModule));
-  FModule = nullptr;
+  FModule.reset();
   FEntryPoint = nullptr;
 }
 

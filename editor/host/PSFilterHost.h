@@ -14,6 +14,7 @@
 #include "ByteMap.h"
 #include "FilterInterface.h"
 #include "ImageExchange.h"
+#include "OwnedHandles.h"
 #include "PSGlobalProcs.h"
 #include "PSPIPL.h"
 #include "ScriptSession.h"
@@ -127,7 +128,7 @@ class TPSFilterHost {
   PluginEntryProc FEntryPoint = nullptr;
   PlatformData FPlatformData{};
   std::intptr_t FPluginData = 0;
-  void* FModule = nullptr;
+  OwnedLibrary FModule;
   Str255 FErrorText{};
   Handle FSavedParameters = nullptr;
   bool FAbortRequested = false;

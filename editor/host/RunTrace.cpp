@@ -1,14 +1,17 @@
 #include "RunTrace.h"
 
+#include <atomic>
+
 namespace runtrace {
 namespace {
-Sink gSink = nullptr;
-}
+// Read by the batch's worker threads while a timing program may set it.
+std::atomic<Sink> gSink{nullptr};
+}  // namespace
 
-void SetSink(Sink sink) { gSink = sink; }
+void SetSink(Sink sink) { gSink.store(sink, std::memory_order_release); }
 
 void Mark(const char* phase) {
-  if (gSink) gSink(phase);
+  if (const Sink sink = gSink.load(std::memory_order_acquire)) sink(phase);
 }
 
 }  // namespace runtrace

@@ -102,3 +102,11 @@ bool TBitmap32::SamePixels(const TBitmap32& other) const {
   if (FWidth != other.FWidth || FHeight != other.FHeight) return false;
   return FBlock == other.FBlock || ByteSize() == 0 || std::memcmp(Data(), other.Data(), ByteSize()) == 0;
 }
+
+bool AnyTranslucent(const TBitmap32& image) {
+  const TColor32* p = image.Bits();
+  // All alphas and-ed together: a loop the compiler runs many pixels at a time.
+  TColor32 all = 0xFF000000;
+  for (std::size_t i = 0, n = image.PixelCount(); i < n; ++i) all &= p[i];
+  return (all & 0xFF000000) != 0xFF000000;
+}

@@ -1,6 +1,16 @@
 // The editor's image buffer: 32-bit pixels, top row first. Copies share one
 // block of pixels until one of them is written to, so that the image shown,
 // its history states and the filter host's source can all be the same memory.
+//
+// Threads: one bitmap object is used by one thread at a time. A copy may go
+// to another thread and be read or destroyed there while this thread keeps
+// using its own copy, writes included: a write to shared pixels first makes
+// them its own, and the block's count of owners is atomic. A thread reading
+// pixels keeps a copy of the bitmap, not a bare pointer, as pointers are not
+// counted. Rows of one bitmap may be written through its pointer (Bits(),
+// ScanLine() taken first on the owning thread) by several threads at once,
+// each its own rows, as ParallelRows does; OnChange runs on the thread that
+// calls Changed().
 #pragma once
 
 #include <cstddef>
@@ -116,6 +126,9 @@ class TBitmap32 {
   int FHeight = 0;
   std::shared_ptr<TPixelBlock> FBlock;
 };
+
+// True when some pixel is not fully opaque.
+bool AnyTranslucent(const TBitmap32& image);
 
 // A block for `count` pixels from the pixel pool, contents undefined; null
 // for none. Throws std::bad_alloc.

@@ -16,11 +16,12 @@ void DrawBitmap32(HDC dc, int x, int y, const TBitmap32& bitmap) {
 }
 
 void DrawBitmap32Scaled(HDC dc, const RECT& target, const TBitmap32& source, double scale, int originX, int originY,
-                        TColor32 background) {
+                        TColor32 background, const std::function<void(TBitmap32& sampled)>& finish) {
   const int width = target.right - target.left;
   const int height = target.bottom - target.top;
   if (width <= 0 || height <= 0) return;
   TBitmap32 viewport(width, height);
   ResampleNearest(source, scale, originX, originY, background, viewport);
+  if (finish) finish(viewport);
   DrawBitmap32(dc, target.left, target.top, viewport);
 }

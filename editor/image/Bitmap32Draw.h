@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "Bitmap32.h"
 
 // Copies `bitmap` 1:1 onto `dc` with its top-left corner at (x, y).
@@ -10,6 +12,7 @@ void DrawBitmap32(HDC dc, int x, int y, const TBitmap32& bitmap);
 
 // Draws the part of `source` shown at `scale` into `target` on `dc`, the
 // rectangle's top-left corner showing display point (originX, originY);
-// nearest-neighbour, areas outside the image in `background`.
+// nearest-neighbour, areas outside the image in `background`. `finish`, when
+// given, works on the sampled pixels before they go to the screen.
 void DrawBitmap32Scaled(HDC dc, const RECT& target, const TBitmap32& source, double scale, int originX, int originY,
-                        TColor32 background);
+                        TColor32 background, const std::function<void(TBitmap32& sampled)>& finish = {});

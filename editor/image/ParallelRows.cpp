@@ -10,6 +10,19 @@
 
 namespace {
 
+// Set on a thread while it runs work the helpers share (the caller that
+// holds them, and every helper): a call nested in that work must not ask for
+// the helpers again, which a lock it may already hold cannot answer.
+thread_local bool tInsideSharedWork = false;
+
+class TInsideSharedWork {
+ public:
+  TInsideSharedWork() { tInsideSharedWork = true; }
+  ~TInsideSharedWork() { tInsideSharedWork = false; }
+  TInsideSharedWork(const TInsideSharedWork&) = delete;
+  TInsideSharedWork& operator=(const TInsideSharedWork&) = delete;
+};
+
 // Helper threads started once and kept waiting: under Wine starting a
 // thread costs about 3 ms, more than a whole pass over a large image on
 // several cores saves. A waiting helper costs nothing but its stack.
@@ -26,8 +39,10 @@ class TWorkers {
   // at a time gets the helpers: for the others (and nested calls) it runs
   // nothing and returns false.
   bool TryRun(int helpers, const std::function<void()>& job) {
+    if (tInsideSharedWork) return false;
     const std::unique_lock<std::mutex> turn(FTurn, std::try_to_lock);
     if (!turn.owns_lock()) return false;
+    const TInsideSharedWork inside;
     Offer(helpers, job);
     job();
     std::unique_lock<std::mutex> lock(FLock);
@@ -55,6 +70,7 @@ class TWorkers {
   }
 
   void Wait() {
+    const TInsideSharedWork inside;
     std::unique_lock<std::mutex> lock(FLock);
     for (;;) {
       FWake.wait(lock, [this] { return FSlots > 0; });

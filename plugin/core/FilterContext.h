@@ -56,7 +56,6 @@ struct FilterContext {
   bool outputCopyPending;
 
   bool previewActive;
-  void* dialogWindow;  // the parameter dialog while it is open
   ControlEventRecord controlEvent;
   std::int32_t filterRectDepth;  // re-entry guard of the per-rectangle routine
   std::int32_t skippedReentries;
@@ -73,6 +72,9 @@ constexpr std::int32_t SixteenBitMaximum(std::uint32_t hostSig) { return hostSig
 
 // Copies every control record's value into ctlValue.
 void RefreshControlValues(const ParameterBlock& block);
+// A control's new value, in its record and in ctlValue at once: the one way
+// a value changes between refreshes.
+void StoreControlValue(int slot, ControlRecord& record, std::int32_t value);
 
 // Start-of-run reset: clears the saved variables, takes the mode, reloads
 // ctlValue and leaves preview mode.

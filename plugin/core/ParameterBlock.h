@@ -46,7 +46,6 @@ struct ControlRecord {
   std::uint32_t properties;
   std::int32_t divisor;
   std::int32_t action;
-  WinHandle backBrush;
   std::int32_t backColor;  // 0x00BBGGRR, -1 transparent
   std::int32_t textColor;
   WinHandle font;
@@ -64,11 +63,9 @@ struct ControlRecord {
   std::int32_t recordValue;
   std::int32_t labelExtentX, labelExtentY;
   std::int32_t tickFrequency;
-  // masked-bitmap state
+  // The masked picture's size; its bitmaps and contexts, and the slot's back
+  // brush, are owned by the dialog's slot resources while it is open.
   std::int32_t maskedWidth, maskedHeight;
-  WinHandle maskedBitmap, maskBitmap;
-  WinHandle maskedDC, maskDC;
-  WinHandle maskedDCOldBitmap, maskDCOldBitmap;
 };
 
 struct DialogSettings {

@@ -39,7 +39,6 @@ void RecordControlsForScript(const ParameterBlock& block) {
 void ApplyScriptedValues(ParameterBlock& block) {
   for (int n = 0; n < kControlCount; ++n) {
     if (!gScript.flag[n]) continue;
-    block.controls[n].value = gScript.value[n];
-    gContext.ctlValue[n] = gScript.value[n];
+    StoreControlValue(n, block.controls[n], gScript.value[n]);
   }
 }

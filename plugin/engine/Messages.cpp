@@ -5,10 +5,11 @@
 
 #include "FilterContext.h"
 #include "Module.h"
+#include "ParameterDialog.h"
 #include "TextCodes.h"
 #include "PluginResources.h"
 
-HWND OpenDialogWindow() { return static_cast<HWND>(gContext.dialogWindow); }
+HWND gDialogWindow;
 
 namespace {
 
@@ -16,7 +17,7 @@ int ShowFormattedV(UINT flags, const char* caption, const char* format, va_list 
   char text[kExpandedTextSize];
   std::vsnprintf(text, sizeof text, format, args);
   text[sizeof text - 1] = '\0';
-  const HWND owner = gContext.previewActive ? OpenDialogWindow() : nullptr;
+  const HWND owner = gContext.previewActive ? gDialogWindow : nullptr;
   return MessageBoxA(owner, ExpandTextCodes(text), caption, flags | MB_TASKMODAL);
 }
 
@@ -27,7 +28,7 @@ int ReportResourceError(int stringId) {
   char caption[128] = "";
   LoadStringA(gModule, stringId, text, sizeof text);
   LoadStringA(gModule, IDS_MESSAGE_CAPTION, caption, sizeof caption);
-  return MessageBoxA(OpenDialogWindow(), text, caption, MB_TASKMODAL | MB_ICONERROR);
+  return MessageBoxA(gDialogWindow, text, caption, MB_TASKMODAL | MB_ICONERROR);
 }
 
 int ShowFormattedMessage(UINT flags, const char* caption, const char* format, ...) {

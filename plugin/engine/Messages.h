@@ -4,9 +4,6 @@
 
 #include <windows.h>
 
-// The parameter dialog while it is open, as the dialog tells the run's context.
-HWND OpenDialogWindow();
-
 int ReportResourceError(int stringId);
 int ShowFormattedMessage(UINT flags, const char* caption, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

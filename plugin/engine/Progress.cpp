@@ -8,6 +8,7 @@
 #include "CallFrame.h"
 #include "FilterContext.h"
 #include "Messages.h"
+#include "ParameterDialog.h"
 #include "PluginResources.h"
 
 namespace {
@@ -35,8 +36,7 @@ std::int32_t PollPreviewKeys() {
   PeekMessageA(&msg, msg.hwnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
   if (msg.wParam == VK_ESCAPE) return userCanceledErr;
   if (msg.wParam == VK_PAUSE) {
-    const int answer =
-        MessageBoxA(OpenDialogWindow(), "Continue?", "Pause", MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    const int answer = MessageBoxA(gDialogWindow, "Continue?", "Pause", MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL);
     return answer == IDNO ? userCanceledErr : 0;
   }
   return 0;
@@ -88,7 +88,7 @@ std::int32_t UpdateProgress(std::int32_t done, std::int32_t total) {
     const std::int32_t percent = std::int32_t(std::int64_t(done) * 100 / total);
     // Only a template with a progress bar has one to move; the product's
     // shows its progress in its own picture.
-    const HWND dialog = OpenDialogWindow();
+    const HWND dialog = gDialogWindow;
     if (HWND bar = dialog ? GetDlgItem(dialog, IDC_PROGRESS_BAR) : nullptr)
       SendMessageA(bar, PBM_SETPOS, WPARAM(percent), 0);
     gContext.ctlValue[kSlotProgressBar] = percent;

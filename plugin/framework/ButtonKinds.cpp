@@ -29,8 +29,7 @@ void UncheckGroupOthers(HWND button) {
     const int slot = id - kMainIdBase;
     ControlRecord* c = UsedSlot(slot);
     if (!c || c->kind != CTL_RADIOBUTTON || c->value != 1) continue;
-    c->value = 0;
-    gContext.ctlValue[slot] = 0;
+    StoreControlValue(slot, *c, 0);
     SetCheck(other, BST_UNCHECKED);
   }
 }
@@ -96,8 +95,7 @@ ControlNotice ButtonNotice(int slot, ControlRecord& c, WORD code) {
     if (TakesCheckState(c)) {
       const std::int32_t state = std::int32_t(SendMessageA(MainWindow(c), BM_GETCHECK, 0, 0));
       if (state != c.value) n.previousValue = c.value;
-      c.value = state;
-      gContext.ctlValue[slot] = state;
+      StoreControlValue(slot, c, state);
     }
   } else if (code == BN_DOUBLECLICKED) {
     n.event = EV_DOUBLECLICK;

@@ -62,8 +62,7 @@ extern const KindOps kTabOps;
 inline std::int32_t ShowAndKeepValue(int slot, ControlRecord& c, std::int32_t value, ValueShower show) {
   const std::int32_t previous = c.value;
   const std::int32_t shown = gContext.dialogShown && c.window ? show(slot, c, value) : value;
-  c.value = shown;
-  gContext.ctlValue[slot] = shown;
+  StoreControlValue(slot, c, shown);
   return previous;
 }
 

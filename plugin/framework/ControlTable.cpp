@@ -65,14 +65,14 @@ bool CreateWindows(int slot, ControlRecord& c, const KindOps& ops) {
   if (IsTrackbarKind(c.kind)) {
     c.tickFrequency = 1;
     c.backColor = std::int32_t(GetSysColor(COLOR_BTNFACE));
-    SetBackBrush(slot, c, c.backColor);
+    SetBackBrush(slot, c.backColor);
   }
   if (IsListKind(c.kind)) {
     c.value = c.createValue = c.rangeMin = -1;
     c.rangeMax = 65535;
     if (c.kind != CTL_COMBOBOX) {
       c.backColor = std::int32_t(GetSysColor(COLOR_BTNFACE));
-      SetBackBrush(slot, c, c.backColor);
+      SetBackBrush(slot, c.backColor);
     }
   }
   if (c.kind == CTL_COMBOBOX && (c.properties & PROP_EXTENDED_UI)) SendMessageA(w, CB_SETEXTENDEDUI, TRUE, 0);
@@ -134,9 +134,9 @@ std::int32_t CreateControl(int slot, std::int32_t kind, const char* text, std::i
   c.style = style;
   c.exStyle = exStyle;
   c.properties = properties;
-  SetBackBrush(slot, c, -1);
+  SetBackBrush(slot, -1);
   c.backColor = kind == CTL_GROUPBOX ? std::int32_t(GetSysColor(COLOR_BTNFACE)) : -1;
-  if (c.backColor != -1) SetBackBrush(slot, c, c.backColor);
+  if (c.backColor != -1) SetBackBrush(slot, c.backColor);
   c.textColor = std::int32_t(GetSysColor(COLOR_WINDOWTEXT));
   c.font = GetStockObject(DEFAULT_GUI_FONT);
   c.visibility = std::uint8_t(visibility & kFullyVisible);

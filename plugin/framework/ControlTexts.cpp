@@ -113,7 +113,7 @@ std::int32_t SetControlBackColor(int slot, std::int32_t color) {
   }
   if (!c.inUse) return 0;
   c.backColor = color;
-  SetBackBrush(slot, c, color);
+  SetBackBrush(slot, color);
   if (HWND w = MainWindow(c)) {
     if (IsTrackbarKind(c.kind)) {
       // A trackbar caches its background until its range is set again.

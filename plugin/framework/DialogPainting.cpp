@@ -123,10 +123,6 @@ bool LoadMaskedPicture(ControlRecord& c, SlotResources& r, HDC dc) {
   BitBlt(r.masked.dc(), 0, 0, w, h, r.mask.dc(), 0, 0, kClearKeyColour);
   c.maskedWidth = w;
   c.maskedHeight = h;
-  c.maskedBitmap = r.masked.bitmap();
-  c.maskBitmap = r.mask.bitmap();
-  c.maskedDC = r.masked.dc();
-  c.maskDC = r.mask.dc();
   return true;
 }
 
@@ -182,7 +178,7 @@ HBRUSH ControlColor(HDC dc, HWND control) {
       SetBkColor(dc, COLORREF(c->backColor));
     }
     SetTextColor(dc, COLORREF(c->textColor));
-    return static_cast<HBRUSH>(c->backBrush);
+    return BackBrushOf(id - kMainIdBase);
   }
   if (id >= kLabelIdBase && id < kLabelIdBase + kControlCount) {
     ControlRecord* c = UsedSlot(id - kLabelIdBase);

@@ -1,4 +1,3 @@
 #include "DialogWindow.h"
 
-HWND gDialogWindow;
 DialogState gDialog;

@@ -7,9 +7,7 @@
 #include <cstdint>
 
 #include "ParameterBlock.h"
-
-// The parameter dialog while it is open, else null.
-extern HWND gDialogWindow;
+#include "ParameterDialog.h"
 
 struct DialogState {
   HWND tooltip;

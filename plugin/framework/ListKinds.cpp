@@ -39,8 +39,7 @@ std::int32_t ListValue(int slot, ControlRecord& c, std::int32_t value) {
   const LRESULT r = SendMessageA(list, LB_SETCURSEL, WPARAM(value), 0);
   if (r == LB_ERR) return -1;
   if (c.kind == CTL_LISTBAR) {
-    c.value = value;
-    gContext.ctlValue[slot] = value;
+    StoreControlValue(slot, c, value);
     ApplyAttachedVisibility(slot);
   }
   return value;
@@ -86,8 +85,7 @@ ControlNotice ListNotice(int slot, ControlRecord& c, WORD code) {
   ControlNotice n;
   if (code == LBN_SELCHANGE) {
     n.previousValue = c.value;
-    c.value = std::int32_t(SendMessageA(MainWindow(c), LB_GETCURSEL, 0, 0));
-    gContext.ctlValue[slot] = c.value;
+    StoreControlValue(slot, c, std::int32_t(SendMessageA(MainWindow(c), LB_GETCURSEL, 0, 0)));
     if (c.kind == CTL_LISTBAR) ApplyAttachedVisibility(slot);
     n.event = EV_CHANGED;
     n.runAction = true;
@@ -102,8 +100,7 @@ ControlNotice ComboNotice(int slot, ControlRecord& c, WORD code) {
   switch (code) {
     case CBN_SELENDOK:
       n.previousValue = c.value;
-      c.value = std::int32_t(SendMessageA(MainWindow(c), CB_GETCURSEL, 0, 0));
-      gContext.ctlValue[slot] = c.value;
+      StoreControlValue(slot, c, std::int32_t(SendMessageA(MainWindow(c), CB_GETCURSEL, 0, 0)));
       n.event = EV_CHANGED;
       n.runAction = true;
       break;

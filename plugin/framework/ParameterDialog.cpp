@@ -139,7 +139,6 @@ void ApplyStoredRegion(HWND dialog) {
 
 void InitDialog(HWND dialog) {
   gDialogWindow = dialog;
-  gContext.dialogWindow = dialog;
   gDialog.cancelRequested = false;
   gDialog.painted = false;
   gDialog.dispatchDepth = 0;
@@ -221,7 +220,6 @@ void Close(HWND dialog, int command) {
   p.dialog.firstRun = 0;
   StoreRegion(dialog);
   gDialogWindow = nullptr;
-  gContext.dialogWindow = nullptr;
   EndDialog(dialog, command);
 }
 
@@ -474,10 +472,7 @@ void Destroy(HWND dialog) {
   ReleasePaintingResources();
   ReleasePreviewBuffer();
   gDialog.tooltip = nullptr;
-  if (gDialogWindow == dialog) {
-    gDialogWindow = nullptr;
-    gContext.dialogWindow = nullptr;
-  }
+  if (gDialogWindow == dialog) gDialogWindow = nullptr;
 }
 
 INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,15 +12,13 @@ SlotResources gResources[kControlCount];
 
 SlotResources& ResourcesOf(int slot) { return gResources[slot]; }
 
-void SetBackBrush(int slot, ControlRecord& c, int color) {
-  SlotResources& r = gResources[slot];
-  if (color == -1) {
-    r.backBrush.reset();
-    c.backBrush = GetStockObject(NULL_BRUSH);
-    return;
-  }
-  r.backBrush.reset(CreateSolidBrush(COLORREF(color)));
-  c.backBrush = r.backBrush ? r.backBrush.get() : GetStockObject(NULL_BRUSH);
+void SetBackBrush(int slot, int color) {
+  gResources[slot].backBrush.reset(color == -1 ? nullptr : CreateSolidBrush(COLORREF(color)));
+}
+
+HBRUSH BackBrushOf(int slot) {
+  const OwnedBrush& brush = gResources[slot].backBrush;
+  return brush ? brush.get() : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
 }
 
 void ReleaseSlotImage(int slot, ControlRecord& c) {
@@ -39,13 +37,10 @@ void ReleaseSlotImage(int slot, ControlRecord& c) {
   r.masked.Reset();
   r.mask.Reset();
   r.maskedFailed = false;
-  c.maskedBitmap = c.maskBitmap = c.maskedDC = c.maskDC = nullptr;
-  c.maskedDCOldBitmap = c.maskDCOldBitmap = nullptr;
   c.maskedWidth = c.maskedHeight = 0;
 }
 
 void ReleaseSlotResources(int slot, ControlRecord& c) {
   ReleaseSlotImage(slot, c);
   gResources[slot].backBrush.reset();
-  c.backBrush = GetStockObject(NULL_BRUSH);
 }

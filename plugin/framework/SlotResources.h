@@ -1,6 +1,6 @@
 // The GDI objects a slot's control owns while the dialog is open: its back
-// brush, its picture and a masked picture with its mask. The control
-// records keep plain copies of the handles; ownership stays here.
+// brush, its picture and a masked picture with its mask. They live only
+// here; the control records keep no copies of their handles.
 #pragma once
 
 #include "OwnedHandles.h"
@@ -19,7 +19,9 @@ struct SlotResources {
 SlotResources& ResourcesOf(int slot);
 
 // Replaces the slot's back brush: null brush for colour -1, else a solid one.
-void SetBackBrush(int slot, ControlRecord& c, int color);
+void SetBackBrush(int slot, int color);
+// The brush answered for the control's colour messages.
+HBRUSH BackBrushOf(int slot);
 // Takes the slot's picture out of its window and deletes it.
 void ReleaseSlotImage(int slot, ControlRecord& c);
 // Everything the slot owns (at destroy of the control or of the dialog).

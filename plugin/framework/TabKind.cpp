@@ -31,8 +31,7 @@ bool TabParts(int slot, ControlRecord& c) {
 std::int32_t TabValue(int slot, ControlRecord& c, std::int32_t value) {
   SendMessageA(MainWindow(c), TCM_SETCURSEL, WPARAM(value), 0);
   if (value != -1) {
-    c.value = value;
-    gContext.ctlValue[slot] = value;
+    StoreControlValue(slot, c, value);
     ApplyAttachedVisibility(slot);
   }
   return value;

@@ -185,7 +185,7 @@ TEST_F(Framework, EveryKindIsMadeOfItsWindowsInPlace) {
   gSetup = CreateAllKinds;
   bool ran = false;
   const INT_PTR result = Open([&](HWND dialog) {
-    RunDialogFor(dialog, 100);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     for (const KindCase& k : kKinds) {
       SCOPED_TRACE(k.slot);
       HWND w = GetDlgItem(dialog, 2000 + k.slot);
@@ -252,7 +252,7 @@ TEST_F(Framework, ValuesReachTheWindowsAndComeBackClamped) {
       {13, 5, 5, 0, 0},
   };
   Open([&](HWND dialog) {
-    RunDialogFor(dialog, 50);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     for (const ValueCase& c : cases) {
       SCOPED_TRACE(c.slot);
       SetControlValue(c.slot, c.value);
@@ -301,7 +301,7 @@ TEST_F(Framework, TabPagesShowTheirControlsAndShiftClickResetsThePage) {
     SetControlDefault(21, 7);
   };
   Open([&](HWND dialog) {
-    RunDialogFor(dialog, 50);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     HWND text = GetDlgItem(dialog, 2022);
     EXPECT_FALSE(IsWindowVisible(text));
     HWND tab = GetDlgItem(dialog, 2029);
@@ -363,7 +363,7 @@ TEST_F(Framework, EscTellsTheProductAboutCancelButTheCancelButtonDoesNot) {
 TEST_F(Framework, ThemesSwitchPerControl) {
   gSetup = CreateAllKinds;
   Open([&](HWND dialog) {
-    RunDialogFor(dialog, 50);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     HWND button = GetDlgItem(dialog, 2013);
     // What the system answers for the themed and the unthemed strings.
     const std::int32_t themed = SetWindowThemeOptional(button, nullptr, nullptr);
@@ -396,18 +396,19 @@ TEST_F(Framework, GradientBackgroundHasSixtyFourBands) {
   Open([&](HWND dialog) {
     SetForegroundWindow(dialog);
     SetBackgroundColors(RGB(0, 0, 0), RGB(63, 126, 189), 0);
-    RunDialogFor(dialog, 200);
     RECT client;
     GetClientRect(dialog, &client);
     const int x = client.right - 4;
-    for (int k : {0, 1, 20, 40, 63}) {
-      const int y = (k * client.bottom / 64 + (k + 1) * client.bottom / 64) / 2;
-      EXPECT_EQ(ScreenPixel(dialog, x, y), RGB(k, 2 * k, 3 * k)) << "band " << k;
-    }
+    const auto bandY = [&](int k) { return (k * client.bottom / 64 + (k + 1) * client.bottom / 64) / 2; };
+    // The screen shows the bands once the dialog has painted them.
+    RunDialogUntil(
+        dialog, [&] { return ScreenPixel(dialog, x, bandY(63)) == RGB(63, 126, 189); }, 5000);
+    for (int k : {0, 1, 20, 40, 63}) EXPECT_EQ(ScreenPixel(dialog, x, bandY(k)), RGB(k, 2 * k, 3 * k)) << "band " << k;
     // across
     SetBackgroundColors(RGB(0, 0, 0), RGB(63, 126, 189), 1);
-    RunDialogFor(dialog, 200);
     const int column = (10 * client.right / 64 + 11 * client.right / 64) / 2;
+    RunDialogUntil(
+        dialog, [&] { return ScreenPixel(dialog, column, client.bottom - 3) == RGB(10, 20, 30); }, 5000);
     EXPECT_EQ(ScreenPixel(dialog, column, client.bottom - 3), RGB(10, 20, 30));
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   });
@@ -445,10 +446,12 @@ TEST_F(Framework, StretchedBackgroundBitmapFillsTheClient) {
     EXPECT_EQ(GetDlgItem(dialog, 497), nullptr);
     SetBackgroundImage(path.c_str());
     SetBackgroundMode(2, COLORONCOLOR);
-    RunDialogFor(dialog, 200);
     RECT client;
     GetClientRect(dialog, &client);
     const int right = client.right - 6, bottom = client.bottom - 6;
+    // The screen shows the picture once the dialog has painted it.
+    RunDialogUntil(
+        dialog, [&] { return ScreenPixel(dialog, right, bottom) == RGB(255, 255, 255); }, 5000);
     EXPECT_EQ(ScreenPixel(dialog, 5, 5), RGB(255, 0, 0));
     EXPECT_EQ(ScreenPixel(dialog, right, 5), RGB(0, 255, 0));
     EXPECT_EQ(ScreenPixel(dialog, 5, bottom), RGB(0, 0, 255));
@@ -500,16 +503,27 @@ TEST_F(Framework, HoverEntersAndLeavesTrackedControls) {
     CreateControl(42, CTL_PUSHBUTTON, "C", 120, 20, 40, 14, 0, 0, 0, 3);  // not tracked
   };
   std::vector<std::pair<int, int>> seen;
-  Open([&](HWND dialog) {
-    SetForegroundWindow(dialog);
-    RunDialogFor(dialog, 100);
-    for (int slot : {40, 41, 42}) {
-      const POINT p = CentreOnScreen(GetDlgItem(dialog, 2000 + slot));
-      SetCursorPos(p.x, p.y);
-      RunDialogFor(dialog, 150);
-    }
+  const auto hovers = [&] {
+    seen.clear();
     for (const Event& e : gEvents)
       if (e.event == EV_MOUSEENTER || e.event == EV_MOUSELEAVE) seen.emplace_back(e.slot, e.event);
+    return seen.size();
+  };
+  Open([&](HWND dialog) {
+    SetForegroundWindow(dialog);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
+    // Each move has met its events once the next one would: the enter of a
+    // tracked control, else the leave of the one before.
+    const struct {
+      int slot;
+      std::size_t events;
+    } moves[] = {{40, 1}, {41, 3}, {42, 4}};
+    for (const auto& m : moves) {
+      const POINT p = CentreOnScreen(GetDlgItem(dialog, 2000 + m.slot));
+      SetCursorPos(p.x, p.y);
+      RunDialogUntil(
+          dialog, [&] { return hovers() >= m.events; }, 5000);
+    }
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   });
   const std::vector<std::pair<int, int>> expected = {
@@ -546,7 +560,7 @@ TEST_F(Framework, DraggingThePreviewPansWithInputOnlyAndOnePassAtTheEnd) {
   gSetup = [] { AddControlProperties(kSlotPreviewArea, PROP_PREVIEW_DRAG); };
   Open([&](HWND dialog) {
     RequestPreviewZoom(1, 1);  // the picture is larger than the area
-    RunDialogFor(dialog, 50);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     const Rect start = gRequests.back().in;
     const Rect& area = gFrame->proxyRect;
     const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;

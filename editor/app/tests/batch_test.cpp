@@ -102,7 +102,8 @@ class BatchTest : public EditorTest {
     ModalScript script({[](HWND dialog) {
       SetSlider(dialog, kStrengthSlot, 40);
       SetSlider(dialog, kBandsSlot, 3);
-      RunDialogFor(dialog, 300);
+      // The dialog has taken both values once it has handled their messages.
+      ASSERT_TRUE(RunDialogUntilIdle(dialog));
       ModalScript::Key(VK_RETURN)(dialog);
     }});
     FMain->FilterItemClick(FilterIndex());

@@ -2,11 +2,19 @@
 // the image window shows for them.
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 
 #include "Application.h"
+#include "CommandTable.h"
 #include "EditorFixture.h"
 #include "ImageFiles.h"
+#include "ImageView.h"
+#include "ModalScript.h"
+#include "OwnedHandles.h"
+#include "WindowFacts.h"
 #include "program_folder.h"
 
 namespace {
@@ -44,3 +52,132 @@ INSTANTIATE_TEST_SUITE_P(All, EmbeddedProfile,
                              if (c == '-' || c == '.') c = '_';
                            return name;
                          });
+
+namespace {
+struct Shown {
+  int x, y;  // picture coordinates
+  int r, g, b;
+};
+
+// The patch centres of a file and their colours as ImageMagick converts them
+// (the ".srgb" file beside it).
+std::vector<Shown> Reference(const std::string& file) {
+  std::vector<Shown> patches;
+  std::istringstream lines(FileBytes(ColourFile(file + ".srgb")));
+  Shown s{};
+  while (lines >> s.x >> s.y >> s.r >> s.g >> s.b) patches.push_back(s);
+  return patches;
+}
+
+// What the screen shows at a picture point of a window's view.
+std::uint32_t ScreenAt(const ClientShot& shot, const TImageView& view, int x, int y) {
+  const POINT origin = view.Origin();
+  const int cx = int(std::floor((x + 0.5) * view.Scale())) - origin.x,
+            cy = int(std::floor((y + 0.5) * view.Scale())) - origin.y;
+  return cx >= 0 && cy >= 0 && cx < shot.width && cy < shot.height ? shot.At(cx, cy) : 0xFFFFFFFF;
+}
+
+int Distance(std::uint32_t shown, const Shown& want) {
+  if (shown == 0xFFFFFFFF) return 256;
+  return std::max({std::abs(int((shown >> 16) & 0xFF) - want.r), std::abs(int((shown >> 8) & 0xFF) - want.g),
+                   std::abs(int(shown & 0xFF) - want.b)});
+}
+
+std::string Describe(const std::vector<Shown>& patches, const ClientShot& shot, const TImageView& view) {
+  std::ostringstream out;
+  for (const Shown& p : patches) {
+    const std::uint32_t c = ScreenAt(shot, view, p.x, p.y);
+    out << "(" << p.x << "," << p.y << ") shows " << ((c >> 16) & 0xFF) << " " << ((c >> 8) & 0xFF) << " " << (c & 0xFF)
+        << ", wanted " << p.r << " " << p.g << " " << p.b << "\n";
+  }
+  return out.str();
+}
+}  // namespace
+
+struct ScreenCase {
+  const char* file;
+  bool converted;
+  int tolerance;  // levels
+};
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.file; }
+
+class ShownColours : public EditorTest, public ::testing::WithParamInterface<ScreenCase> {};
+TEST_P(ShownColours, AreTheFilesColoursOnTheScreenAndTheDocumentKeepsItsNumbers) {
+  StartEditor();
+  const std::wstring path = ColourFile(GetParam().file);
+  TChildForm* child = Open(path);
+  ASSERT_TRUE(child);
+  const TImageView& view = child->ImgView();
+  EXPECT_EQ(view.ConvertsColours(), GetParam().converted);
+  EXPECT_TRUE(view.Bitmap().SamePixels(app::ReadImageFile(path)));
+  const std::vector<Shown> patches = Reference(GetParam().file);
+  ASSERT_EQ(patches.size(), 8u);
+  ClientShot shot;
+  const bool shown = PumpUntil([&] {
+    shot = ShootClient(view.Handle());
+    for (const Shown& p : patches)
+      if (Distance(ScreenAt(shot, view, p.x, p.y), p) > GetParam().tolerance) return false;
+    return true;
+  });
+  EXPECT_TRUE(shown) << Describe(patches, shot, view);
+}
+INSTANTIATE_TEST_SUITE_P(All, ShownColours,
+                         ::testing::Values(ScreenCase{"adobe-patches.jpg", true, 2},
+                                           ScreenCase{"adobe-patches.png", true, 2},
+                                           ScreenCase{"p3-patches.png", true, 2},
+                                           ScreenCase{"plain-patches.png", false, 0}),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           for (char& c : name)
+                             if (c == '-' || c == '.') c = '_';
+                           return name;
+                         });
+
+TEST_F(EditorTest, EveryWayOfOpeningShowsTheProfilesColoursAndAPasteHasNone) {
+  const std::wstring path = ColourFile("adobe-patches.png");
+  StartEditor(path);  // the command line
+  ASSERT_TRUE(PumpUntil([&] { return FMain->Children().size() == 1; }));
+  EXPECT_TRUE(FMain->ActiveChild()->ImgView().ConvertsColours());
+  EXPECT_EQ(SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({path})), 0), 0);
+  ASSERT_TRUE(PumpUntil([&] { return FMain->Children().size() == 2; }));
+  EXPECT_TRUE(FMain->ActiveChild()->ImgView().ConvertsColours());
+  ModalScript script({ModalScript::ChooseFile(path), ModalScript::Press(IDOK)});
+  SendMessageW(FMain->Handle(), WM_COMMAND, MAKEWPARAM(cmd::FileOpen, 0), 0);
+  ASSERT_TRUE(PumpUntil([&] { return FMain->Children().size() == 3; }));
+  EXPECT_TRUE(FMain->ActiveChild()->ImgView().ConvertsColours());
+  FMain->ClickToolButtonCopy();
+  FMain->ClickToolButtonPaste();
+  ASSERT_TRUE(PumpUntil([&] { return FMain->Children().size() == 4; }));
+  EXPECT_FALSE(FMain->ActiveChild()->ImgView().ConvertsColours());
+}
+
+TEST_F(EditorTest, TransparentPartsShowTheCheckerboardAndOpaqueOnesTheirColour) {
+  StartEditor();
+  TChildForm* child = Open(ColourFile("translucent.png"));
+  ASSERT_TRUE(child);
+  const TImageView& view = child->ImgView();
+  const WindowDc screen(nullptr);
+  const int square = MulDiv(8, GetDeviceCaps(screen.get(), LOGPIXELSX), 96);
+  const POINT origin = view.Origin();
+  // Picture columns 0-19 opaque red, 20-39 transparent, 40-59 blue at about half.
+  const double alpha = AlphaComponent(view.Bitmap().Pixel(50, 0)) / 255.0;
+  ASSERT_GT(alpha, 0.4);
+  ASSERT_LT(alpha, 0.6);
+  const auto want = [&](int cx, int cy) -> std::uint32_t {
+    const int x = cx + origin.x;
+    const int grey = ((cx / square) + (cy / square)) % 2 == 1 ? 153 : 204;
+    if (x < 20) return 0xFF0000;
+    if (x < 40) return std::uint32_t(grey * 0x010101);
+    const auto over = [&](int c) { return std::uint32_t(std::lround(c * alpha + grey * (1 - alpha))); };
+    return over(0) << 16 | over(0) << 8 | over(255);
+  };
+  int wrong = 0;
+  const bool shown = PumpUntil([&] {
+    const ClientShot shot = ShootClient(view.Handle());
+    wrong = 0;
+    for (int y = -origin.y; y < 24 - origin.y; ++y)
+      for (int x = -origin.x; x < 60 - origin.x; ++x) wrong += shot.At(x, y) != want(x, y);
+    return wrong == 0;
+  });
+  EXPECT_TRUE(shown) << wrong << " pixels differ";
+}
