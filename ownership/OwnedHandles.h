@@ -55,6 +55,7 @@ inline void Metafile(HENHMETAFILE h) { DeleteEnhMetaFile(h); }
 inline void Library(HMODULE h) { FreeLibrary(h); }
 inline void Menu(HMENU h) { DestroyMenu(h); }
 inline void Accelerators(HACCEL h) { DestroyAcceleratorTable(h); }
+inline void Hook(HHOOK h) { UnhookWindowsHookEx(h); }
 inline void RegistryKey(HKEY h) { RegCloseKey(h); }
 inline void Find(HANDLE h) { FindClose(h); }
 inline void Kernel(HANDLE h) { CloseHandle(h); }
@@ -75,6 +76,7 @@ using OwnedMetafile = OwnedHandle<HENHMETAFILE, handle_release::Metafile>;
 using OwnedLibrary = OwnedHandle<HMODULE, handle_release::Library>;
 using OwnedMenu = OwnedHandle<HMENU, handle_release::Menu>;
 using OwnedAccelerators = OwnedHandle<HACCEL, handle_release::Accelerators>;
+using OwnedHook = OwnedHandle<HHOOK, handle_release::Hook>;
 using OwnedRegistryKey = OwnedHandle<HKEY, handle_release::RegistryKey>;
 using OwnedFind = OwnedHandle<HANDLE, handle_release::Find, &NoFileHandle>;
 using OwnedFile = OwnedHandle<HANDLE, handle_release::Kernel, &NoFileHandle>;

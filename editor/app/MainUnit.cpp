@@ -57,6 +57,8 @@ const Binding kBindings[] = {
     {cmd::EditPaste, &M::ClickToolButtonPaste},
     {cmd::ZoomIn, &M::ClickZoomIn},
     {cmd::ZoomOut, &M::ClickZoomOut},
+    {cmd::ZoomToFit, &M::ClickZoomToFit},
+    {cmd::NextPane, &M::ClickNextPane},
     {cmd::ResizeImage, &M::ClickResizeImage},
     {cmd::RotateImage, &M::ClickRotateImage},
     {cmd::Filters, &M::ShowFiltersMenu},
@@ -119,12 +121,16 @@ void TMainForm::FormCreate() {
   SendMessageW(FStatusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(parts));
 
   FPager = std::make_unique<TToolbarPager>(Handle(), HomePage());
-  FPager->OnCommand = [this](int id) {
-    if (id == TToolbarPager::kTabCommand)
+  FPager->OnCommand = [this](int id, bool byKey) {
+    if (id == TToolbarPager::kTabCommand) {
       CollapseToolbarExecute();
-    else
-      Execute(WORD(id));
+      return;
+    }
+    FDropDownByKey = byKey;
+    Execute(WORD(id));
+    FDropDownByKey = false;
   };
+  FPager->OnLeave = [this] { FocusWorkspace(); };
   for (const cmd::Command& c : cmd::Commands()) {
     if (c.place != cmd::Place::Toolbar) continue;
     std::wstring hint = c.hint;
@@ -140,6 +146,9 @@ void TMainForm::FormCreate() {
 
   FIdleMemory = std::make_unique<TIdleMemory>(Handle());
   BuildCommandMenus();
+  FMenuKeys = std::make_unique<TMenuKeys>(FFiltersMenu.get(), FHelpMenu.get());
+  FMenuKeys->OnOpen = [this](const cmd::MenuGroup& group) { OpenMenuGroup(group, true); };
+  FMenuKeys->OnArmed = [this](bool shown) { ShowKeyTips(shown); };
   std::vector<ACCEL> shortcuts = cmd::Shortcuts();
   FAccelerators.reset(CreateAcceleratorTableW(shortcuts.data(), int(shortcuts.size())));
 
@@ -178,6 +187,8 @@ void TMainForm::SetUpFilterHost() {
 
 void TMainForm::BuildFiltersMenu(const std::vector<std::wstring>& folders, bool recurse) {
   FPluginItems.Build(*FPluginList, FFiltersMenu.get(), FHelpMenu.get(), folders, recurse);
+  TMenuKeys::GiveAccessKeys(FFiltersMenu.get());
+  TMenuKeys::GiveAccessKeys(FHelpMenu.get());
 }
 
 void TMainForm::RunFilter(int index, bool repeat) {
@@ -187,7 +198,8 @@ void TMainForm::RunFilter(int index, bool repeat) {
 void TMainForm::LastFilterAvailable() {
   ModifyMenuW(
       FFiltersMenu.get(), cmd::LastFilter, MF_BYCOMMAND | MF_STRING, cmd::LastFilter,
-      (std::wstring(L"Execute last filter\t") + cmd::ShortcutText(cmd::Find(cmd::LastFilter)->shortcut)).c_str());
+      // The access key stays the one of "Last Filter".
+      (std::wstring(L"Execute &last filter\t") + cmd::ShortcutText(cmd::Find(cmd::LastFilter)->shortcut)).c_str());
   UpdateCommandStates();
 }
 
@@ -242,15 +254,25 @@ void TMainForm::UpdateCommandStates() {
       case cmd::Place::KeyOnly:
         break;
     }
+    if (c.menu != cmd::Menu::None && c.menuText) EnableMenuItem(FMenuKeys->Of(c.menu), c.id, state);
   }
+  CheckMenuItem(FMenuKeys->Of(cmd::Menu::View), cmd::CollapseToolbar,
+                MF_BYCOMMAND | (FPager->Collapsed() ? MF_CHECKED : MF_UNCHECKED));
 }
 
 bool TMainForm::TranslateShortcut(MSG& msg) {
   if (!IsWindow(Handle())) return false;
   // Only for the main window and its descendants, not for other top-level windows.
   if (msg.hwnd != Handle() && !IsChild(Handle(), msg.hwnd)) return false;
+  if (FMenuKeys->Filter(msg)) return true;
   if (TranslateMDISysAccel(FMdiClient, &msg)) return true;
   return TranslateAcceleratorW(Handle(), FAccelerators.get(), &msg) != 0;
+}
+
+void TMainForm::DispatchLoopMessage(MSG& msg) {
+  if (TranslateShortcut(msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
 }
 
 TChildForm* TMainForm::ActiveChild() const {
@@ -420,6 +442,30 @@ void TMainForm::ClickZoomOut() {
   UpdateStatusBar();
 }
 
+void TMainForm::ClickZoomToFit() {
+  if (TImageView* view = ActiveImageView()) {
+    const TBitmap32& image = view->Bitmap();
+    view->SetScale(FitScale({image.Width(), image.Height()}, MainSize(), ReadMetrics()));
+    FitActiveWindow();
+  }
+  UpdateStatusBar();
+}
+
+void TMainForm::FocusWorkspace() {
+  if (TChildForm* child = ActiveChild())
+    SetFocus(child->Handle());
+  else
+    SetFocus(FMdiClient);
+}
+
+void TMainForm::ClickNextPane() {
+  // Two panes: the toolbar and the workspace; neither collapses.
+  if (GetFocus() == FPager->Handle())
+    FocusWorkspace();
+  else
+    SetFocus(FPager->Handle());
+}
+
 void TMainForm::ClickResizeImage() {
   if (TChildForm* child = ImageOrNotice(ActiveChild()))
     app::ResizeImage(Handle(), *child, [this] { FitActiveWindow(); });
@@ -469,17 +515,34 @@ void TMainForm::CollapseToolbarExecute() {
     ShowWindow(FStatusBar, SW_SHOW);
   }
   LayoutChildren();
+  UpdateCommandStates();
 }
 
-void TMainForm::ShowDropDown(int command, HMENU menu) {
-  RECT r = FPager->ButtonRect(command);
-  POINT p{r.left, r.bottom};
-  ClientToScreen(FPager->Handle(), &p);
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, p.x, p.y, 0, Handle(), nullptr);
+void TMainForm::OpenMenuGroup(const cmd::MenuGroup& first, bool byKey) {
+  FMenuKeys->Disarm();
+  const cmd::MenuGroup* group = &first;
+  for (;;) {
+    RECT r = FPager->ButtonRect(group->anchor);
+    // Collapsed, the drop-downs open below the tab row.
+    POINT p{r.left, r.bottom};
+    if (IsRectEmpty(&r)) p = {0, FPager->Height()};
+    ClientToScreen(FPager->Handle(), &p);
+    UpdateCommandStates();
+    const int step = TMenuKeys::Track(FMenuKeys->Of(group->menu), p, Handle(), byKey);
+    if (step == 0) return;
+    group = &TMenuKeys::Neighbour(*group, step);
+  }
 }
 
-void TMainForm::ShowFiltersMenu() { ShowDropDown(cmd::Filters, FFiltersMenu.get()); }
-void TMainForm::ShowHelpMenu() { ShowDropDown(cmd::Help, FHelpMenu.get()); }
+void TMainForm::ShowKeyTips(bool shown) {
+  std::vector<TToolbarPager::KeyTip> tips;
+  if (shown)
+    for (const cmd::MenuGroup& g : cmd::MenuGroups()) tips.push_back({g.anchor, g.key});
+  FPager->SetKeyTips(std::move(tips));
+}
+
+void TMainForm::ShowFiltersMenu() { OpenMenuGroup(*cmd::GroupOf(cmd::Menu::Filters), FDropDownByKey); }
+void TMainForm::ShowHelpMenu() { OpenMenuGroup(*cmd::GroupOf(cmd::Menu::Help), FDropDownByKey); }
 
 void TMainForm::Execute(WORD command) {
   // Shortcuts of disabled commands arrive here too.
@@ -602,7 +665,10 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_ACTIVATE:
-      if (LOWORD(wp) != WA_INACTIVE) FormActivate();
+      if (LOWORD(wp) != WA_INACTIVE)
+        FormActivate();
+      else if (FMenuKeys)
+        FMenuKeys->Disarm();
       break;
     case kFirstActivation:
       FirstActivation();

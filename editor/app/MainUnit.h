@@ -12,6 +12,7 @@
 #include "FilterRuns.h"
 #include "FiltersMenu.h"
 #include "IdleMemory.h"
+#include "MenuKeys.h"
 #include "OwnedHandles.h"
 #include "PSFilterHost.h"
 #include "PSPIPL.h"
@@ -38,11 +39,17 @@ class TMainForm {
   TToolbarPager& Pager() { return *FPager; }
   HMENU FiltersMenu() const { return FFiltersMenu.get(); }
   HMENU HelpMenu() const { return FHelpMenu.get(); }
+  // The drop-downs of the menu keys (Alt+F, Alt+E...); File's may carry
+  // entries of its own beyond the command table.
+  TMenuKeys& MenuKeys() { return *FMenuKeys; }
   // Posts the quit message when the window is destroyed (the program's loop).
   bool QuitOnDestroy = false;
 
   // Keyboard shortcuts and the workspace's own keys; true when `msg` was used.
   bool TranslateShortcut(MSG& msg);
+  // One message of the program's loop: the menu keys and shortcuts first,
+  // then translated and dispatched.
+  void DispatchLoopMessage(MSG& msg);
 
   // Fills the catalogue from the plug-in folders and appends one Filters
   // item and one About item per chosen module; called once at start-up.
@@ -62,6 +69,10 @@ class TMainForm {
   void ClickRedo();
   void ClickZoomIn();
   void ClickZoomOut();
+  void ClickZoomToFit();
+  // Tab: the keyboard goes from the workspace to the toolbar and back.
+  void ClickNextPane();
+  void FocusWorkspace();
   void ClickResizeImage();
   void ClickRotateImage();
   void ClickToolButtonCopy();
@@ -127,7 +138,10 @@ class TMainForm {
   TChildForm* CreateImageWindow(const std::wstring& caption);
   void LayoutChildren();
   void WMDropFiles(HDROP drop);
-  void ShowDropDown(int command, HMENU menu);
+  // Opens a menu group's drop-down below its toolbar button, and from the
+  // keyboard its neighbours as the user goes left and right.
+  void OpenMenuGroup(const cmd::MenuGroup& group, bool byKey);
+  void ShowKeyTips(bool shown);
   void OpenWebPage(const std::wstring& address);
   // The image window a command works on, or a notice that it needs one.
   TChildForm* ImageOrNotice(TChildForm* child);
@@ -138,6 +152,8 @@ class TMainForm {
   OwnedAccelerators FAccelerators;
   OwnedMenu FFiltersMenu;
   OwnedMenu FHelpMenu;
+  std::unique_ptr<TMenuKeys> FMenuKeys;
+  bool FDropDownByKey = false;  // the toolbar's drop-down button was pressed from the keyboard
   HICON FIcon = nullptr;
   std::unique_ptr<TToolbarPager> FPager;
   std::wstring FCommandLineFile;

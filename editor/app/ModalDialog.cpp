@@ -30,6 +30,14 @@ void ShowModalDialog(HWND owner, const wchar_t* name, DialogHandler handler) {
     throw std::runtime_error("Cannot show a dialog of the editor.");
 }
 
+void FocusOnOpen(HWND dialog, HWND control) {
+  SetFocus(control);
+  // Again through the dialog manager once the dialog is shown: its first
+  // activation may otherwise hand the focus to the first control in the tab
+  // order.
+  PostMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
 void PlaceControls(HWND dialog, std::initializer_list<ControlPlace> places) {
   for (const ControlPlace& place : places) {
     const RECT& r = place.bounds;

@@ -15,6 +15,11 @@ using DialogHandler = std::function<INT_PTR(HWND dialog, UINT msg, WPARAM wp, LP
 // Shows the template `name` modally over `owner` until the handler ends it.
 void ShowModalDialog(HWND owner, const wchar_t* name, DialogHandler handler);
 
+// For WM_INITDIALOG, which then returns FALSE: the dialog opens with the
+// focus on `control` (an edit with its text selected, so that typing
+// replaces it) rather than on the first control of the tab order.
+void FocusOnOpen(HWND dialog, HWND control);
+
 // A control's place in pixels of the dialog's client area.
 struct ControlPlace {
   int id;

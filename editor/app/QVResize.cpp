@@ -57,7 +57,9 @@ INT_PTR TQVResize::HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
     case WM_INITDIALOG:
       FHandle = dialog;
       FormCreate();
-      return TRUE;
+      // The user types the width first; OK stays first in the tab order.
+      app::FocusOnOpen(dialog, GetDlgItem(dialog, IDC_RESIZEWIDTHEDIT));
+      return FALSE;
     case WM_ACTIVATE:
       if (LOWORD(wp) != WA_INACTIVE) FormActivate();
       return FALSE;

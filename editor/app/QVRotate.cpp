@@ -17,7 +17,10 @@ INT_PTR TQVRotate::HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
       app::PlaceDialog(dialog, FOwner, kWindowSize, false);
       PlaceControls();
       CheckRadioButton(dialog, IDC_ROTATELEFT90BUTTON, IDC_ROTATE180BUTTON, IDC_ROTATERIGHT90BUTTON);
-      return TRUE;
+      // On the chosen direction, where the arrow keys change it; Enter
+      // still presses OK, the default button.
+      app::FocusOnOpen(dialog, GetDlgItem(dialog, IDC_ROTATERIGHT90BUTTON));
+      return FALSE;
     case WM_COMMAND:
       if (LOWORD(wp) == IDOK) OKButtonClick();
       if (LOWORD(wp) == IDCANCEL) CancelButtonClick();

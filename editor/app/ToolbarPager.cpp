@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 #include "Application.h"
@@ -123,6 +125,8 @@ bool TToolbarPager::Enabled(int id) const {
 void TToolbarPager::SetCollapsed(bool collapsed) {
   FCollapsed = collapsed;
   FHot = FPressed = kNone;
+  // Only the tab stays to be in focus while collapsed.
+  if (collapsed && FFocus != kNone) FFocus = kTab;
   UpdateHintRects();
   InvalidateRect(Handle(), nullptr, FALSE);
 }
@@ -186,12 +190,12 @@ int TToolbarPager::HitTest(POINT p) const {
   return kNone;
 }
 
-void TToolbarPager::Click(int hit) {
+void TToolbarPager::Click(int hit, bool byKey) {
   switch (hit) {
     case kNone:
       return;
     case kTab:
-      if (OnCommand) OnCommand(kTabCommand);
+      if (OnCommand) OnCommand(kTabCommand, byKey);
       return;
     case kChildMin:
     case kChildRestore:
@@ -204,7 +208,111 @@ void TToolbarPager::Click(int hit) {
                      0);
       return;
     default:
-      if (OnCommand) OnCommand(hit);
+      if (OnCommand) OnCommand(hit, byKey);
+  }
+}
+
+std::vector<int> TToolbarPager::FocusStops() const {
+  std::vector<int> stops{kTab};
+  if (!FCollapsed)
+    for (const auto& g : FGroups)
+      for (const auto& b : g.buttons)
+        if (b.enabled) stops.push_back(b.id);
+  return stops;
+}
+
+int TToolbarPager::FocusedItem() const {
+  if (!FHasFocus) return kNoFocus;
+  return FFocus == kTab ? kTabCommand : FFocus;
+}
+
+RECT TToolbarPager::ItemRect(int item) const { return item == kTab ? TabRect() : ButtonRect(item); }
+
+void TToolbarPager::MoveFocus(int step) {
+  const std::vector<int> stops = FocusStops();
+  std::size_t at = 0;
+  while (at < stops.size() && stops[at] != FFocus) ++at;
+  if (at == stops.size())
+    at = step > 0 ? std::min<std::size_t>(1, stops.size() - 1) : 0;  // the first button, or the tab
+  else if (step == INT_MIN)
+    at = 0;
+  else if (step == INT_MAX)
+    at = stops.size() - 1;
+  else
+    at = std::size_t((std::ptrdiff_t(at) + step + std::ptrdiff_t(stops.size())) % std::ptrdiff_t(stops.size()));
+  FFocus = stops[at];
+  InvalidateRect(Handle(), nullptr, FALSE);
+  // Screen readers follow the keyboard from button to button.
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, LONG(at + 1));
+}
+
+void TToolbarPager::KeyDown(WPARAM key) {
+  switch (key) {
+    case VK_LEFT:
+    case VK_UP:
+      MoveFocus(-1);
+      return;
+    case VK_RIGHT:
+      MoveFocus(1);
+      return;
+    case VK_HOME:
+      MoveFocus(INT_MIN);
+      return;
+    case VK_END:
+      MoveFocus(INT_MAX);
+      return;
+    case VK_RETURN:
+    case VK_SPACE:
+    case VK_DOWN: {
+      // The key's character would reach the drop-down it opens and choose
+      // from it at once.
+      MSG character;
+      while (PeekMessageW(&character, Handle(), WM_CHAR, WM_CHAR, PM_REMOVE)) {
+      }
+      // A disabled button is no stop: the focus may rest on one that was
+      // disabled since.
+      if (FFocus == kTab || Enabled(FFocus)) Click(FFocus, true);
+      return;
+    }
+    case VK_ESCAPE:
+      if (OnLeave) OnLeave();
+      return;
+  }
+}
+
+void TToolbarPager::SetKeyTips(std::vector<KeyTip> tips) {
+  FKeyTips = std::move(tips);
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+RECT TToolbarPager::KeyTipRect(int id) const {
+  const int size = kTabRowHeight - 8;
+  if (FCollapsed) {
+    // In a row beside the tab, in the order of the tips.
+    for (std::size_t i = 0; i < FKeyTips.size(); ++i)
+      if (FKeyTips[i].id == id) {
+        const int left = TabRect().right + 8 + int(i) * (size + 4);
+        return {left, 4, left + size, 4 + size};
+      }
+    return RECT{};
+  }
+  const RECT b = ButtonRect(id);
+  if (IsRectEmpty(&b)) return RECT{};
+  const int cx = (b.left + b.right) / 2;
+  return {cx - size / 2, b.bottom - size / 2, cx - size / 2 + size, b.bottom - size / 2 + size};
+}
+
+void TToolbarPager::PaintKeyTips(HDC dc) {
+  if (FKeyTips.empty()) return;
+  const OwnedBrush fill(CreateSolidBrush(RGB(255, 255, 225)));
+  SelectedObject usingFont(dc, FBoldFont.get());
+  SetTextColor(dc, RGB(0, 0, 0));
+  for (const KeyTip& tip : FKeyTips) {
+    RECT r = KeyTipRect(tip.id);
+    if (IsRectEmpty(&r)) continue;
+    RoundFrame(dc, r, RGB(118, 118, 118), 3, fill.get());
+    const wchar_t text[2] = {tip.key, 0};
+    DrawTextW(dc, text, 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
 }
 
@@ -323,6 +431,12 @@ void TToolbarPager::Paint(HDC dc, const RECT& client) {
   RECT captionRect = {tab.right + 8, 0, client.right - 70, kTabRowHeight};
   DrawTextW(dc, FCaption.c_str(), -1, &captionRect,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  if (FHasFocus) {
+    RECT r = ItemRect(FFocus);
+    InflateRect(&r, -2, -2);
+    if (!IsRectEmpty(&r)) DrawFocusRect(dc, &r);
+  }
+  PaintKeyTips(dc);
   // Buttons of a maximised image window, whose own caption is hidden.
   if (MaximizedChild && MaximizedChild()) {
     const int hits[3] = {kChildMin, kChildRestore, kChildClose};
@@ -378,6 +492,22 @@ LRESULT TToolbarPager::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CAPTURECHANGED:
       FPressed = kNone;
       InvalidateRect(Handle(), nullptr, FALSE);
+      return 0;
+    case WM_SETFOCUS: {
+      FHasFocus = true;
+      const std::vector<int> stops = FocusStops();
+      if (std::find(stops.begin(), stops.end(), FFocus) == stops.end()) FFocus = kNone;
+      MoveFocus(FFocus == kNone ? 1 : 0);
+      return 0;
+    }
+    case WM_KILLFOCUS:
+      FHasFocus = false;
+      InvalidateRect(Handle(), nullptr, FALSE);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+      KeyDown(wp);
       return 0;
   }
   return DefWindowProcW(Handle(), msg, wp, lp);

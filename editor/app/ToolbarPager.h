@@ -1,6 +1,8 @@
 // The main window's toolbar pager: a "Home" tab row with the pager's caption,
 // the circular application button, and labelled groups of 32 x 32 picture
-// buttons; collapses to its tab row.
+// buttons; collapses to its tab row. It takes the keyboard focus too: the
+// arrow keys move between the "Home" tab and the enabled buttons, Enter,
+// Space or Down presses the one in focus, Esc hands the focus back.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +28,11 @@ class TToolbarPager {
     std::vector<Button> buttons;
     RECT rect{};
   };
+  // A letter shown on a button while the menu keys wait for one.
+  struct KeyTip {
+    int id;  // the button
+    wchar_t key;
+  };
 
   TToolbarPager(HWND parent, std::vector<Group> groups);
   TToolbarPager(const TToolbarPager&) = delete;
@@ -46,9 +53,21 @@ class TToolbarPager {
   // Client rectangle of a button (empty while collapsed).
   RECT ButtonRect(int id) const;
   const std::vector<Group>& Groups() const { return FGroups; }
+  // Shows the letters (none: hides them).
+  void SetKeyTips(std::vector<KeyTip> tips);
+  const std::vector<KeyTip>& KeyTips() const { return FKeyTips; }
+  // Where a tip is drawn, in client coordinates (empty when hidden).
+  RECT KeyTipRect(int id) const;
+  // The item the keyboard is on: a button id or kTabCommand; kNoFocus while
+  // the pager does not have the focus.
+  int FocusedItem() const;
+  static constexpr int kNoFocus = 0;
 
-  // A button or drop-down button was clicked, or the "Home" tab (kTabCommand).
-  std::function<void(int id)> OnCommand;
+  // A button or drop-down button was clicked or pressed from the keyboard,
+  // or the "Home" tab (kTabCommand).
+  std::function<void(int id, bool byKey)> OnCommand;
+  // Esc in the pager: the focus goes back to where the user works.
+  std::function<void()> OnLeave;
   // The maximised image window whose buttons the tab row shows, if any.
   std::function<HWND()> MaximizedChild;
 
@@ -68,14 +87,23 @@ class TToolbarPager {
   void Paint(HDC dc, const RECT& client);
   void PaintButton(HDC dc, const Button& b);
   void PaintChildButton(HDC dc, const RECT& r, int hit);
-  void Click(int hit);
+  void Click(int hit, bool byKey = false);
   void UpdateHintRects();
+  // The tab and the enabled buttons, in the order the arrow keys visit them.
+  std::vector<int> FocusStops() const;
+  void MoveFocus(int step);
+  RECT ItemRect(int item) const;
+  void KeyDown(WPARAM key);
+  void PaintKeyTips(HDC dc);
 
   std::vector<Group> FGroups;
   std::wstring FCaption;
   bool FCollapsed = false;
   int FHot = kNone;
   int FPressed = kNone;
+  bool FHasFocus = false;
+  int FFocus = kNone;  // kept while the focus is away, for its return
+  std::vector<KeyTip> FKeyTips;
   OwnedFont FFont;
   OwnedFont FBoldFont;
   OwnedBitmap FPictures;

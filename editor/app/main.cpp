@@ -26,11 +26,7 @@ int Run() {
   app::SetOverrideCursor(nullptr);
   ShowWindow(form.Handle(), SW_SHOWNORMAL);
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (form.TranslateShortcut(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) form.DispatchLoopMessage(msg);
   return int(msg.wParam);
 }
 

@@ -263,11 +263,14 @@ TEST(ParameterDialog, SliderMovesShowOnePassAfterTheirDelay) {
       SCOPED_TRACE(m.name);
       const int before = host.displayCalls;
       m.move(dialog, bar);
+      // The delay before the pass is what this checks: nothing in its time.
       if (m.quiet) {
         RunDialogFor(dialog, m.quiet);
         EXPECT_EQ(host.displayCalls, before);
       }
-      RunDialogFor(dialog, 1200);
+      RunDialogUntil(
+          dialog, [&] { return host.displayCalls > before; }, 5000);
+      ASSERT_TRUE(RunDialogUntilIdle(dialog));
       EXPECT_EQ(host.displayCalls, before + 1);
       EXPECT_EQ(WrongPreviewPixels(dialog, host, m.strength, 2), WrongPixels{});
     }
@@ -290,7 +293,7 @@ TEST(ParameterDialog, EscQueuedForAPassStopsItAndNotTheDialog) {
     PostMessageA(dialog, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 70), LPARAM(bar));
     PostMessageA(dialog, WM_TIMER, 1001, 0);
     PostMessageA(bar, WM_KEYDOWN, VK_ESCAPE, 1);
-    RunDialogFor(dialog, 1000);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     ASSERT_TRUE(IsWindow(dialog));
     EXPECT_EQ(host.displayCalls, before + 1);
     EXPECT_EQ(WrongPreviewPixels(dialog, host, 25, 2), WrongPixels{}) << "the last finished picture";
@@ -306,10 +309,12 @@ TEST(ParameterDialog, TypedBurstRunsOnePreviewPassAfterTheLastKey) {
     host.SettlePreview(dialog);
     const int before = host.displayCalls;
     TypeInto(GetDlgItem(dialog, Box(kStrength)), "045");
-    RunDialogFor(dialog, 250);
+    RunDialogFor(dialog, 250);  // the typing's pause before its pass
     EXPECT_EQ(host.displayCalls, before) << "no pass while typing goes on";
     EXPECT_EQ(GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL), 45);
-    RunDialogFor(dialog, 1500);
+    RunDialogUntil(
+        dialog, [&] { return host.displayCalls > before; }, 5000);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     EXPECT_EQ(host.displayCalls, before + 1) << "one pass for the burst";
     Press(dialog, Main(255));
   };
@@ -380,17 +385,17 @@ TEST(ParameterDialog, WheelOverTheFocusedSliderMovesItAPage) {
     HWND bar = GetDlgItem(dialog, Main(kThickness));
     SetFocus(bar);
     PostMessageA(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0);
-    RunDialogFor(dialog, 100);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 12);
     EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kThickness))), "12");
     // The focus mark moved with the thumb.
     EXPECT_TRUE(ShowsAsRedrawn(dialog, bar));
     PostMessageA(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(WHEEL_DELTA)), 0);
-    RunDialogFor(dialog, 100);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 2);
     // scrolling by a line, as the bar's arrows do
     PostMessageA(dialog, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar));
-    RunDialogFor(dialog, 100);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 3);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   };
@@ -405,11 +410,11 @@ TEST(ParameterDialog, LabelDoubleClickRestoresTheDefault) {
     host.SettlePreview(dialog);
     HWND bar = GetDlgItem(dialog, Main(kStrength));
     PostMessageA(dialog, WM_HSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
-    RunDialogFor(dialog, 100);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     ASSERT_EQ(GetScrollPos(bar, SB_CTL), 35);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(Label(kStrength), STN_DBLCLK),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, Label(kStrength))));
-    RunDialogFor(dialog, 100);
+    ASSERT_TRUE(RunDialogUntilIdle(dialog));
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 25);
     EXPECT_EQ(TextOf(GetDlgItem(dialog, Box(kStrength))), "25");
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
@@ -454,10 +459,13 @@ TEST(ParameterDialog, SecondOpeningRebuildsTheControlsWithTheirLastValuesInPlace
   host.dialogScript = [&](HWND dialog) {
     host.SettlePreview(dialog);
     SetWindowPos(dialog, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // Each value is taken once its slider shows it.
     TypeInto(GetDlgItem(dialog, Box(kStrength)), "70");
-    RunDialogFor(dialog, 50);
+    RunDialogUntil(
+        dialog, [&] { return GetScrollPos(GetDlgItem(dialog, Main(kStrength)), SB_CTL) == 70; }, 5000);
     TypeInto(GetDlgItem(dialog, Box(kThickness)), "9");
-    RunDialogFor(dialog, 100);
+    RunDialogUntil(
+        dialog, [&] { return GetScrollPos(GetDlgItem(dialog, Main(kThickness)), SB_CTL) == 9; }, 5000);
     GetWindowRect(dialog, &firstPlace);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   };
@@ -611,7 +619,13 @@ TEST(ParameterDialog, ZoomButtonsAndListAskForTheirScale) {
     for (const auto& step : steps) {
       SCOPED_TRACE(step.name);
       step.act();
-      RunDialogFor(dialog, 300);
+      RunDialogUntil(
+          dialog,
+          [&] {
+            return SendMessageA(list, CB_GETCURSEL, 0, 0) == step.entry && host.record.inputRate == step.divisor << 16;
+          },
+          5000);
+      ASSERT_TRUE(RunDialogUntilIdle(dialog));
       EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), step.entry);
       EXPECT_EQ(host.record.inputRate, step.divisor << 16);
       EXPECT_EQ(IsWindowEnabled(plus) != FALSE, step.plusEnabled);
@@ -714,7 +728,8 @@ TEST(ParameterDialog, WebButtonLightsUnderTheMouse) {
     for (const auto& step : steps) {
       SCOPED_TRACE(step.name);
       SetCursorPos(step.cursor.x, step.cursor.y);
-      RunDialogFor(dialog, 400);
+      RunDialogUntil(
+          dialog, [&] { return WebButtonFace(dialog) == step.face; }, 5000);
       EXPECT_EQ(WebButtonFace(dialog), step.face);
     }
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZoomSteps.h"
+
 namespace {
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 1; }
 
@@ -46,6 +48,16 @@ Size2 FitWindowToImage(Size2 image, float scale, Size2 main, const FrameMetrics&
   const int roomW = main.width - m.frameW;
   const int roomH = main.height - m.frameH - m.chromeH;
   return {w < roomW ? m.frameW + w : roomW, h < roomH ? m.frameH + h : roomH};
+}
+
+float FitScale(Size2 image, Size2 main, const FrameMetrics& m) {
+  const int roomW = main.width - m.frameW;
+  const int roomH = main.height - m.frameH - m.chromeH;
+  float scale = kMaxZoom;
+  // Down the steps from the largest; each step is exact, so this ends.
+  while (scale > kMinZoom && (ScaledLength(image.width, scale) >= roomW || ScaledLength(image.height, scale) >= roomH))
+    scale = ZoomOutStep(scale);
+  return scale;
 }
 
 Point2 KeepInside(Point2 at, Size2 size, Size2 workspace) {

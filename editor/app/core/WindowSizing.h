@@ -37,6 +37,11 @@ OpenPlacement PlaceOpenedImage(Size2 image, Size2 main, const FrameMetrics& m);
 // Window size that shows `image` at `scale`, no larger than the main window allows.
 Size2 FitWindowToImage(Size2 image, float scale, Size2 main, const FrameMetrics& m);
 
+// The largest zoom step (ZoomSteps.h) at which the whole image fits the room
+// FitWindowToImage gives it, enlarging small images too; the smallest step
+// when even that is too large.
+float FitScale(Size2 image, Size2 main, const FrameMetrics& m);
+
 // Where a window of `size` whose top left corner is at `at` goes so that it
 // lies inside a workspace of `workspace` pixels: moved left and up as far
 // as needed, never past the top left corner, so that a window larger than

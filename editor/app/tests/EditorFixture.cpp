@@ -117,3 +117,14 @@ void EditorTest::CloseEditor() {
   FMain.reset();
   Pump(20);
 }
+
+bool EditorTest::RunEditorUntil(const std::function<bool()>& done, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > milliseconds) return false;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) FMain->DispatchLoopMessage(msg);
+    if (!done()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+  return true;
+}

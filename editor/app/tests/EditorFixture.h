@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class EditorTest : public ::testing::Test {
   TChildForm* Open(const std::wstring& path);
   // Destroys the main window with its image windows, asking nothing.
   void CloseEditor();
+  // Runs the program's own message loop until `done` holds or the time is up.
+  bool RunEditorUntil(const std::function<bool()>& done, DWORD milliseconds = 20000);
 
   std::unique_ptr<TMainForm> FMain;
   std::wstring FFolder;

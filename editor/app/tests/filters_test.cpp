@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "AccessKeys.h"
 #include "AllocationLimit.h"
 #include "Application.h"
 #include "CommandTable.h"
@@ -30,10 +31,11 @@
 
 namespace {
 
+// The caption as the user reads it, without the access keys' markers.
 std::wstring MenuText(HMENU menu, int position) {
   wchar_t text[128] = L"";
   GetMenuStringW(menu, UINT(position), text, 128, MF_BYPOSITION);
-  return text;
+  return keys::Shown(text);
 }
 
 std::vector<std::wstring> MenuTexts(HMENU menu, int from) {

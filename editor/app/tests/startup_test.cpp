@@ -121,7 +121,8 @@ TEST_F(EditorTest, HelpMenuHoldsItsFixedItems) {
   StartEditor();
   HMENU help = FMain->HelpMenu();
   ASSERT_EQ(GetMenuItemCount(help), 5);
-  const wchar_t* expected[] = {L"&quorvane Website", L"Support Pages", L"", L"About Photo Editor...", L""};
+  // The captions with their access keys underlined.
+  const wchar_t* expected[] = {L"&quorvane Website", L"&Support Pages", L"", L"&About Photo Editor...", L""};
   for (int i = 0; i < 5; ++i) {
     wchar_t text[64] = L"";
     GetMenuStringW(help, UINT(i), text, 64, MF_BYPOSITION);
@@ -131,10 +132,10 @@ TEST_F(EditorTest, HelpMenuHoldsItsFixedItems) {
   ASSERT_EQ(GetMenuItemCount(filters), 4);
   wchar_t text[64] = L"";
   GetMenuStringW(filters, 0, text, 64, MF_BYPOSITION);
-  EXPECT_EQ(std::wstring(text), L"Last Filter\tCtrl+F");
+  EXPECT_EQ(std::wstring(text), L"&Last Filter\tCtrl+F");
   EXPECT_TRUE(GetMenuState(filters, 0, MF_BYPOSITION) & MF_GRAYED);
   GetMenuStringW(filters, 1, text, 64, MF_BYPOSITION);
-  EXPECT_EQ(std::wstring(text), L"Apply Last Filter to Files...\tCtrl+Shift+F");
+  EXPECT_EQ(std::wstring(text), L"&Apply Last Filter to Files...\tCtrl+Shift+F");
   GetMenuStringW(filters, 2, text, 64, MF_BYPOSITION);
   EXPECT_EQ(std::wstring(text), L"&Get More Plugin Filters...");
 }

@@ -292,12 +292,17 @@ TEST_F(EditorTest, UndoBringsBackTheFormerImageAndSize) {
   EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"280 x 170 pixels - 100% zoom");
 }
 
-TEST_F(EditorTest, TabCollapsesAndRestoresTheToolbar) {
+// Tab moves between the toolbar and the workspace; collapsing has Ctrl+F1.
+TEST_F(EditorTest, CtrlF1CollapsesAndRestoresTheToolbar) {
   StartEditor();
   RECT before;
   GetWindowRect(FMain->Pager().Handle(), &before);
   EXPECT_EQ(before.bottom - before.top, 122);
-  MSG tab{FMain->Handle(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  MSG tab{FMain->Handle(), WM_KEYDOWN, VK_F1, 0, 0, {0, 0}};
   ASSERT_TRUE(FMain->TranslateShortcut(tab));
   RECT collapsed;
   GetWindowRect(FMain->Pager().Handle(), &collapsed);
@@ -308,6 +313,8 @@ TEST_F(EditorTest, TabCollapsesAndRestoresTheToolbar) {
   GetWindowRect(FMain->MdiClient(), &workspace);
   EXPECT_EQ(workspace.top, collapsed.bottom);
   ASSERT_TRUE(FMain->TranslateShortcut(tab));
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
   RECT restored;
   GetWindowRect(FMain->Pager().Handle(), &restored);
   EXPECT_EQ(restored.bottom - restored.top, 122);
@@ -339,7 +346,17 @@ INSTANTIATE_TEST_SUITE_P(All, Shortcuts,
                                            ShortcutCase{"zoomin", 0, VK_ADD, cmd::ZoomIn},
                                            ShortcutCase{"zoomout", 0, VK_SUBTRACT, cmd::ZoomOut},
                                            ShortcutCase{"lastfilter", FCONTROL, 'F', cmd::LastFilter},
-                                           ShortcutCase{"collapse", 0, VK_TAB, cmd::CollapseToolbar}),
+                                           ShortcutCase{"collapse", FCONTROL, VK_F1, cmd::CollapseToolbar},
+                                           ShortcutCase{"zoomin_equals", FCONTROL, VK_OEM_PLUS, cmd::ZoomIn},
+                                           ShortcutCase{"zoomin_plus", FCONTROL | FSHIFT, VK_OEM_PLUS, cmd::ZoomIn},
+                                           ShortcutCase{"zoomin_ctrl_keypad", FCONTROL, VK_ADD, cmd::ZoomIn},
+                                           ShortcutCase{"zoomout_minus", FCONTROL, VK_OEM_MINUS, cmd::ZoomOut},
+                                           ShortcutCase{"zoomout_ctrl_keypad", FCONTROL, VK_SUBTRACT, cmd::ZoomOut},
+                                           ShortcutCase{"fit", FCONTROL, '0', cmd::ZoomToFit},
+                                           ShortcutCase{"fit_keypad", FCONTROL, VK_NUMPAD0, cmd::ZoomToFit},
+                                           ShortcutCase{"next_pane", 0, VK_TAB, cmd::NextPane},
+                                           ShortcutCase{"previous_pane", FSHIFT, VK_TAB, cmd::NextPane},
+                                           ShortcutCase{"next_pane_f6", 0, VK_F6, cmd::NextPane}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, KeypadPlusZoomsThroughTheShortcutTable) {

@@ -128,6 +128,31 @@ INSTANTIATE_TEST_SUITE_P(All, Fit,
                                            FitCase{"width_at_limit", {500, 10}, 2.0f, {1030, 1400}, {1000, 70}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FitScaleCase {
+  const char* name;
+  Size2 image;
+  float scale;
+};
+class FitZoom : public ::testing::TestWithParam<FitScaleCase> {};
+// Room of 1000 x 1180 pixels (main 1030 x 1400).
+TEST_P(FitZoom, LargestStepThatShowsTheWholeImage) {
+  const FitScaleCase& c = GetParam();
+  const float scale = FitScale(c.image, {1030, 1400}, kMetrics);
+  EXPECT_FLOAT_EQ(scale, c.scale);
+  // The window for that step shows it all, without scroll bars' worth of room lost.
+  const Size2 window = FitWindowToImage(c.image, scale, {1030, 1400}, kMetrics);
+  if (c.scale > kMinZoom) EXPECT_LT(window.width, 1000 + kMetrics.frameW);
+}
+INSTANTIATE_TEST_SUITE_P(All, FitZoom,
+                         ::testing::Values(FitScaleCase{"small_grows", {100, 80}, 9.0f},
+                                           FitScaleCase{"tiny_stops_at_the_largest_step", {10, 10}, 32.0f},
+                                           FitScaleCase{"just_fits", {999, 1179}, 1.0f},
+                                           FitScaleCase{"width_equal_to_room", {1000, 10}, 0.5f},
+                                           FitScaleCase{"too_wide", {3000, 1000}, 1.0f / 4},
+                                           FitScaleCase{"too_tall", {500, 2400}, 1.0f / 3},
+                                           FitScaleCase{"huge", {60000, 60000}, kMinZoom}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Texts, FixedTexts) {
   EXPECT_EQ(Str(texts::Title()), "quorvane Photo Editor");
   EXPECT_EQ(Str(texts::ReplaceQuestion(L"C:\\a\\b.png")), "C:\\a\\b.png already exists.\r\nDo you want to replace it?");
