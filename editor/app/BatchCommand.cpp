@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Application.h"
+#include "BatchCrashGuard.h"
 #include "BatchDialog.h"
 #include "BatchNames.h"
 #include "BatchReport.h"
@@ -43,6 +44,7 @@ class TLogFile {
       : FFile(CreateFileW(app::SystemPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   bool Open() const { return static_cast<bool>(FFile); }
+  HANDLE Handle() const { return FFile.get(); }
   void Line(const std::wstring& text) {
     const std::string bytes = app::Narrow(text + L"\r\n");
     DWORD written = 0;
@@ -120,6 +122,10 @@ int RunBatchCommandLine(const batch::Arguments& arguments) {
   if (PrepareFolder(folder)) return batch::kNothingDone;
   TLogFile log(batch::JoinPath(folder, kBatchLogName));
   if (!log.Open()) return batch::kNothingDone;
+  SetBatchCrashLog(log.Handle());
+  struct LogGone {
+    ~LogGone() { SetBatchCrashLog(nullptr); }
+  } logGone;
 
   const std::optional<TRememberedFilter> filter = RememberedLastFilter();
   if (!filter) {

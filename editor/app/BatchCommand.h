@@ -13,7 +13,8 @@ void ApplyLastFilterToFiles(HWND owner);
 
 // Applies the remembered filter to the files without showing a window,
 // appending a line per file to "batch.log" in the output folder. Returns the
-// program's exit code: 0 every file done, 1 some not, 2 nothing could be done.
+// program's exit code: 0 every file done, 1 some not, 2 nothing could be done
+// (3, batch::kCrashed, comes from BatchCrashGuard when a fault ends it).
 int RunBatchCommandLine(const batch::Arguments& arguments);
 
 inline constexpr const wchar_t* kBatchLogName = L"batch.log";

@@ -25,8 +25,11 @@ void BrowseForFolder(HWND dialog) {
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   // The shell's item list is freed as COM task memory.
   const std::unique_ptr<ITEMIDLIST_ABSOLUTE, decltype(&CoTaskMemFree)> chosen(SHBrowseForFolderW(&info), CoTaskMemFree);
-  wchar_t path[MAX_PATH] = L"";
-  if (chosen.get() && SHGetPathFromIDListW(chosen.get(), path)) SetDlgItemTextW(dialog, IDC_BATCHFOLDEREDIT, path);
+  wchar_t* path = nullptr;
+  if (chosen.get() && SUCCEEDED(SHGetNameFromIDList(chosen.get(), SIGDN_FILESYSPATH, &path))) {
+    SetDlgItemTextW(dialog, IDC_BATCHFOLDEREDIT, path);
+    CoTaskMemFree(path);
+  }
 }
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "AppTexts.h"
 #include "Application.h"
 #include "BatchNames.h"
+#include "FilePaths.h"
 #include "ImageFiles.h"
 #include "OwnedHandles.h"
 #include "PSFilterHost.h"
@@ -377,7 +378,7 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
   std::set<std::wstring> chosen;  // names given to this batch's results, lower case
   const auto taken = [&](const std::wstring& name) {
     return chosen.count(Lower(name)) > 0 ||
-           GetFileAttributesW(batch::JoinPath(FOutputFolder, name).c_str()) != INVALID_FILE_ATTRIBUTES;
+           GetFileAttributesW(app::SystemPath(batch::JoinPath(FOutputFolder, name)).c_str()) != INVALID_FILE_ATTRIBUTES;
   };
 
   for (int i = 0; i < count && stop == batch::Stop::None; ++i) {

@@ -6,12 +6,17 @@
 
 #include <vector>
 
+#include "AppTexts.h"
 #include "Application.h"
 #include "Bitmap32Draw.h"
 #include "DialogPlacement.h"
+#include "FilePaths.h"
 #include "ImageFiles.h"
+#include "Notices.h"
 #include "OffScreenPaint.h"
 #include "OwnedHandles.h"
+#include "PathForms.h"
+#include "SaveTempNames.h"
 #include "UserSettings.h"
 #include "WindowClass.h"
 
@@ -31,7 +36,10 @@ struct PreviewState {
   const TBitmap32* fallback = nullptr;  // shown when no file is selected
   bool offersJpegQuality = false;       // the save dialog's quality row
   int jpegQuality = kDefaultJpegQuality;
-  bool notesMetadata = false;  // the save dialog's note on the photo's metadata
+  bool opening = true;                  // the files must exist
+  bool multiple = false;                // several names may be typed
+  std::vector<std::wstring> longPaths;  // chosen past the dialog, see TakeLongPaths
+  bool notesMetadata = false;           // the save dialog's note on the photo's metadata
 };
 
 LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -63,13 +71,24 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return 0;
 }
 
+// What a dialog's message of this kind gives, whatever its length.
+std::wstring DialogText(HWND dialog, UINT message) {
+  const LRESULT size = SendMessageW(dialog, message, 0, 0);
+  if (size <= 1) return {};
+  std::wstring text(std::size_t(size), L'\0');
+  const LRESULT got = SendMessageW(dialog, message, WPARAM(size), reinterpret_cast<LPARAM>(text.data()));
+  if (got <= 0) return {};
+  text.resize(std::min<std::size_t>(std::size_t(got), text.size()));
+  while (!text.empty() && text.back() == L'\0') text.pop_back();
+  return text;
+}
+
 void ShowSelection(HWND hookDialog, PreviewState& state) {
   HWND dialog = GetParent(hookDialog);
-  wchar_t path[MAX_PATH * 4] = L"";
-  const LRESULT n = SendMessageW(dialog, CDM_GETFILEPATH, MAX_PATH * 4, reinterpret_cast<LPARAM>(path));
+  const std::wstring path = DialogText(dialog, CDM_GETFILEPATH);
   state.picture.Delete();
   state.caption.clear();
-  const DWORD attributes = n > 0 ? GetFileAttributesW(path) : INVALID_FILE_ATTRIBUTES;
+  const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(SystemPath(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     try {
       int w = 0, h = 0;
@@ -165,6 +184,66 @@ void AddPreviewPane(HWND hookDialog, PreviewState& state) {
   ShowSelection(hookDialog, state);
 }
 
+// The system's file dialog joins the typed name to its folder in a buffer of
+// the old path limit and, under Wine, overruns it with a longer path (a
+// crash; the name box itself takes 30,000 characters, and nothing the editor
+// hands the dialog changes that). So a path that long is taken here, before
+// the dialog sees it: checked, kept, and the dialog closed as if cancelled.
+// Returns whether the OK was handled here.
+bool TakeLongPaths(HWND dialog, PreviewState& state) {
+  HWND box = GetDlgItem(dialog, cmb13);
+  if (!box) box = GetDlgItem(dialog, edt1);
+  if (!box) return false;
+  std::wstring typed(std::size_t(GetWindowTextLengthW(box)) + 1, L'\0');
+  typed.resize(std::size_t(GetWindowTextW(box, typed.data(), int(typed.size()))));
+  const std::vector<std::wstring> names =
+      state.multiple ? pathforms::TypedNames(typed) : pathforms::TypedNames(L"\"" + typed + L"\"");
+  if (names.empty()) return false;
+  const std::wstring folder = DialogText(dialog, CDM_GETFOLDERPATH);
+  std::vector<std::wstring> paths;
+  bool beyondTheDialog = typed.size() > pathforms::kLongestPlainPath;
+  for (const std::wstring& name : names) {
+    paths.push_back(FullPath(pathforms::JoinTyped(folder, name)));
+    beyondTheDialog = beyondTheDialog || paths.back().size() > pathforms::kLongestPlainPath;
+  }
+  if (!beyondTheDialog) return false;
+  constexpr std::size_t kShown = 200;
+  for (const std::wstring& path : paths) {
+    const std::wstring shown = L"\"" + pathforms::Shortened(path, kShown) + L"\"";
+    const std::wstring name = texts::FileNameOnly(path);
+    std::wstring refusal;
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+    const DWORD folderAttributes = GetFileAttributesW(SystemPath(pathforms::FolderOf(path)).c_str());
+    if (name.empty() || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)))
+      refusal = shown + L" is a folder, not a file.";
+    else if (name.size() > tempnames::kLongestComponent)
+      refusal =
+          shown + L": a file name may have at most " + std::to_wstring(tempnames::kLongestComponent) + L" characters.";
+    else if (folderAttributes == INVALID_FILE_ATTRIBUTES || !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      refusal = L"The folder of " + shown + L" does not exist.";
+    else if (state.opening && attributes == INVALID_FILE_ATTRIBUTES)
+      refusal = shown + L" does not exist.";
+    if (!refusal.empty()) {
+      ShowNotice(dialog, refusal, L"Sorry");
+      return true;
+    }
+  }
+  if (state.offersJpegQuality) state.jpegQuality = ChosenJpegQuality(dialog, state.jpegQuality);
+  state.longPaths = std::move(paths);
+  DefSubclassProc(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDCANCEL)));
+  return true;
+}
+
+constexpr UINT_PTR kLongPathGuard = 1;
+
+LRESULT CALLBACK LongPathGuard(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+  if (msg == WM_COMMAND && LOWORD(wp) == IDOK &&
+      GuardedResult([&] { return TakeLongPaths(dialog, *reinterpret_cast<PreviewState*>(data)); }, true))
+    return 0;
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(dialog, LongPathGuard, kLongPathGuard);
+  return DefSubclassProc(dialog, msg, wp, lp);
+}
+
 UINT_PTR CALLBACK PreviewHook(HWND hookDialog, UINT msg, WPARAM, LPARAM lp) {
   UINT_PTR result = 0;
   Guarded([&] {
@@ -181,6 +260,7 @@ UINT_PTR CALLBACK PreviewHook(HWND hookDialog, UINT msg, WPARAM, LPARAM lp) {
     const OPENFILENAMEW* ofn = reinterpret_cast<const OFNOTIFYW*>(lp)->lpOFN;
     switch (header->code) {
       case CDN_INITDONE:
+        SetWindowSubclass(dialog, LongPathGuard, kLongPathGuard, reinterpret_cast<DWORD_PTR>(state));
         AddPreviewPane(hookDialog, *state);
         if (state->offersJpegQuality) EnableJpegQuality(dialog, ofn->nFilterIndex);
         if (state->notesMetadata) ShowMetadataNote(dialog);
@@ -228,6 +308,10 @@ std::wstring ReadableTypesFilter() {
   });
 }
 
+// Room for any path the dialog itself hands back; longer ones come through
+// TakeLongPaths.
+constexpr std::size_t kNameRoom = 32768;
+
 OPENFILENAMEW BaseDialog(HWND owner, std::vector<wchar_t>& name, const std::wstring& filter, PreviewState& state) {
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
@@ -244,13 +328,16 @@ OPENFILENAMEW BaseDialog(HWND owner, std::vector<wchar_t>& name, const std::wstr
 }  // namespace
 
 std::optional<std::wstring> AskOpenImageFile(HWND owner) {
-  std::vector<wchar_t> name(MAX_PATH * 4, L'\0');
+  std::vector<wchar_t> name(kNameRoom, L'\0');
   PreviewState state;
   const std::wstring filter = ReadableTypesFilter();
   OPENFILENAMEW ofn = BaseDialog(owner, name, filter, state);
   ofn.nFilterIndex = 1;
   ofn.Flags |= OFN_FILEMUSTEXIST;
-  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+  if (!GetOpenFileNameW(&ofn)) {
+    if (state.longPaths.empty()) return std::nullopt;
+    return state.longPaths.front();
+  }
   return std::wstring(name.data());
 }
 
@@ -263,7 +350,8 @@ std::vector<std::wstring> AskOpenImageFiles(HWND owner, const std::wstring& titl
   ofn.nFilterIndex = 1;
   ofn.lpstrTitle = title.c_str();
   ofn.Flags |= OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
-  if (!GetOpenFileNameW(&ofn)) return {};
+  state.multiple = true;
+  if (!GetOpenFileNameW(&ofn)) return state.longPaths;
   // One file: its path. Several: the folder, then each name, each ended by a
   // NUL, and an empty name at the end.
   std::vector<std::wstring> parts;
@@ -279,17 +367,19 @@ std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image,
   std::vector<std::pair<std::wstring, std::wstring>> entries;
   for (const auto& type : WritableTypes()) entries.emplace_back(type.description, type.patterns);
   const std::wstring filter = FilterText(entries);
-  std::vector<wchar_t> name(MAX_PATH * 4, L'\0');
+  std::vector<wchar_t> name(kNameRoom, L'\0');
   PreviewState state;
+  state.opening = false;
   state.fallback = &image;
   state.offersJpegQuality = true;
   state.jpegQuality = JpegQuality();
   state.notesMetadata = hasMetadata;
   OPENFILENAMEW ofn = BaseDialog(owner, name, filter, state);
   ofn.nFilterIndex = 3;
-  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  const bool chosen = GetSaveFileNameW(&ofn);
+  if (!chosen && state.longPaths.empty()) return std::nullopt;
   SetJpegQuality(state.jpegQuality);
-  std::wstring path(name.data());
+  std::wstring path = chosen ? std::wstring(name.data()) : state.longPaths.front();
   const std::size_t nameStart = path.find_last_of(L"\\/") + 1;
   const bool hasExtension = path.find(L'.', nameStart) != std::wstring::npos;
   if (!hasExtension && ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= WritableTypes().size())

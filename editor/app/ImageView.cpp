@@ -9,6 +9,9 @@
 #include "Application.h"
 #include "Bitmap32Draw.h"
 #include "Checkerboard.h"
+#include "NearestResampler.h"
+#include "ParallelRows.h"
+#include "ShiftPixels.h"
 #include "OwnedHandles.h"
 #include "RunTrace.h"
 #include "ScreenColours.h"
@@ -21,6 +24,7 @@ constexpr TColor32 kBackground = Color32(0, 0, 0);
 constexpr int kLineStep = 16;
 // The checkerboard's squares at 96 dots per inch.
 constexpr int kCheckerSquare = 8;
+constexpr int kConvertingThreads = 4;
 
 }  // namespace
 
@@ -34,6 +38,8 @@ TImageView::TImageView(HWND parent) {
                   r.bottom, parent, nullptr, app::Instance(), this);
   if (!FWindow) throw std::runtime_error("Cannot create the image view.");
   FBitmap.OnChange = [this] {
+    ++FGeneration;
+    FTranslucent.reset();
     ClampOffset();
     UpdateScrollBars();
     InvalidateRect(Handle(), nullptr, FALSE);
@@ -99,6 +105,7 @@ void TImageView::SetScrollBar(int bar, LONG content, LONG client, LONG position)
 void TImageView::SetColourProfile(const std::vector<std::uint8_t>& profile) {
   const WindowDc dc(Handle());
   FScreenColours = ScreenConversion(profile, dc.get());
+  ++FGeneration;
   InvalidateRect(Handle(), nullptr, FALSE);
 }
 
@@ -178,21 +185,70 @@ RECT TImageView::GripRect() const {
           corner.y - window.top + GetSystemMetrics(SM_CYHSCROLL)};
 }
 
+void TImageView::ConvertShown(TBitmap32& pixels) const {
+  if (!FScreenColours || pixels.Empty()) return;
+  // The conversion is the one costly step: a few cores share it.
+  const int width = pixels.Width();
+  TColor32* const bits = pixels.Bits();
+  ParallelRows(pixels.Height(), std::min(kConvertingThreads, DefaultThreadCount()), [&](int first, int last) {
+    FScreenColours->Apply(bits + std::size_t(first) * width, std::size_t(last - first) * width);
+  });
+}
+
+void TImageView::ShowPart(const RECT& part, POINT origin) {
+  const int w = part.right - part.left, h = part.bottom - part.top;
+  if (w <= 0 || h <= 0) return;
+  TBitmap32 piece(w, h);
+  ResampleNearest(FBitmap, FScale, origin.x + part.left, origin.y + part.top, kBackground, piece);
+  ConvertShown(piece);
+  for (int y = 0; y < h; ++y) std::copy_n(piece.ScanLine(y), w, FShown.ScanLine(part.top + y) + part.left);
+}
+
+void TImageView::PrepareShown(POINT origin, int square) {
+  const SIZE client = ClientSize();
+  const TBitmap32& document = FBitmap;
+  const ShownKey key{document.Bits(), document.Width(), document.Height(), FScale, origin.x,
+                     origin.y,        client.cx,        client.cy,         square, FGeneration};
+  if (key == FShownKey) return;
+  // After a scroll of an opaque picture, what was drawn moves and only the
+  // strips it uncovers are drawn afresh; the checkerboard stays put on the
+  // screen, so a picture with one behind it is drawn whole.
+  ShownKey moved = FShownKey;
+  moved.originX = key.originX;
+  moved.originY = key.originY;
+  const LONG dx = origin.x - FShownKey.originX, dy = origin.y - FShownKey.originY;
+  const bool shifts = moved == key && !*FTranslucent && std::abs(dx) < client.cx && std::abs(dy) < client.cy;
+  FShownKey = {};
+  if (shifts) {
+    ShiftPixels(FShown, int(dx), int(dy));
+    const LONG top = dy >= 0 ? 0 : -dy, bottom = dy >= 0 ? client.cy - dy : client.cy;
+    ShowPart(dy >= 0 ? RECT{0, client.cy - dy, client.cx, client.cy} : RECT{0, 0, client.cx, -dy}, origin);
+    ShowPart(dx >= 0 ? RECT{client.cx - dx, top, client.cx, bottom} : RECT{0, top, -dx, bottom}, origin);
+  } else {
+    if (FShown.Width() != client.cx || FShown.Height() != client.cy) FShown.SetSize(client.cx, client.cy);
+    ResampleNearest(document, FScale, origin.x, origin.y, kBackground, FShown);
+    ConvertShown(FShown);
+    if (*FTranslucent) LayOnCheckerboard(FShown, 0, 0, square);
+  }
+  FShownKey = key;
+}
+
 void TImageView::Paint() {
   runtrace::Mark("image window paints");
   PaintScope paint(Handle());
   const RECT& area = paint.dirty();
   const POINT origin = Origin();
-  // One blit of the area to repaint, nothing erased first, so nothing
-  // flickers; only that area is sampled (and converted), so a window
-  // uncovering part of a large picture costs only that part. The
-  // checkerboard keeps to the window, as the picture scrolls over it.
-  const int square = MulDiv(kCheckerSquare, GetDeviceCaps(paint.dc(), LOGPIXELSX), 96);
-  DrawBitmap32Scaled(paint.dc(), area, FBitmap, FScale, origin.x + area.left, origin.y + area.top, kBackground,
-                     [&](TBitmap32& sampled) {
-                       if (FScreenColours) FScreenColours->Apply(sampled);
-                       if (AnyTranslucent(sampled)) LayOnCheckerboard(sampled, area.left, area.top, square);
-                     });
+  if (!FTranslucent) FTranslucent = AnyTranslucent(FBitmap);
+  if (!FScreenColours && !*FTranslucent) {
+    // One blit of the area to repaint, nothing erased first, so nothing
+    // flickers; only that area is sampled, so a window uncovering part of a
+    // large picture costs only that part.
+    DrawBitmap32Scaled(paint.dc(), area, FBitmap, FScale, origin.x + area.left, origin.y + area.top, kBackground);
+  } else {
+    // The checkerboard keeps to the window, as the picture scrolls over it.
+    PrepareShown(origin, MulDiv(kCheckerSquare, GetDeviceCaps(paint.dc(), LOGPIXELSX), 96));
+    DrawBitmap32Part(paint.dc(), area, FShown, area.left, area.top);
+  }
   runtrace::Mark("image window painted");
 }
 

@@ -66,9 +66,35 @@ class TImageView {
   void OnScroll(int bar, WORD request);
   RECT GripRect() const;  // window coordinates of the corner between the bars
   void Paint();
+  // Makes FShown show the view as it stands, unless it already does.
+  void PrepareShown(POINT origin, int square);
+  // Draws FShown's rectangle `part` afresh.
+  void ShowPart(const RECT& part, POINT origin);
+  void ConvertShown(TBitmap32& pixels) const;
+
+  // What FShown shows: every input of what is drawn.
+  struct ShownKey {
+    const TColor32* pixels = nullptr;
+    int width = 0, height = 0;
+    float scale = 0;
+    LONG originX = 0, originY = 0, clientW = 0, clientH = 0;
+    int square = 0;
+    unsigned generation = 0;
+    bool operator==(const ShownKey&) const = default;
+  };
 
   TBitmap32 FBitmap;
   std::optional<TColourLookup> FScreenColours;
+  // Counts the document's changes and the profile's.
+  unsigned FGeneration = 0;
+  // Whether the document has pixels that are not opaque; found at the first
+  // paint after a change.
+  std::optional<bool> FTranslucent;
+  // The whole view as drawn, for documents whose pixels need converting or
+  // a board behind them: kept from paint to paint, and made again only when
+  // what it shows changes, so a repaint costs what an unconverted one does.
+  TBitmap32 FShown;
+  ShownKey FShownKey;
   float FScale = 1.0f;
   POINT FOffset{0, 0};  // wanted display point at the top-left corner
   HCURSOR FCursor = nullptr;

@@ -12,6 +12,7 @@
 #include "CommandTable.h"
 #include "EG_ClipboardBitmap32.h"
 #include "FileDialogs.h"
+#include "FilePaths.h"
 #include "FrozenDrawing.h"
 #include "ImageCommands.h"
 #include "ImageFiles.h"
@@ -80,7 +81,7 @@ const Binding* BindingOf(WORD id) {
 }
 
 bool FileExists(const std::wstring& path) {
-  const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+  const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(app::SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

@@ -10,6 +10,7 @@
 
 #include "AppTexts.h"
 #include "BatchCommand.h"
+#include "BatchCrashGuard.h"
 #include "BatchReport.h"
 #include "Application.h"
 #include "MainUnit.h"
@@ -43,6 +44,7 @@ std::vector<std::wstring> Arguments() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const ComApartment com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (const auto batchArguments = batch::ParseCommandLine(Arguments())) {
+    app::GuardBatchAgainstCrashes();
     int code = batch::kNothingDone;
     try {
       code = app::RunBatchCommandLine(*batchArguments);

@@ -1,6 +1,7 @@
 #include "Bitmap32.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -104,9 +105,20 @@ bool TBitmap32::SamePixels(const TBitmap32& other) const {
 }
 
 bool AnyTranslucent(const TBitmap32& image) {
-  const TColor32* p = image.Bits();
-  // All alphas and-ed together: a loop the compiler runs many pixels at a time.
-  TColor32 all = 0xFF000000;
-  for (std::size_t i = 0, n = image.PixelCount(); i < n; ++i) all &= p[i];
-  return (all & 0xFF000000) != 0xFF000000;
+  const TColor32* pixels = image.Bits();
+  const std::size_t width = std::size_t(image.Width());
+  // Large pictures are read by several cores side by side; each band's
+  // alphas are and-ed together, a loop the compiler runs many pixels at a time.
+  std::atomic<bool> found{false};
+  ParallelRows(image.Height(), ThreadsForBytes(image.ByteSize()), [&](int first, int last) {
+    constexpr int kRowsPerLook = 16;
+    for (int y = first; y < last && !found.load(std::memory_order_relaxed); y += kRowsPerLook) {
+      const TColor32* p = pixels + std::size_t(y) * width;
+      const std::size_t n = std::size_t(std::min(kRowsPerLook, last - y)) * width;
+      TColor32 all = 0xFF000000;
+      for (std::size_t i = 0; i < n; ++i) all &= p[i];
+      if ((all & 0xFF000000) != 0xFF000000) found = true;
+    }
+  });
+  return found;
 }

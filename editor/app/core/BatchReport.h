@@ -46,4 +46,6 @@ int ExitCode(const std::vector<FileResult>& results);
 // Exit code of a batch that could not start (no remembered filter, an
 // output folder that cannot be written, no files).
 inline constexpr int kNothingDone = 2;
+// Exit code of a batch that a fault ended (logged as "crashed: ...").
+inline constexpr int kCrashed = 3;
 }  // namespace batch

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pathforms {
 // Shorter paths work everywhere as they are (folders were limited to 12
@@ -26,4 +27,15 @@ std::size_t RootLength(const std::wstring& fullPath);
 // "C:\a\b.png", "C:" of "C:b.png"); ".\" for a bare name. The rest is the
 // name texts::FileNameOnly gives.
 std::wstring FolderOf(const std::wstring& path);
+
+// What a name typed into a file dialog whose folder is `folder` names: a
+// full path as it is, "\\a.png" on the folder's drive, anything else within
+// the folder. "." and ".." parts are left for the system to resolve.
+std::wstring JoinTyped(const std::wstring& folder, const std::wstring& typed);
+// The names typed into a file dialog's name box: each quoted one of
+// "\"a.png\" \"b.png\"", else the whole text without its outer spaces.
+std::vector<std::wstring> TypedNames(const std::wstring& text);
+// A path shown in a message: at most `most` characters, the middle of a
+// longer one given as "...".
+std::wstring Shortened(const std::wstring& path, std::size_t most);
 }  // namespace pathforms

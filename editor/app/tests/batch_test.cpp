@@ -20,6 +20,7 @@
 #include "EditorFixture.h"
 #include "FilterInterface.h"
 #include "FullDisk.h"
+#include "LongFolders.h"
 #include "ImageFiles.h"
 #include "LastFilterSetting.h"
 #include "QVDialogIds.h"
@@ -395,4 +396,36 @@ TEST_F(BatchTest, AFullDiskFailsTheFileAndLeavesNothingHalfWritten) {
   EXPECT_EQ(lines[2], L"0 files done, 0 skipped, 1 failed.");
   EXPECT_EQ(FilesIn(disk), (std::set<std::wstring>{L"filler", L"out\\batch.log"}));
   EmptyFolder(disk);
+}
+
+TEST_F(BatchTest, ACommandLineBatchIntoA380CharacterFolderWritesItsResultsAndLog) {
+  app::RememberLastFilter({FModule, L"Rivelstrand Free...", "ENTRYPOINT", kStrength40Bands3});
+  const std::wstring input = MakeImage(L"a.png", 20, 12);
+  const std::wstring out = MakeLongFolder(PathOf(L"deep"), 380);
+  ASSERT_EQ(out.size(), 380u);
+  RemoveDirectoryW((L"\\\\?\\" + out).c_str());  // the batch makes it
+  EXPECT_EQ(RunProgram(L"/batch \"" + out + L"\" \"" + input + L"\""), 0u);
+  const std::vector<std::wstring> lines = LogLines(L"\\\\?\\" + out + L"\\batch.log");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], L"done: " + input + L" -> " + out + L"\\a.png");
+  EXPECT_EQ(WrongPixels(app::ReadImageFile(out + L"\\a.png"), Interlaced(app::ReadImageFile(input), 40, 3)), 0);
+  RemoveTree(PathOf(L"deep"));
+}
+
+// A module whose own thread faults, beyond the host's guard: the batch
+// ends at once with a line in its log and an exit code of its own, and no
+// crash dialog waits for anyone.
+TEST_F(BatchTest, AFaultNothingCatchesEndsTheBatchWithItsOwnExitCodeAndALogLine) {
+  CreateDirectoryW(PathOf(L"Crash").c_str(), nullptr);
+  const std::wstring module = PathOf(L"Crash\\qvtest-crash-thread.8bf");
+  ASSERT_TRUE(
+      CopyFileW(app::Widen(ProgramFolder() + "qvtest-crash-thread.8bf", CP_ACP).c_str(), module.c_str(), FALSE));
+  app::RememberLastFilter({module, L"Crash Thread", "CrashThread", kStrength40Bands3});
+  MakeImage(L"x.png", 10, 10);
+  EXPECT_EQ(RunProgram(L"/batch \"" + PathOf(L"out") + L"\" \"" + PathOf(L"x.png") + L"\""), DWORD(batch::kCrashed));
+  const std::vector<std::wstring> lines = LogLines(PathOf(L"out\\batch.log"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].find(L"crashed: the editor met a fault it could not recover from (exception 0xC0000005 at "), 0u)
+      << app::Narrow(lines[1]);
+  EXPECT_TRUE(lines[1].ends_with(L"); the batch stopped."));
 }

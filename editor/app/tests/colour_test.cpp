@@ -181,3 +181,38 @@ TEST_F(EditorTest, TransparentPartsShowTheCheckerboardAndOpaqueOnesTheirColour) 
   });
   EXPECT_TRUE(shown) << wrong << " pixels differ";
 }
+
+TEST_F(EditorTest, AConvertedPictureScrolledAboutShowsWhatAFreshPaintShows) {
+  StartEditor();
+  const std::wstring path = ColourFile("adobe-patches.jpg");
+  TChildForm* child = Open(path);
+  ASSERT_TRUE(child);
+  TImageView& view = child->ImgView();
+  ASSERT_TRUE(view.ConvertsColours());
+  SetWindowPos(child->Handle(), nullptr, 0, 0, 300, 220, SWP_NOMOVE | SWP_NOZORDER);
+  view.SetScale(8);  // 512 x 256 on the screen: the view scrolls
+  const std::vector<Shown> patches = Reference("adobe-patches.jpg");
+  const struct { int dx, dy; } moves[] = {{5, 0}, {0, 7}, {-13, -3}, {40, 25}, {-1, 1}, {250, 0}};
+  for (const auto& move : moves) {
+    view.Scroll(move.dx, move.dy);
+    UpdateWindow(view.Handle());
+  }
+  // Every patch centre in sight shows its colour (some are), then the
+  // whole view equals a paint made from nothing kept.
+  ClientShot scrolled;
+  const auto centresRight = [&](const ClientShot& shot) {
+    int seen = 0;
+    for (const Shown& p : patches) {
+      const std::uint32_t c = ScreenAt(shot, view, p.x, p.y);
+      if (c == 0xFFFFFFFF) continue;
+      ++seen;
+      if (Distance(c, p) > 2) return false;
+    }
+    return seen > 0;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return centresRight(scrolled = ShootClient(view.Handle())); }));
+  app::ImageFileExtras extras;
+  app::ReadImageFile(path, &extras);
+  view.SetColourProfile(extras.iccProfile);  // nothing kept: drawn whole
+  EXPECT_TRUE(PumpUntil([&] { return ShootClient(view.Handle()).pixels == scrolled.pixels; }));
+}

@@ -59,3 +59,22 @@ TEST(Bitmap32Draw, ScaledPartWithBackground) {
   for (int x = 0; x < 6; ++x) EXPECT_EQ(canvas.At(x, 0), expectedRow0[x]) << x;
   for (int x = 0; x < 6; ++x) EXPECT_EQ(canvas.At(x, 2), 0x28u) << x;
 }
+
+TEST(Bitmap32Draw, APartComesFromItsOwnPlaceInTheBitmap) {
+  TBitmap32 src(5, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) src.SetPixel(x, y, Color32(std::uint8_t(x * 40), std::uint8_t(y * 60), 7));
+  MemoryCanvas canvas(8, 8);
+  DrawBitmap32Part(canvas.dc, RECT{3, 2, 5, 5}, src, 2, 1);  // source columns 2-3, rows 1-3
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 2; ++x)
+      EXPECT_EQ(canvas.At(3 + x, 2 + y), src.Pixel(2 + x, 1 + y) & 0xFFFFFFu) << x << "," << y;
+  EXPECT_EQ(canvas.At(2, 2), 0u);
+  EXPECT_EQ(canvas.At(5, 2), 0u);
+  EXPECT_EQ(canvas.At(3, 5), 0u);
+  // A target reaching past the bitmap takes what there is.
+  DrawBitmap32Part(canvas.dc, RECT{0, 6, 8, 8}, src, 4, 3);
+  EXPECT_EQ(canvas.At(0, 6), src.Pixel(4, 3) & 0xFFFFFFu);
+  EXPECT_EQ(canvas.At(1, 6), 0u);
+  EXPECT_EQ(canvas.At(0, 7), 0u);
+}

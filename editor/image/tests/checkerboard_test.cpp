@@ -54,4 +54,12 @@ TEST(Checkerboard, TellsTranslucentPicturesFromOpaqueOnes) {
   picture.SetPixel(6, 2, Color32(1, 2, 3, 254));
   EXPECT_TRUE(AnyTranslucent(picture));
   EXPECT_FALSE(AnyTranslucent(TBitmap32()));
+  // Large enough to be read by several threads: the first pixel and the last.
+  TBitmap32 large = Filled(3000, 2000, Color32(9, 9, 9));
+  EXPECT_FALSE(AnyTranslucent(large));
+  large.SetPixel(2999, 1999, Color32(9, 9, 9, 0));
+  EXPECT_TRUE(AnyTranslucent(large));
+  large.SetPixel(2999, 1999, Color32(9, 9, 9));
+  large.SetPixel(0, 0, Color32(9, 9, 9, 200));
+  EXPECT_TRUE(AnyTranslucent(large));
 }

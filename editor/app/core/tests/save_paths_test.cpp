@@ -90,3 +90,39 @@ TEST(PathForms, TheRootOfAFullPathEndsWhereItsFirstFolderBegins) {
   EXPECT_EQ(pathforms::RootLength(L"C:a"), none);
   EXPECT_EQ(pathforms::RootLength(L""), none);
 }
+
+TEST(PathForms, ATypedNameIsTakenWithinTheDialogsFolderUnlessItIsFull) {
+  struct Case {
+    std::wstring folder, typed, want;
+  };
+  const Case cases[] = {
+      {L"C:\\pics", L"a.png", L"C:\\pics\\a.png"},
+      {L"C:\\pics\\", L"sub\\a.png", L"C:\\pics\\sub\\a.png"},
+      {L"C:\\pics", L"D:\\x\\a.png", L"D:\\x\\a.png"},
+      {L"C:\\pics", L"\\\\server\\share\\a.png", L"\\\\server\\share\\a.png"},
+      {L"C:\\pics", L"\\top\\a.png", L"C:\\top\\a.png"},
+      {L"\\\\server\\share\\pics", L"\\a.png", L"\\\\server\\share\\a.png"},
+      {L"C:\\pics", L"..\\a.png", L"C:\\pics\\..\\a.png"},
+      {L"", L"a.png", L"a.png"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pathforms::JoinTyped(c.folder, c.typed), c.want);
+}
+
+TEST(PathForms, TypedNamesAreTheQuotedOnesOrTheWholeText) {
+  using Names = std::vector<std::wstring>;
+  EXPECT_EQ(pathforms::TypedNames(L"  photo one.png "), Names{L"photo one.png"});
+  EXPECT_EQ(pathforms::TypedNames(L"\"a.png\" \"b c.png\""), (Names{L"a.png", L"b c.png"}));
+  EXPECT_EQ(pathforms::TypedNames(L"\"a.png\" \"\" \"b"), (Names{L"a.png", L"b"}));
+  EXPECT_EQ(pathforms::TypedNames(L"   "), Names{});
+  EXPECT_EQ(pathforms::TypedNames(L""), Names{});
+}
+
+TEST(PathForms, ALongPathIsShortenedInItsMiddle) {
+  EXPECT_EQ(pathforms::Shortened(L"C:\\short.png", 40), L"C:\\short.png");
+  const std::wstring longPath = L"C:\\" + std::wstring(500, L'x') + L"\\end.png";
+  const std::wstring shown = pathforms::Shortened(longPath, 41);
+  EXPECT_EQ(shown.size(), 41u);
+  EXPECT_EQ(shown.substr(0, 3), L"C:\\");
+  EXPECT_TRUE(shown.ends_with(L"\\end.png"));
+  EXPECT_NE(shown.find(L"..."), std::wstring::npos);
+}

@@ -10,7 +10,7 @@
 namespace {
 
 enum class Effect { Invert, Swap };
-enum class Failure { None, ErrorCode, AccessViolation, DivideByZero, StackOverflow };
+enum class Failure { None, ErrorCode, AccessViolation, DivideByZero, StackOverflow, FaultOnAThread };
 
 bool Empty(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
 
@@ -48,6 +48,12 @@ __attribute__((noinline)) int Deeper(int depth) {
   return Deeper(depth + 1) + block[0];
 }
 
+// A fault on a thread of the module's own, beyond the host's guard.
+DWORD WINAPI FaultingThread(void*) {
+  *static_cast<volatile int*>(nullptr) = 1;
+  return 0;
+}
+
 void Fail(Failure failure, std::int16_t* result) {
   switch (failure) {
     case Failure::None:
@@ -65,6 +71,12 @@ void Fail(Failure failure, std::int16_t* result) {
     }
     case Failure::StackOverflow:
       *result = std::int16_t(Deeper(0));
+      break;
+    case Failure::FaultOnAThread:
+      if (HANDLE thread = CreateThread(nullptr, 0, FaultingThread, nullptr, 0, nullptr)) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+      }
       break;
   }
 }
@@ -131,3 +143,4 @@ TEST_FILTER(FailHalfway, RunAndFail(selector, r, result, Failure::ErrorCode))
 TEST_FILTER(CrashAccess, RunAndFail(selector, r, result, Failure::AccessViolation))
 TEST_FILTER(CrashDivide, RunAndFail(selector, r, result, Failure::DivideByZero))
 TEST_FILTER(CrashStack, RunAndFail(selector, r, result, Failure::StackOverflow))
+TEST_FILTER(CrashThread, RunAndFail(selector, r, result, Failure::FaultOnAThread))
