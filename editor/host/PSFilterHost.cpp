@@ -164,9 +164,8 @@ bool TPSFilterHost::LoadPlugin(TPSPluginInfo* Entry) {
   InstallPluginFaultTrap();
   {
     TFpuControlScope keepFpu(GetFpuControlWord());
-    const UINT oldMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
+    const ErrorModeScope quiet(SEM_NOOPENFILEERRORBOX);
     FModule.reset(LoadLibraryA(Entry->FileName.c_str()));
-    SetErrorMode(oldMode);
   }
   if (FModule)
     FEntryPoint = reinterpret_cast<PluginEntryProc>(

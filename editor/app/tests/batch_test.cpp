@@ -429,3 +429,60 @@ TEST_F(BatchTest, AFaultNothingCatchesEndsTheBatchWithItsOwnExitCodeAndALogLine)
       << app::Narrow(lines[1]);
   EXPECT_TRUE(lines[1].ends_with(L"); the batch stopped."));
 }
+
+namespace {
+// The size of the file, 0 when there is none.
+std::uint64_t SizeOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Names in `folder` that match a search pattern.
+std::vector<std::wstring> Matching(const std::wstring& folder, const std::wstring& pattern) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((folder + L"\\" + pattern).c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do names.emplace_back(found.cFileName);
+  while (FindNextFileW(find, &found));
+  FindClose(find);
+  return names;
+}
+}  // namespace
+
+// An editor killed while it writes a large result leaves its file beside the
+// target, named as that editor's; the next save to the same target removes it.
+TEST_F(BatchTest, TheLeftoverOfASaveKilledHalfwayGoesWithTheNextSaveToItsTarget) {
+  app::RememberLastFilter({FModule, L"Rivelstrand Free...", "ENTRYPOINT", kStrength40Bands3});
+  const std::wstring input = PathOf(L"big.tif");
+  app::WriteImageFile(input, TestPattern(8000, 6000), app::kDefaultJpegQuality);
+  const std::wstring out = PathOf(L"out");
+  ASSERT_TRUE(CreateDirectoryW(out.c_str(), nullptr));
+  const std::wstring program = app::Widen(ProgramFolder() + "Pictavo.exe", CP_ACP);
+  std::wstring line = L"\"" + program + L"\" /batch \"" + out + L"\" \"" + input + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(
+      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  // Killed once a megabyte of its 144 MB result is written.
+  bool writing = false;
+  while (!writing && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
+    for (const std::wstring& name : Matching(out, L"big.tif.~Pictavo-*.tmp"))
+      writing = writing || SizeOf(out + L"\\" + name) >= (1u << 20);
+  TerminateProcess(process.hProcess, 9);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  ASSERT_TRUE(writing) << "the batch ended before its result was written";
+  const std::vector<std::wstring> left = Matching(out, L"big.tif.~Pictavo-*.tmp");
+  ASSERT_EQ(left.size(), 1u) << "the killed save's file";
+  EXPECT_EQ(left[0].find(L"big.tif.~Pictavo-" + std::to_wstring(process.dwProcessId) + L"-"), 0u)
+      << app::Narrow(left[0]);
+  EXPECT_FALSE(std::filesystem::exists(out + L"\\big.tif"));
+
+  app::WriteImageFile(out + L"\\big.tif", TestPattern(30, 20), app::kDefaultJpegQuality);
+  EXPECT_TRUE(Matching(out, L"*.tmp").empty());
+  EXPECT_EQ(app::ReadImageFile(out + L"\\big.tif").Width(), 30);
+}
