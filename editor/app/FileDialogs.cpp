@@ -11,6 +11,7 @@
 #include "Bitmap32Draw.h"
 #include "DialogPlacement.h"
 #include "FilePaths.h"
+#include "Fonts.h"
 #include "ImageFiles.h"
 #include "Notices.h"
 #include "OffScreenPaint.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kPreviewWidth = 200;
 constexpr int kPreviewMargin = 8;
 constexpr int kQualityRowHeight = 22;
-constexpr int kQualityLabelId = 0x5F04;
 constexpr int kNoteHeight = 32;  // two lines
 const wchar_t* const kPreviewClass = L"QVPreviewPane";
 
@@ -39,8 +39,19 @@ struct PreviewState {
   bool opening = true;                  // the files must exist
   bool multiple = false;                // several names may be typed
   std::vector<std::wstring> longPaths;  // chosen past the dialog, see TakeLongPaths
+  TLayoutScale scale;                   // of the pane and the row, drawn at 96 DPI
   bool notesMetadata = false;           // the save dialog's note on the photo's metadata
 };
+
+// The dialog's own font, measured against the same face at 96 DPI.
+TLayoutScale PaneScale(HWND dialog) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+  LOGFONTW face{};
+  if (!font || !GetObjectW(font, sizeof(face), &face)) return {};
+  const int dpi = DpiOf(dialog);
+  const int points = std::max(1, MulDiv(std::abs(face.lfHeight), 72, dpi));
+  return LayoutScaleFor(dpi, font, face.lfFaceName, points, {L"JPEG quality:", L"100", L"0000 x 0000 pixels"});
+}
 
 LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_ERASEBKGND) return 1;
@@ -49,19 +60,20 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Guarded([&] {
     PaintOffScreen(hwnd, [&](HDC mem, const RECT& client) {
       FillRect(mem, &client, GetSysColorBrush(COLOR_BTNFACE));
-      RECT box = {0, 0, client.right, client.bottom - 20};
+      const TLayoutScale& px = state ? state->scale : TLayoutScale();
+      RECT box = {0, 0, client.right, client.bottom - px(20)};
       FillRect(mem, &box, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
       FrameRect(mem, &box, GetSysColorBrush(COLOR_BTNSHADOW));
       if (state) {
         const TBitmap32& pic = state->picture.Empty() && state->fallback ? *state->fallback : state->picture;
         if (!pic.Empty()) {
-          const int roomW = box.right - 8, roomH = box.bottom - 8;
+          const int roomW = box.right - px(8), roomH = box.bottom - px(8);
           const double scale = std::min({1.0, double(roomW) / pic.Width(), double(roomH) / pic.Height()});
           const int w = std::max(1, int(pic.Width() * scale)), h = std::max(1, int(pic.Height() * scale));
           RECT target = {(box.right - w) / 2, (box.bottom - h) / 2, (box.right - w) / 2 + w, (box.bottom - h) / 2 + h};
           DrawBitmap32Scaled(mem, target, pic, scale, 0, 0, Color32(255, 255, 255));
         }
-        RECT text = {0, client.bottom - 18, client.right, client.bottom};
+        RECT text = {0, client.bottom - px(18), client.right, client.bottom};
         SetBkMode(mem, TRANSPARENT);
         SelectedObject usingFont(mem, GetStockObject(DEFAULT_GUI_FONT));
         DrawTextW(mem, state->caption.c_str(), -1, &text, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -92,7 +104,8 @@ void ShowSelection(HWND hookDialog, PreviewState& state) {
   if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     try {
       int w = 0, h = 0;
-      state.picture = ReadImagePreview(path, kPreviewWidth, kPreviewWidth, w, h);
+      const int side = state.scale(kPreviewWidth);
+      state.picture = ReadImagePreview(path, side, side, w, h);
       state.caption = std::to_wstring(w) + L" x " + std::to_wstring(h) + L" pixels";
     } catch (const std::exception&) {
       state.caption = L"No preview";
@@ -108,14 +121,14 @@ void ShowSelection(HWND hookDialog, PreviewState& state) {
 }
 
 // "JPEG quality:" and a number from 1 to 100 with arrows, under the preview.
-void AddJpegQualityRow(HWND dialog, int left, int top, int quality) {
+void AddJpegQualityRow(HWND dialog, const TLayoutScale& px, int left, int top, int quality) {
   const auto font = WPARAM(SendMessageW(dialog, WM_GETFONT, 0, 0));
-  constexpr int kLabelWidth = 80, kEditWidth = 60;
-  HWND label = CreateWindowExW(0, L"STATIC", L"&JPEG quality:", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, left, top,
-                               kLabelWidth, kQualityRowHeight, dialog,
-                               reinterpret_cast<HMENU>(INT_PTR(kQualityLabelId)), Instance(), nullptr);
+  const int labelWidth = px(80), editWidth = px(60), rowHeight = px(kQualityRowHeight);
+  HWND label =
+      CreateWindowExW(0, L"STATIC", L"&JPEG quality:", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, left, top, labelWidth,
+                      rowHeight, dialog, reinterpret_cast<HMENU>(INT_PTR(kJpegQualityLabelId)), Instance(), nullptr);
   HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER,
-                              left + kLabelWidth, top, kEditWidth, kQualityRowHeight, dialog,
+                              left + labelWidth, top, editWidth, rowHeight, dialog,
                               reinterpret_cast<HMENU>(INT_PTR(kJpegQualityEditId)), Instance(), nullptr);
   HWND arrows = CreateWindowExW(
       0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
@@ -124,14 +137,6 @@ void AddJpegQualityRow(HWND dialog, int left, int top, int quality) {
   SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
   SendMessageW(arrows, UDM_SETRANGE32, kLowestJpegQuality, kHighestJpegQuality);
   SendMessageW(arrows, UDM_SETPOS32, 0, quality);
-}
-
-// The quality row applies to JPEG files: enabled while that type is chosen.
-void EnableJpegQuality(HWND dialog, DWORD filterIndex) {
-  const auto& types = WritableTypes();
-  const bool jpeg =
-      filterIndex >= 1 && filterIndex <= types.size() && std::wstring(types[filterIndex - 1].extension) == L"jpg";
-  for (int id : {kQualityLabelId, kJpegQualityEditId, kJpegQualityArrowsId}) EnableWindow(GetDlgItem(dialog, id), jpeg);
 }
 
 // Whether the chosen type keeps the photo's metadata, said under the quality
@@ -146,11 +151,20 @@ void ShowMetadataNote(HWND dialog) {
                         : L"BMP files keep none of the photo's metadata or colour profile.");
 }
 
-void AddMetadataNote(HWND dialog, int left, int top) {
+void AddMetadataNote(HWND dialog, const TLayoutScale& px, int left, int top) {
   HWND note =
-      CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, left, top, kPreviewWidth,
-                      kNoteHeight, dialog, reinterpret_cast<HMENU>(INT_PTR(kMetadataNoteId)), Instance(), nullptr);
+      CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, left, top, px(kPreviewWidth),
+                      px(kNoteHeight), dialog, reinterpret_cast<HMENU>(INT_PTR(kMetadataNoteId)), Instance(), nullptr);
   SendMessageW(note, WM_SETFONT, WPARAM(SendMessageW(dialog, WM_GETFONT, 0, 0)), FALSE);
+}
+
+// The quality row applies to JPEG files: enabled while that type is chosen.
+void EnableJpegQuality(HWND dialog, DWORD filterIndex) {
+  const auto& types = WritableTypes();
+  const bool jpeg =
+      filterIndex >= 1 && filterIndex <= types.size() && std::wstring(types[filterIndex - 1].extension) == L"jpg";
+  for (int id : {kJpegQualityLabelId, kJpegQualityEditId, kJpegQualityArrowsId})
+    EnableWindow(GetDlgItem(dialog, id), jpeg);
 }
 
 // What the user typed, held within 1 to 100; `fallback` when nothing was.
@@ -165,22 +179,24 @@ int ChosenJpegQuality(HWND dialog, int fallback) {
 void AddPreviewPane(HWND hookDialog, PreviewState& state) {
   RegisterWindowClass({.name = kPreviewClass, .procedure = PreviewProc, .cursor = LoadCursorW(nullptr, IDC_ARROW)});
   HWND dialog = GetParent(hookDialog);
+  state.scale = PaneScale(dialog);
+  const TLayoutScale& px = state.scale;
+  const int previewWidth = px(kPreviewWidth), margin = px(kPreviewMargin);
   RECT window, client;
   GetWindowRect(dialog, &window);
   GetClientRect(dialog, &client);
-  const int extra = kPreviewWidth + 2 * kPreviewMargin;
+  const int extra = previewWidth + 2 * margin;
   SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left + extra, window.bottom - window.top,
                SWP_NOMOVE | SWP_NOZORDER);
-  const int left = client.right + kPreviewMargin / 2;
-  const int quality = state.offersJpegQuality ? kQualityRowHeight + kPreviewMargin : 0;
-  const int note = state.notesMetadata ? kNoteHeight + kPreviewMargin : 0;
-  const int paneHeight = std::min<int>(kPreviewWidth + 20, client.bottom - 2 * kPreviewMargin - quality - note);
-  HWND pane =
-      CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, left, kPreviewMargin, kPreviewWidth, paneHeight,
-                      dialog, reinterpret_cast<HMENU>(INT_PTR(kPreviewPaneId)), Instance(), nullptr);
+  const int left = client.right + margin / 2;
+  const int quality = state.offersJpegQuality ? px(kQualityRowHeight) + margin : 0;
+  const int note = state.notesMetadata ? px(kNoteHeight) + margin : 0;
+  const int paneHeight = std::min<int>(previewWidth + px(20), client.bottom - 2 * margin - quality - note);
+  HWND pane = CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, left, margin, previewWidth, paneHeight,
+                              dialog, reinterpret_cast<HMENU>(INT_PTR(kPreviewPaneId)), Instance(), nullptr);
   SetWindowLongPtrW(pane, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
-  if (state.offersJpegQuality) AddJpegQualityRow(dialog, left, kPreviewMargin * 2 + paneHeight, state.jpegQuality);
-  if (state.notesMetadata) AddMetadataNote(dialog, left, kPreviewMargin * 2 + paneHeight + quality);
+  if (state.offersJpegQuality) AddJpegQualityRow(dialog, px, left, margin * 2 + paneHeight, state.jpegQuality);
+  if (state.notesMetadata) AddMetadataNote(dialog, px, left, margin * 2 + paneHeight + quality);
   ShowSelection(hookDialog, state);
 }
 

@@ -21,15 +21,14 @@ std::vector<std::wstring> AskOpenImageFiles(HWND owner, const std::wstring& titl
 // The save dialog listing the writable types, the third preselected; the
 // preview shows `image` until a file is selected, and a JPEG quality row
 // under it offers the user's last quality (JpegQuality), remembered again on
-// OK. A name without an extension gets the chosen type's. For a photo with
-// metadata (`hasMetadata`), a note under them says whether the chosen type
-// keeps it. nullopt when cancelled. Both dialogs open centred over the
-// editor.
+// OK. A name without an extension gets the chosen type's. nullopt when
+// cancelled. Both dialogs open centred over the editor.
 std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image, bool hasMetadata = false);
 
 // Control ids of the preview and the quality row, for finding them in the dialog.
 constexpr int kPreviewPaneId = 0x5F01;
 constexpr int kJpegQualityEditId = 0x5F02;
 constexpr int kJpegQualityArrowsId = 0x5F03;
+constexpr int kJpegQualityLabelId = 0x5F04;
 constexpr int kMetadataNoteId = 0x5F05;
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "PSPIPL.h"
 #include "ProgressUnit.h"
 #include "RunTrace.h"
+#include "ThreadDpiContext.h"
 
 namespace {
 // How long the finished progress window stays up, so that it is seen.
@@ -143,6 +144,9 @@ void TFilterRuns::ColorServices(TColorServicesInfo& info) {
   dialog.lStructSize = sizeof(dialog);
   dialog.hwndOwner = FOwner;
   dialog.lpCustColors = customColors;
+  // Asked for inside a module's call, which runs DPI-unaware: the editor's
+  // own dialog takes the screen's scale, as its other windows do.
+  const ThreadDpiContext ownScale(ThreadDpiContext::kPerMonitorV2, ThreadDpiContext::kSystemAware);
   if (!ChooseColorW(&dialog)) return;
   info.colorComponents[0] = std::int16_t(GetRValue(dialog.rgbResult));
   info.colorComponents[1] = std::int16_t(GetGValue(dialog.rgbResult));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Fonts.h"
 #include "Application.h"
 #include "Bitmap32Draw.h"
 #include "Checkerboard.h"
@@ -181,8 +182,9 @@ RECT TImageView::GripRect() const {
   GetClientRect(Handle(), &client);
   POINT corner{client.right, client.bottom};
   ClientToScreen(Handle(), &corner);
-  return {corner.x - window.left, corner.y - window.top, corner.x - window.left + GetSystemMetrics(SM_CXVSCROLL),
-          corner.y - window.top + GetSystemMetrics(SM_CYHSCROLL)};
+  return {corner.x - window.left, corner.y - window.top,
+          corner.x - window.left + app::SystemMetricFor(Handle(), SM_CXVSCROLL),
+          corner.y - window.top + app::SystemMetricFor(Handle(), SM_CYHSCROLL)};
 }
 
 void TImageView::ConvertShown(TBitmap32& pixels) const {

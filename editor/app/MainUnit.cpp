@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "AppTexts.h"
@@ -13,6 +14,7 @@
 #include "EG_ClipboardBitmap32.h"
 #include "FileDialogs.h"
 #include "FilePaths.h"
+#include "Fonts.h"
 #include "FrozenDrawing.h"
 #include "ImageCommands.h"
 #include "ImageFiles.h"
@@ -94,8 +96,16 @@ TMainForm::TMainForm(std::wstring commandLineFile) : FCommandLineFile(std::move(
                             .icon = FIcon,
                             .cursor = LoadCursorW(nullptr, IDC_ARROW),
                             .background = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1)});
-  CreateWindowExW(0, ClassName(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 100, 100, kDesignWidth, kDesignHeight,
-                  nullptr, nullptr, app::Instance(), this);
+  // The design's place and size at the screen's scale, within its work area.
+  const int dpi = app::ScreenDpi();
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = std::min<int>(ScaledForDpi(kDesignWidth, dpi), work.right - work.left);
+  const int height = std::min<int>(ScaledForDpi(kDesignHeight, dpi), work.bottom - work.top);
+  const int left = std::clamp<int>(ScaledForDpi(100, dpi), work.left, std::max<int>(work.left, work.right - width));
+  const int top = std::clamp<int>(ScaledForDpi(100, dpi), work.top, std::max<int>(work.top, work.bottom - height));
+  CreateWindowExW(0, ClassName(), L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, width, height, nullptr,
+                  nullptr, app::Instance(), this);
   if (!FWindow) throw std::runtime_error("Cannot create the main window.");
   app::SetMainWindow(Handle());
   // A throw leaves the window to FWindow, which unbinds and destroys it
@@ -311,11 +321,11 @@ FrameMetrics TMainForm::ReadMetrics() const {
   RECT frame = {0, 0, 0, 0};
   AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW | WS_CHILD, FALSE, WS_EX_MDICHILD | WS_EX_WINDOWEDGE);
   FrameMetrics m;
-  m.frameW = (frame.right - frame.left) + GetSystemMetrics(SM_CXVSCROLL);
-  m.frameH = (frame.bottom - frame.top) + GetSystemMetrics(SM_CYHSCROLL);
+  m.frameW = (frame.right - frame.left) + app::SystemMetricFor(Handle(), SM_CXVSCROLL);
+  m.frameH = (frame.bottom - frame.top) + app::SystemMetricFor(Handle(), SM_CYHSCROLL);
   RECT status = {0, 0, 0, 0};
   if (IsWindowVisible(FStatusBar)) GetWindowRect(FStatusBar, &status);
-  m.chromeH = GetSystemMetrics(SM_CYMENU) + FPager->Height() + (status.bottom - status.top);
+  m.chromeH = app::SystemMetricFor(Handle(), SM_CYMENU) + FPager->Height() + (status.bottom - status.top);
   return m;
 }
 
@@ -662,7 +672,23 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;  // the workspace is placed here, not by the default frame handling
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-      info->ptMinTrackSize = {kDesignWidth, kMinHeight};
+      // Scaled, though never past the screen's work area.
+      const int dpi = app::DpiOf(Handle());
+      MONITORINFO monitor{};
+      monitor.cbSize = sizeof(monitor);
+      GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+      const RECT& work = monitor.rcWork;
+      info->ptMinTrackSize = {std::min<LONG>(ScaledForDpi(kDesignWidth, dpi), work.right - work.left),
+                              std::min<LONG>(ScaledForDpi(kMinHeight, dpi), work.bottom - work.top)};
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a screen of another scale: the toolbar drawn for it, the
+      // window at the size the system suggests.
+      FPager->SetDpi(HIWORD(wp));
+      const RECT& r = *reinterpret_cast<const RECT*>(lp);
+      SetWindowPos(Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      LayoutChildren();
       return 0;
     }
     case WM_ACTIVATE:

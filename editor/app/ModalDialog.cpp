@@ -1,9 +1,11 @@
 #include "ModalDialog.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "Application.h"
 #include "DialogPlacement.h"
+#include "Fonts.h"
 
 namespace app {
 namespace {
@@ -38,14 +40,36 @@ void FocusOnOpen(HWND dialog, HWND control) {
   PostMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
-void PlaceControls(HWND dialog, std::initializer_list<ControlPlace> places) {
+TLayoutScale DialogScale(HWND dialog, std::initializer_list<int> textIds,
+                         std::initializer_list<std::wstring> alsoShown) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+  if (!font) return {};
+  std::vector<std::wstring> texts(alsoShown);
+  for (int id : textIds) {
+    wchar_t text[256] = L"";
+    GetDlgItemTextW(dialog, id, text, 256);
+    texts.emplace_back(text);
+  }
+  return LayoutScaleFor(DpiOf(dialog), font, L"Tahoma", 8, texts);
+}
+
+void PlaceControls(HWND dialog, const TLayoutScale& scale, std::initializer_list<ControlPlace> places) {
   for (const ControlPlace& place : places) {
     const RECT& r = place.bounds;
-    MoveWindow(GetDlgItem(dialog, place.id), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    const int left = scale(r.left), top = scale(r.top);
+    MoveWindow(GetDlgItem(dialog, place.id), left, top, scale(r.right) - left, scale(r.bottom) - top, FALSE);
   }
 }
 
-void PlaceDialog(HWND dialog, HWND owner, SIZE size, bool clientSize) {
+void FollowDpiChange(HWND dialog, LPARAM suggested, const std::function<void()>& layout) {
+  layout();
+  const RECT& r = *reinterpret_cast<const RECT*>(suggested);
+  SetWindowPos(dialog, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(dialog, nullptr, TRUE);
+}
+
+void PlaceDialog(HWND dialog, HWND owner, const TLayoutScale& scale, SIZE size, bool clientSize) {
+  size = {scale(size.cx), scale(size.cy)};
   if (clientSize) {
     RECT r{0, 0, size.cx, size.cy};
     AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,

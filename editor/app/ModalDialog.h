@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
+
+#include "LayoutScale.h"
 
 namespace app {
 // A dialog's handler gets every message with the dialog's handle and returns
@@ -25,11 +28,21 @@ struct ControlPlace {
   int id;
   RECT bounds;  // left, top, right, bottom
 };
-// Moves the controls to their places, so that the dialog's layout does not
-// depend on its font's dialog units.
-void PlaceControls(HWND dialog, std::initializer_list<ControlPlace> places);
+// The scale of a dialog laid out in pixels at 96 DPI (in its template's
+// Tahoma 8) for its DPI and the texts of these controls in its font, with
+// `alsoShown` (texts its edits will hold).
+TLayoutScale DialogScale(HWND dialog, std::initializer_list<int> textIds,
+                         std::initializer_list<std::wstring> alsoShown = {});
 
-// Gives `dialog` its size in pixels (of the client area, or of the whole
-// window) and centres it over `owner`.
-void PlaceDialog(HWND dialog, HWND owner, SIZE size, bool clientSize);
+// Moves the controls to their places drawn at 96 DPI, at `scale`.
+void PlaceControls(HWND dialog, const TLayoutScale& scale, std::initializer_list<ControlPlace> places);
+
+// A dialog that moved to a screen of another scale: its layout at the new
+// DPI (`layout` sizes it), at the place the system suggests (WM_DPICHANGED's
+// rectangle).
+void FollowDpiChange(HWND dialog, LPARAM suggested, const std::function<void()>& layout);
+
+// Gives `dialog` its size drawn in pixels at 96 DPI (of the client area, or
+// of the whole window) at `scale`, and centres it over `owner`.
+void PlaceDialog(HWND dialog, HWND owner, const TLayoutScale& scale, SIZE size, bool clientSize);
 }  // namespace app

@@ -19,20 +19,23 @@ TProgressForm::TProgressForm(HWND owner) {
                             .procedure = &TProgressForm::WindowProc,
                             .cursor = LoadCursorW(nullptr, IDC_ARROW),
                             .background = GetSysColorBrush(COLOR_BTNFACE)});
+  // Laid out at 96 DPI; on a scaled screen it grows with its label's font.
+  const int dpi = owner ? app::DpiOf(owner) : app::ScreenDpi();
+  FFont = app::MakeFont(L"Tahoma", 8, FW_NORMAL, dpi);
+  const TLayoutScale px = app::LayoutScaleFor(dpi, FFont.get(), L"Tahoma", 8, {L"Applying Filter"});
+  const int border = px(kBorderWidth), width = px(kContentWidth), label = px(kLabelHeight), bar = px(kBarHeight);
   // A pop-up with a dialog border and no caption bar.
   const DWORD style = WS_POPUP | WS_DLGFRAME;
-  RECT r = {0, 0, kContentWidth + 2 * kBorderWidth, kLabelHeight + kGap + kBarHeight + 2 * kBorderWidth};
+  RECT r = {0, 0, width + 2 * border, label + px(kGap) + bar + 2 * border};
   AdjustWindowRectEx(&r, style, FALSE, 0);
   const int w = r.right - r.left, h = r.bottom - r.top;
   const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
   FWindow.reset(CreateWindowExW(0, ClassName(), L"", style, x, y, w, h, owner, nullptr, app::Instance(), nullptr));
   if (!FWindow) throw std::runtime_error("Cannot create the progress window.");
-  FLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, kBorderWidth,
-                           kBorderWidth, kContentWidth, kLabelHeight, Handle(), nullptr, app::Instance(), nullptr);
-  FBar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, kBorderWidth,
-                         kBorderWidth + kLabelHeight + kGap, kContentWidth, kBarHeight, Handle(), nullptr,
-                         app::Instance(), nullptr);
-  FFont = app::MakeFont(L"Tahoma", 8);
+  FLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, border, border, width,
+                           label, Handle(), nullptr, app::Instance(), nullptr);
+  FBar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, border, border + label + px(kGap),
+                         width, bar, Handle(), nullptr, app::Instance(), nullptr);
   if (!FLabel || !FBar) throw std::runtime_error("Cannot create the progress window.");
   SendMessageW(FLabel, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
   SendMessageW(FBar, PBM_SETRANGE32, 0, FPacing.Pixels());

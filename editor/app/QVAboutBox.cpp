@@ -31,7 +31,9 @@ void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text
                        .procedure = AboutProc,
                        .cursor = LoadCursorW(nullptr, IDC_ARROW),
                        .background = GetSysColorBrush(COLOR_BTNFACE)});
-  const OwnedFont font = MakeFont(L"Arial", 8);
+  const int dpi = owner ? DpiOf(owner) : ScreenDpi();
+  const OwnedFont font = MakeFont(L"Arial", 8, FW_NORMAL, dpi);
+  const int border = ScaledForDpi(kBorder, dpi);
   RECT textRect = {0, 0, 0, 0};
   {
     WindowDc screen(nullptr);
@@ -41,7 +43,7 @@ void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text
 
   // A dialog frame and no caption bar: a plain framed panel.
   const DWORD style = WS_POPUP | WS_DLGFRAME;
-  RECT window = {0, 0, textRect.right + 2 * kBorder, textRect.bottom + 2 * kBorder};
+  RECT window = {0, 0, textRect.right + 2 * border, textRect.bottom + 2 * border};
   AdjustWindowRectEx(&window, style, FALSE, WS_EX_DLGMODALFRAME);
   const int w = window.right - window.left, h = window.bottom - window.top;
   const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
@@ -51,7 +53,7 @@ void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text
   const HWND box = ownedBox.get();
   if (!box) return;
   HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY | SS_NOPREFIX,
-                               kBorder, kBorder, textRect.right, textRect.bottom, box,
+                               border, border, textRect.right, textRect.bottom, box,
                                reinterpret_cast<HMENU>(INT_PTR(kAboutLabelId)), Instance(), nullptr);
   SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
 

@@ -52,7 +52,7 @@ void TQVResize::ShowModalWithXY(int width, int height) {
                        [this](HWND d, UINT m, WPARAM w, LPARAM l) { return HandleMessage(d, m, w, l); });
 }
 
-INT_PTR TQVResize::HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+INT_PTR TQVResize::HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_INITDIALOG:
       FHandle = dialog;
@@ -84,6 +84,9 @@ INT_PTR TQVResize::HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
           return TRUE;
       }
       break;
+    case WM_DPICHANGED:
+      app::FollowDpiChange(dialog, lp, [this] { Layout(); });
+      return TRUE;
     case WM_DESTROY:
       RemoveWindowSubclass(GetDlgItem(dialog, IDC_RESIZEWIDTHEDIT), SizeEditKeyPress, 0);
       RemoveWindowSubclass(GetDlgItem(dialog, IDC_RESIZEHEIGHTEDIT), SizeEditKeyPress, 0);
@@ -92,21 +95,31 @@ INT_PTR TQVResize::HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
   return FALSE;
 }
 
-void TQVResize::FormCreate() {
-  app::PlaceDialog(FHandle, FOwner, kClientSize, true);
-  app::PlaceControls(FHandle, {{IDC_LABEL1, {12, 14, 56, 27}},
-                               {IDC_RESIZEWIDTHEDIT, {60, 11, 130, 32}},
-                               {IDC_LABEL2, {12, 44, 56, 57}},
-                               {IDC_RESIZEHEIGHTEDIT, {60, 41, 130, 62}},
-                               {IDOK, {144, 10, 216, 35}},
-                               {IDCANCEL, {144, 41, 216, 66}},
-                               {IDC_RADIOGROUP, {8, 70, 218, 138}},
-                               {IDC_KEEPPROPORTIONSBUTTON, {18, 82, 208, 99}},
-                               {IDC_SQUAREIMAGEBUTTON, {18, 99, 208, 116}},
-                               {IDC_FREERESIZEBUTTON, {18, 116, 208, 133}}});
+void TQVResize::Layout() {
+  // The edits hold up to five digits.
+  const TLayoutScale scale = app::DialogScale(
+      FHandle,
+      {IDC_LABEL1, IDC_LABEL2, IDOK, IDCANCEL, IDC_KEEPPROPORTIONSBUTTON, IDC_SQUAREIMAGEBUTTON, IDC_FREERESIZEBUTTON},
+      {L"32000"});
+  app::PlaceDialog(FHandle, FOwner, scale, kClientSize, true);
+  app::PlaceControls(FHandle, scale,
+                     {{IDC_LABEL1, {12, 14, 56, 27}},
+                      {IDC_RESIZEWIDTHEDIT, {60, 11, 130, 32}},
+                      {IDC_LABEL2, {12, 44, 56, 57}},
+                      {IDC_RESIZEHEIGHTEDIT, {60, 41, 130, 62}},
+                      {IDOK, {144, 10, 216, 35}},
+                      {IDCANCEL, {144, 41, 216, 66}},
+                      {IDC_RADIOGROUP, {8, 70, 218, 138}},
+                      {IDC_KEEPPROPORTIONSBUTTON, {18, 82, 208, 99}},
+                      {IDC_SQUAREIMAGEBUTTON, {18, 99, 208, 116}},
+                      {IDC_FREERESIZEBUTTON, {18, 116, 208, 133}}});
   // The up-down buttons take their place beside their moved edits again.
   SendDlgItemMessageW(FHandle, IDC_WIDTHUPDOWN, UDM_SETBUDDY, WPARAM(GetDlgItem(FHandle, IDC_RESIZEWIDTHEDIT)), 0);
   SendDlgItemMessageW(FHandle, IDC_HEIGHTUPDOWN, UDM_SETBUDDY, WPARAM(GetDlgItem(FHandle, IDC_RESIZEHEIGHTEDIT)), 0);
+}
+
+void TQVResize::FormCreate() {
+  Layout();
   for (int id : {IDC_WIDTHUPDOWN, IDC_HEIGHTUPDOWN})
     SendDlgItemMessageW(FHandle, id, UDM_SETRANGE32, ResizeSides::kMinSide, ResizeSides::kMaxSide);
   for (int id : {IDC_RESIZEWIDTHEDIT, IDC_RESIZEHEIGHTEDIT})

@@ -22,6 +22,8 @@ class TQVResize {
  private:
   INT_PTR HandleMessage(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
   void FormCreate();
+  // Sizes and places the dialog and its controls for its DPI and font.
+  void Layout();
   void FormActivate();
   void UpdateEdits();
   void SetWidth(int value);

@@ -11,6 +11,7 @@
 #include "Fonts.h"
 #include "OffScreenPaint.h"
 #include "OwnedHandles.h"
+#include "ToolbarPictures.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
 
@@ -39,6 +40,7 @@ void RoundFrame(HDC dc, const RECT& r, COLORREF pen, int radius, HBRUSH fill = n
 }
 
 void Blend(HDC dc, HBITMAP picture, int srcX, int w, int h, int x, int y, BYTE alpha) {
+  if (!picture) return;
   OwnedMemoryDc mem(CreateCompatibleDC(dc));
   SelectedObject usingPicture(mem.get(), picture);
   BLENDFUNCTION bf{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
@@ -54,20 +56,34 @@ TToolbarPager::TToolbarPager(HWND parent, std::vector<Group> groups) : FGroups(s
                             .procedure = &TToolbarPager::WindowProc,
                             .style = CS_DBLCLKS,
                             .cursor = LoadCursorW(nullptr, IDC_ARROW)});
-  FFont = app::MakeFont(L"Tahoma", 8);
-  FBoldFont = app::MakeFont(L"Tahoma", 8, FW_BOLD);
-  FPictures.reset(
-      static_cast<HBITMAP>(LoadImageW(app::Instance(), L"TOOLBARPICTURES", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  FAppButton.reset(
-      static_cast<HBITMAP>(LoadImageW(app::Instance(), L"APPBUTTON", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  if (!FPictures || !FAppButton) throw std::runtime_error("Cannot create the toolbar.");
   CreateWindowExW(0, ClassName(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, kExpandedHeight, parent,
                   nullptr, app::Instance(), this);
   if (!FWindow) throw std::runtime_error("Cannot create the toolbar.");
-  Layout();
+  SetDpi(app::DpiOf(parent));
   FTooltip.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                  app::Instance(), nullptr));
+}
+
+void TToolbarPager::SetDpi(int dpi) {
+  FFont = app::MakeFont(L"Tahoma", 8, FW_NORMAL, dpi);
+  FBoldFont = app::MakeFont(L"Tahoma", 8, FW_BOLD, dpi);
+  std::vector<std::wstring> captions{L"Home"};
+  for (const auto& g : FGroups) {
+    captions.emplace_back(g.caption);
+    for (const auto& b : g.buttons) captions.emplace_back(b.caption);
+  }
+  FScale = app::LayoutScaleFor(dpi, FFont.get(), L"Tahoma", 8, captions);
+  FPictureSize = ScaledForDpi(kPicture, dpi);
+  std::size_t pictures = 0;
+  for (const auto& g : FGroups)
+    for (const auto& b : g.buttons) pictures = std::max<std::size_t>(pictures, std::size_t(b.picture) + 1);
+  FPictures = app::ToolbarPictures(FPictureSize, int(pictures));
+  FAppButton = app::AppButtonPicture(FScale(45));
+  if (!FPictures || !FAppButton || !FFont || !FBoldFont) throw std::runtime_error("Cannot create the toolbar.");
+  Layout();
+  UpdateHintRects();
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TToolbarPager::SetHint(int id, const std::wstring& hint) {
@@ -142,35 +158,38 @@ RECT TToolbarPager::ButtonRect(int id) const {
 void TToolbarPager::Layout() {
   WindowDc dc(Handle());
   SelectedObject usingFont(dc.get(), FFont.get());
-  int x = kAppColumn + 4;
+  const TLayoutScale& px = FScale;
+  int x = px(kAppColumn + 4);
   for (auto& g : FGroups) {
     const int groupLeft = x;
-    x += 4;
+    x += px(4);
     for (auto& b : g.buttons) {
       SIZE text{};
       GetTextExtentPoint32W(dc.get(), b.caption, lstrlenW(b.caption), &text);
-      const int width = std::max<int>(text.cx + 12, 46);
-      b.rect = {x, kButtonTop, x + width, kButtonTop + kButtonHeight};
-      x += width + 2;
+      const int width = std::max<int>(text.cx + px(12), px(46));
+      b.rect = {x, px(kButtonTop), x + width, px(kButtonTop + kButtonHeight)};
+      x += width + px(2);
     }
     SIZE caption{};
     GetTextExtentPoint32W(dc.get(), g.caption, lstrlenW(g.caption), &caption);
-    x = std::max<int>(x + 2, groupLeft + caption.cx + 16);
-    g.rect = {groupLeft, kGroupTop, x, kExpandedHeight - 4};
-    x += 4;
+    x = std::max<int>(x + px(2), groupLeft + caption.cx + px(16));
+    g.rect = {groupLeft, px(kGroupTop), x, px(kExpandedHeight - 4)};
+    x += px(4);
   }
 }
 
 RECT TToolbarPager::TabRect() const {
-  const int left = FCollapsed ? 6 : kAppColumn + 4;
-  return {left, 3, left + 56, kTabRowHeight + 1};
+  const TLayoutScale& px = FScale;
+  const int left = px(FCollapsed ? 6 : kAppColumn + 4);
+  return {left, px(3), left + px(56), px(kTabRowHeight + 1)};
 }
 
 RECT TToolbarPager::ChildButtonRect(int which) const {
   RECT client;
   GetClientRect(Handle(), &client);
-  const int w = 18, h = 16, right = client.right - 4 - (2 - which) * (w + 2);
-  return {right - w, 4, right, 4 + h};
+  const TLayoutScale& px = FScale;
+  const int w = px(18), h = px(16), right = client.right - px(4) - (2 - which) * (w + px(2));
+  return {right - w, px(4), right, px(4) + h};
 }
 
 int TToolbarPager::HitTest(POINT p) const {
@@ -286,13 +305,14 @@ void TToolbarPager::SetKeyTips(std::vector<KeyTip> tips) {
 }
 
 RECT TToolbarPager::KeyTipRect(int id) const {
-  const int size = kTabRowHeight - 8;
+  const TLayoutScale& px = FScale;
+  const int size = px(kTabRowHeight - 8);
   if (FCollapsed) {
     // In a row beside the tab, in the order of the tips.
     for (std::size_t i = 0; i < FKeyTips.size(); ++i)
       if (FKeyTips[i].id == id) {
-        const int left = TabRect().right + 8 + int(i) * (size + 4);
-        return {left, 4, left + size, 4 + size};
+        const int left = TabRect().right + px(8) + int(i) * (size + px(4));
+        return {left, px(4), left + size, px(4) + size};
       }
     return RECT{};
   }
@@ -310,10 +330,23 @@ void TToolbarPager::PaintKeyTips(HDC dc) {
   for (const KeyTip& tip : FKeyTips) {
     RECT r = KeyTipRect(tip.id);
     if (IsRectEmpty(&r)) continue;
-    RoundFrame(dc, r, RGB(118, 118, 118), 3, fill.get());
+    RoundFrame(dc, r, RGB(118, 118, 118), FScale(3), fill.get());
     const wchar_t text[2] = {tip.key, 0};
     DrawTextW(dc, text, 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
+}
+
+RECT TToolbarPager::PictureRect(const Button& b) const {
+  const int size = PictureSize(), left = (b.rect.left + b.rect.right - size) / 2, top = b.rect.top + FScale(3);
+  return {left, top, left + size, top + size};
+}
+
+RECT TToolbarPager::CaptionRect(const Button& b) const {
+  return {b.rect.left + 1, b.rect.top + FScale(38), b.rect.right - 1, b.rect.top + FScale(52)};
+}
+
+RECT TToolbarPager::GroupCaptionRect(const Group& g) const {
+  return {g.rect.left + 1, g.rect.bottom - FScale(kGroupCaptionHeight), g.rect.right - 1, g.rect.bottom - 1};
 }
 
 void TToolbarPager::PaintButton(HDC dc, const Button& b) {
@@ -324,14 +357,16 @@ void TToolbarPager::PaintButton(HDC dc, const Button& b) {
                      down ? RGB(255, 151, 52) : RGB(255, 214, 121));
     RoundFrame(dc, r, down ? RGB(194, 118, 43) : RGB(219, 182, 95), 5);
   }
-  const int px = (b.rect.left + b.rect.right - kPicture) / 2;
-  Blend(dc, FPictures.get(), b.picture * kPicture, kPicture, kPicture, px, b.rect.top + 3, b.enabled ? 255 : 90);
-  RECT text = {b.rect.left + 1, b.rect.top + 38, b.rect.right - 1, b.rect.top + 52};
+  const RECT picture = PictureRect(b);
+  Blend(dc, FPictures.get(), b.picture * FPictureSize, FPictureSize, FPictureSize, picture.left, picture.top,
+        b.enabled ? 255 : 90);
+  RECT text = CaptionRect(b);
   SetTextColor(dc, b.enabled ? kText : RGB(141, 141, 141));
   DrawTextW(dc, b.caption, -1, &text, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
   if (b.dropDown) {
-    const int cx = (b.rect.left + b.rect.right) / 2, cy = b.rect.top + 57;
-    POINT arrow[3] = {{cx - 3, cy}, {cx + 4, cy}, {cx, cy + 4}};
+    const TLayoutScale& px = FScale;
+    const int cx = (b.rect.left + b.rect.right) / 2, cy = b.rect.top + px(57);
+    POINT arrow[3] = {{cx - px(3), cy}, {cx + px(4), cy}, {cx, cy + px(4)}};
     OwnedBrush brush(CreateSolidBrush(kText));
     SelectedObject usingBrush(dc, brush.get());
     SelectedObject usingPen(dc, GetStockObject(NULL_PEN));
@@ -381,43 +416,45 @@ void TToolbarPager::Paint(HDC dc, const RECT& client) {
   SetBkMode(dc, TRANSPARENT);
   SelectedObject usingFont(dc, FFont.get());
   // Tab row.
-  RECT row = {0, 0, client.right, kTabRowHeight};
+  const TLayoutScale& px = FScale;
+  const int tabRow = px(kTabRowHeight);
+  RECT row = {0, 0, client.right, tabRow};
   VerticalGradient(dc, row, RGB(227, 235, 246), RGB(208, 222, 240));
   // Page body.
   if (!FCollapsed) {
-    RECT body = {0, kTabRowHeight, client.right, client.bottom};
+    RECT body = {0, tabRow, client.right, client.bottom};
     VerticalGradient(dc, body, RGB(250, 252, 255), RGB(219, 230, 244));
     {
       OwnedPen edge(CreatePen(PS_SOLID, 1, kGroupPen));
       SelectedObject usingEdge(dc, edge.get());
-      MoveToEx(dc, 0, kTabRowHeight, nullptr);
-      LineTo(dc, client.right, kTabRowHeight);
+      MoveToEx(dc, 0, tabRow, nullptr);
+      LineTo(dc, client.right, tabRow);
       MoveToEx(dc, 0, client.bottom - 1, nullptr);
       LineTo(dc, client.right, client.bottom - 1);
     }
     const OwnedBrush fill(CreateSolidBrush(RGB(239, 244, 251)));
     for (const auto& g : FGroups) {
       RECT r = g.rect;
-      RoundFrame(dc, r, kGroupPen, 6, fill.get());
-      RECT band = {r.left + 1, r.bottom - kGroupCaptionHeight, r.right - 1, r.bottom - 1};
+      RoundFrame(dc, r, kGroupPen, px(6), fill.get());
+      RECT band = GroupCaptionRect(g);
       VerticalGradient(dc, band, RGB(214, 227, 243), RGB(196, 214, 237));
       SetTextColor(dc, RGB(62, 96, 146));
       DrawTextW(dc, g.caption, -1, &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       for (const auto& b : g.buttons) PaintButton(dc, b);
     }
-    Blend(dc, FAppButton.get(), 0, 45, 45, 5, 2, 255);
+    Blend(dc, FAppButton.get(), 0, px(45), px(45), px(5), px(2), 255);
   }
   // "Home" tab, drawn as the selected tab joined to the page.
   RECT tab = TabRect();
   const OwnedBrush tabFill(CreateSolidBrush(FCollapsed ? RGB(236, 242, 250) : RGB(250, 252, 255)));
   RECT tabBox = tab;
-  tabBox.bottom += FCollapsed ? 0 : 6;
-  RoundFrame(dc, tabBox, FHot == kTab ? RGB(219, 182, 95) : kGroupPen, 6, tabFill.get());
+  tabBox.bottom += FCollapsed ? 0 : px(6);
+  RoundFrame(dc, tabBox, FHot == kTab ? RGB(219, 182, 95) : kGroupPen, px(6), tabFill.get());
   if (!FCollapsed) {
     OwnedPen clean(CreatePen(PS_SOLID, 1, RGB(250, 252, 255)));
     SelectedObject usingClean(dc, clean.get());
-    MoveToEx(dc, tab.left + 1, kTabRowHeight, nullptr);
-    LineTo(dc, tab.right - 1, kTabRowHeight);
+    MoveToEx(dc, tab.left + 1, tabRow, nullptr);
+    LineTo(dc, tab.right - 1, tabRow);
   }
   {
     SelectedObject usingBold(dc, FBoldFont.get());
@@ -428,7 +465,7 @@ void TToolbarPager::Paint(HDC dc, const RECT& client) {
   }
   // The pager's caption, centred in the tab row.
   SetTextColor(dc, RGB(62, 96, 146));
-  RECT captionRect = {tab.right + 8, 0, client.right - 70, kTabRowHeight};
+  RECT captionRect = {tab.right + px(8), 0, client.right - px(70), tabRow};
   DrawTextW(dc, FCaption.c_str(), -1, &captionRect,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   if (FHasFocus) {

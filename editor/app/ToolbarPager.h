@@ -2,7 +2,8 @@
 // the circular application button, and labelled groups of 32 x 32 picture
 // buttons; collapses to its tab row. It takes the keyboard focus too: the
 // arrow keys move between the "Home" tab and the enabled buttons, Enter,
-// Space or Down presses the one in focus, Esc hands the focus back.
+// Space or Down presses the one in focus, Esc hands the focus back. Drawn
+// for 96 DPI, it grows with its screen's scale and its captions.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LayoutScale.h"
 #include "OwnedHandles.h"
 
 class TToolbarPager {
@@ -49,10 +51,18 @@ class TToolbarPager {
   void SetCollapsed(bool collapsed);
   bool Collapsed() const { return FCollapsed; }
   bool AppButtonVisible() const { return !FCollapsed; }
-  int Height() const { return FCollapsed ? kTabRowHeight : kExpandedHeight; }
+  int Height() const { return FScale(FCollapsed ? kTabRowHeight : kExpandedHeight); }
+  // Lays the toolbar out again for a screen of `dpi`.
+  void SetDpi(int dpi);
   // Client rectangle of a button (empty while collapsed).
   RECT ButtonRect(int id) const;
   const std::vector<Group>& Groups() const { return FGroups; }
+  // Where a button's picture and caption and a group's caption are drawn.
+  RECT PictureRect(const Button& b) const;
+  RECT CaptionRect(const Button& b) const;
+  RECT GroupCaptionRect(const Group& g) const;
+  int PictureSize() const { return FPictureSize; }
+  HFONT Font() const { return FFont.get(); }
   // Shows the letters (none: hides them).
   void SetKeyTips(std::vector<KeyTip> tips);
   const std::vector<KeyTip>& KeyTips() const { return FKeyTips; }
@@ -98,6 +108,8 @@ class TToolbarPager {
 
   std::vector<Group> FGroups;
   std::wstring FCaption;
+  TLayoutScale FScale;
+  int FPictureSize = 32;
   bool FCollapsed = false;
   int FHot = kNone;
   int FPressed = kNone;

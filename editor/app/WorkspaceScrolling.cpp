@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Application.h"
+#include "Fonts.h"
 #include "WorkspaceScroll.h"
 
 namespace {
@@ -84,7 +85,7 @@ void TWorkspaceScroller::Update() {
   RECT client;
   GetClientRect(FWorkspace, &client);
   const LONG style = GetWindowLongW(FWorkspace, GWL_STYLE);
-  const Size2 bar{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
+  const Size2 bar{app::SystemMetricFor(FWorkspace, SM_CXVSCROLL), app::SystemMetricFor(FWorkspace, SM_CYHSCROLL)};
   const Size2 room{client.right + ((style & WS_VSCROLL) ? bar.width : 0),
                    client.bottom + ((style & WS_HSCROLL) ? bar.height : 0)};
   const WorkspaceScrollBars bars = ScrollBarsFor(WindowsArea(FWorkspace), room, bar);
@@ -100,7 +101,7 @@ void TWorkspaceScroller::Scroll(int bar, WORD code) {
   info.fMask = SIF_ALL;
   if (!GetScrollInfo(FWorkspace, bar, &info)) return;
   const ScrollAxis axis{true, info.nMin, info.nMax, int(info.nPage)};
-  const int line = GetSystemMetrics(bar == SB_HORZ ? SM_CXHSCROLL : SM_CYVSCROLL);
+  const int line = app::SystemMetricFor(FWorkspace, bar == SB_HORZ ? SM_CXHSCROLL : SM_CYVSCROLL);
   const int target = ScrollTarget(axis, *request, info.nTrackPos, line);
   if (target == 0) return;
   ScrollWindowEx(FWorkspace, bar == SB_HORZ ? -target : 0, bar == SB_VERT ? -target : 0, nullptr, nullptr, nullptr,

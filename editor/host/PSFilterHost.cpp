@@ -11,6 +11,7 @@
 #include "FpuControl.h"
 #include "PixelMapConvert.h"
 #include "PluginCall.h"
+#include "ThreadDpiContext.h"
 #include "RunTrace.h"
 
 namespace {
@@ -192,6 +193,11 @@ std::int16_t TPSFilterHost::CallPlugin(std::int16_t Selector) {
   TPluginCallOutcome outcome;
   {
     TRunningHostScope running(this);
+    // A module's dialogs are taken for ones of its age, which know no
+    // scaling: the system draws them at their designed size and scales them
+    // up as a picture rather than showing them cut. A module that lays
+    // itself out from its DPI opts back in around its own windows.
+    const ThreadDpiContext unaware(ThreadDpiContext::kUnaware);
     outcome = CallPluginGuarded(FEntryPoint, Selector, block, &FPluginData, &result);
   }
   if (outcome.Faulted) {

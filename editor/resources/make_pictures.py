@@ -3,7 +3,10 @@
 
 Writes, into the folder given as the only argument:
   toolbar.bmp   32-bit premultiplied BGRA strip of 32 x 32 pictures (order of NAMES)
+  toolbarN.bmp  the same strip drawn for N x N pictures (N of 16, 24, 48, 64),
+                for scaled screens
   appbutton.bmp the 45 x 45 circular application button, premultiplied BGRA
+  appbutton90.bmp the same button drawn at 90 x 90
   pictavo.ico   the application icon (16, 32 and 48 pixels)
   draghand.cur  the open-hand cursor used for panning
 Every shape is drawn with 4 x 4 supersampling, so the edges are smooth.
@@ -255,12 +258,12 @@ def draw_app(c, s=1.0):
     photo(c, 2, 5, 30, 27, s)
 
 
-def draw_app_button(c):
+def draw_app_button(c, s=1.0):
     """The circular button: a glassy blue disc with the application picture."""
-    c.fill(circle(22.5, 22.5, 22), solid(40, 70, 120))
-    c.fill(circle(22.5, 22.5, 21), vgrad((150, 190, 240), (40, 100, 190), 1, 44))
-    c.fill(lambda x, y: circle(22.5, 22.5, 20)(x, y) and y < 21, vgrad((235, 245, 255), (140, 185, 240), 2, 21))
-    photo(c, 8.5, 11.5, 36.5, 33.5, 1.0)
+    c.fill(circle(22.5, 22.5, 22), solid(40, 70, 120), s)
+    c.fill(circle(22.5, 22.5, 21), vgrad((150, 190, 240), (40, 100, 190), 1, 44), s)
+    c.fill(lambda x, y: circle(22.5, 22.5, 20)(x, y) and y < 21, vgrad((235, 245, 255), (140, 185, 240), 2, 21), s)
+    photo(c, 8.5, 11.5, 36.5, 33.5, s)
 
 
 DRAW = {n: globals()["draw_" + n] for n in NAMES}
@@ -327,19 +330,26 @@ def draw_hand(c):
         c.fill(segment(x - 2, 13, x - 2, 17, 0.7), solid(0, 0, 0))
 
 
-def main():
-    folder = sys.argv[1]
-    strip = [b""] * 32
+def toolbar_strip(size):
+    strip = [b""] * size
     for name in NAMES:
-        c = Canvas(32)
-        DRAW[name](c)
+        c = Canvas(size)
+        DRAW[name](c, size / 32)
         for i, row in enumerate(c.bgra_rows()):
             strip[i] += row
-    open(f"{folder}/toolbar.bmp", "wb").write(bmp32(32 * len(NAMES), 32, strip))
+    return bmp32(size * len(NAMES), size, strip)
 
-    button = Canvas(45)
-    draw_app_button(button)
-    open(f"{folder}/appbutton.bmp", "wb").write(bmp32(45, 45, button.bgra_rows()))
+
+def main():
+    folder = sys.argv[1]
+    open(f"{folder}/toolbar.bmp", "wb").write(toolbar_strip(32))
+    for size in (16, 24, 48, 64):
+        open(f"{folder}/toolbar{size}.bmp", "wb").write(toolbar_strip(size))
+
+    for size, name in ((45, "appbutton"), (90, "appbutton90")):
+        button = Canvas(size)
+        draw_app_button(button, size / 45)
+        open(f"{folder}/{name}.bmp", "wb").write(bmp32(size, size, button.bgra_rows()))
 
     images = []
     for size in (16, 32, 48):

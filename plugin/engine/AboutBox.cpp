@@ -1,9 +1,10 @@
 #include "AboutBox.h"
 
 #include "DialogBoundary.h"
-#include "OwnedHandles.h"
 #include "Module.h"
+#include "OwnedHandles.h"
 #include "PluginResources.h"
+#include "ThreadDpiContext.h"
 
 namespace {
 
@@ -113,4 +114,8 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-void ShowAboutBox(HWND owner) { DialogBoxParamA(gModule, "ABOUT", owner, AboutProc, 0); }
+void ShowAboutBox(HWND owner) {
+  // Its template in dialog units lays it out for its DPI.
+  const ThreadDpiContext ownScale(ThreadDpiContext::kPerMonitorV2, ThreadDpiContext::kSystemAware);
+  DialogBoxParamA(gModule, "ABOUT", owner, AboutProc, 0);
+}

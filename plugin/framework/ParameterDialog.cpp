@@ -26,6 +26,7 @@
 #include "ProductEvents.h"
 #include "ScriptTables.h"
 #include "Theming.h"
+#include "ThreadDpiContext.h"
 #include "ValueBoxTyping.h"
 #include "ControlRules.h"
 #include "KindTraits.h"
@@ -546,5 +547,8 @@ INT_PTR CALLBACK FilterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 INT_PTR RunParameterDialog(HWND owner) {
+  // The dialog lays itself out from its DPI, whatever context the host
+  // calls the module in.
+  const ThreadDpiContext ownScale(ThreadDpiContext::kPerMonitorV2, ThreadDpiContext::kSystemAware);
   return DialogBoxParamA(gModule, "FILTERPARAM", owner, FilterDialogProc, reinterpret_cast<LPARAM>(gFrame));
 }

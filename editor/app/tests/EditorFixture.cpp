@@ -94,13 +94,14 @@ void EditorTest::StartEditor(const std::wstring& commandLineFile) {
   SetForegroundWindow(FMain->Handle());
   SetActiveWindow(FMain->Handle());
   // Maximised as the window manager has carried it out: the window covers
-  // the work area, and the manager's own moves are behind it.
+  // the work area, and the manager's own moves are behind it. (At 200 %
+  // Wine leaves the lower sizing frame short of the bottom edge.)
   ASSERT_TRUE(PumpUntil([&] {
     RECT work, window;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     GetWindowRect(FMain->Handle(), &window);
     return IsZoomed(FMain->Handle()) && window.left <= work.left && window.top <= work.top &&
-           window.right >= work.right && window.bottom >= work.bottom;
+           window.right >= work.right && window.bottom + 2 * GetSystemMetrics(SM_CYFRAME) >= work.bottom;
   }));
 }
 
