@@ -1,5 +1,6 @@
 #include "WindowFacts.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "DialogPump.h"
@@ -45,7 +46,13 @@ ClientShot ShootClient(HWND window) {
   GetClientRect(window, &client);
   POINT origin{0, 0};
   ClientToScreen(window, &origin);
-  ClientShot shot{client.right, client.bottom, std::vector<std::uint32_t>(std::size_t(client.right) * client.bottom)};
+  return ShootScreen({origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+}
+
+ClientShot ShootScreen(const RECT& area) {
+  const POINT origin{area.left, area.top};
+  const int width = std::max<int>(0, area.right - area.left), height = std::max<int>(0, area.bottom - area.top);
+  ClientShot shot{width, height, std::vector<std::uint32_t>(std::size_t(width) * height)};
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), shot.width, -shot.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;

@@ -26,6 +26,8 @@ struct ClientShot {
   std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 ClientShot ShootClient(HWND window);
+// The same of a rectangle of the screen.
+ClientShot ShootScreen(const RECT& area);
 
 // Of a picture painted with its top left at `at` inside a one-pixel black
 // frame, the pixels of the shot that differ from `want(x, y)` (0x00RRGGBB,

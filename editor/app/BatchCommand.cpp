@@ -1,15 +1,19 @@
 // Apply Last Filter to Files, from the Filters menu and from the command line.
 #include "BatchCommand.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
+#include "AppTexts.h"
 #include "Application.h"
 #include "BatchCrashGuard.h"
 #include "BatchDialog.h"
 #include "BatchNames.h"
 #include "BatchReport.h"
 #include "BatchRun.h"
+#include "BusyWork.h"
+#include "ConsoleOutput.h"
 #include "FileDialogs.h"
 #include "FilePaths.h"
 #include "KeyDowns.h"
@@ -22,6 +26,7 @@
 #include "SaveTempFiles.h"
 #include "SystemReasons.h"
 #include "UserSettings.h"
+#include "Wildcards.h"
 
 namespace {
 constexpr const wchar_t* kCaption = L"Apply Last Filter to Files";
@@ -37,13 +42,51 @@ std::optional<std::wstring> PrepareFolder(const std::wstring& folder) {
   return std::nullopt;
 }
 
+// The files a command line names, with "*" and "?" in a name expanded as
+// Windows leaves it to each program: the matches in name order. A pattern
+// that matches no file is a file that does not open.
+struct TNamedFiles {
+  std::vector<std::wstring> files;
+  std::vector<batch::FileResult> unmatched;
+};
+
+TNamedFiles ExpandWildcards(const std::vector<std::wstring>& arguments) {
+  TNamedFiles named;
+  for (const std::wstring& argument : arguments) {
+    const std::wstring path = app::FullPath(argument);
+    if (!batch::HasWildcards(path)) {
+      named.files.push_back(path);
+      continue;
+    }
+    const std::wstring pattern = texts::FileNameOnly(path);
+    const std::wstring folder = path.substr(0, path.size() - pattern.size());
+    std::vector<std::wstring> matches;
+    WIN32_FIND_DATAW found;
+    const OwnedFind find(FindFirstFileW(app::SystemPath(path).c_str(), &found));
+    // The system's own matching also takes short names and longer
+    // extensions ("*.jpg" finding "a.jpeg"): each name is matched again.
+    for (bool more = bool(find); more; more = FindNextFileW(find.get(), &found))
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && batch::MatchesWildcard(found.cFileName, pattern))
+        matches.push_back(found.cFileName);
+    std::sort(matches.begin(), matches.end(),
+              [](const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) < 0; });
+    for (const std::wstring& name : matches) named.files.push_back(folder + name);
+    if (matches.empty())
+      named.unmatched.push_back({path, batch::Outcome::DoesNotOpen, L"", L"no file matches this name."});
+  }
+  return named;
+}
+
 // Appends UTF-8 lines to the batch's log file.
 class TLogFile {
  public:
   explicit TLogFile(const std::wstring& path)
       : FFile(CreateFileW(app::SystemPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+                          FILE_ATTRIBUTE_NORMAL, nullptr)),
+        FError(FFile ? ERROR_SUCCESS : GetLastError()) {}
   bool Open() const { return static_cast<bool>(FFile); }
+  // Why it did not open.
+  DWORD Error() const { return FError; }
   HANDLE Handle() const { return FFile.get(); }
   void Line(const std::wstring& text) {
     const std::string bytes = app::Narrow(text + L"\r\n");
@@ -53,6 +96,7 @@ class TLogFile {
 
  private:
   OwnedFile FFile;
+  DWORD FError;
 };
 }  // namespace
 
@@ -66,7 +110,7 @@ void app::ApplyLastFilterToFiles(HWND owner) {
   if (!chosen) return;
   const std::wstring folder = app::FullPath(*chosen);
   if (const auto reason = PrepareFolder(folder)) {
-    app::ShowNotice(owner, L"The folder \"" + folder + L"\" cannot be written: " + *reason, L"Sorry");
+    app::ShowNotice(owner, batch::FolderRefusal(folder, *reason), L"Sorry");
     return;
   }
   TBatchRun run(*filter, folder, app::JpegQuality(), owner);
@@ -104,6 +148,7 @@ void app::ApplyLastFilterToFiles(HWND owner) {
   batch::Stop ended = batch::Stop::None;
   std::vector<batch::FileResult> results;
   try {
+    const app::TBusyCursor busy;
     results = run.Run(files, events, ended);
   } catch (...) {
     progress.Hide();
@@ -117,11 +162,27 @@ void app::ApplyLastFilterToFiles(HWND owner) {
 
 namespace app {
 int RunBatchCommandLine(const batch::Arguments& arguments) {
-  if (arguments.outputFolder.empty()) return batch::kNothingDone;
+  TConsoleOutput console;
+  if (arguments.outputFolder.empty()) {
+    console.Text(batch::UsageText());
+    return batch::kNothingDone;
+  }
   const std::wstring folder = app::FullPath(arguments.outputFolder);
-  if (PrepareFolder(folder)) return batch::kNothingDone;
+  if (const auto reason = PrepareFolder(folder)) {
+    console.Line(batch::FolderRefusal(folder, *reason), true);
+    return batch::kNothingDone;
+  }
   TLogFile log(batch::JoinPath(folder, kBatchLogName));
-  if (!log.Open()) return batch::kNothingDone;
+  if (!log.Open()) {
+    console.Line(batch::FolderRefusal(folder, SystemReason(log.Error())), true);
+    return batch::kNothingDone;
+  }
+  // Every line of the log goes to the console as well; what ends the batch
+  // early goes to its error output.
+  const auto say = [&](const std::wstring& line, bool error = false) {
+    log.Line(line);
+    console.Line(line, error);
+  };
   SetBatchCrashLog(log.Handle());
   struct LogGone {
     ~LogGone() { SetBatchCrashLog(nullptr); }
@@ -129,27 +190,29 @@ int RunBatchCommandLine(const batch::Arguments& arguments) {
 
   const std::optional<TRememberedFilter> filter = RememberedLastFilter();
   if (!filter) {
-    log.Line(L"nothing done: no filter has been run with settings to remember.");
+    say(L"nothing done: no filter has been run with settings to remember.", true);
     return batch::kNothingDone;
   }
-  log.Line(L"batch: \"" + filter->name + L"\" on " + std::to_wstring(arguments.files.size()) + L" files into " +
-           folder);
+  const TNamedFiles named = ExpandWildcards(arguments.files);
+  say(L"batch: \"" + filter->name + L"\" on " + std::to_wstring(named.files.size()) + L" files into " + folder);
   if (arguments.files.empty()) {
-    log.Line(L"nothing done: no files were named.");
+    say(L"nothing done: no files were named.", true);
+    console.Text(batch::UsageText(), true);
     return batch::kNothingDone;
   }
   TBatchRun run(*filter, folder, JpegQuality(), nullptr);
   if (!run.FilterFound()) {
-    log.Line(L"nothing done: the filter is no longer in \"" + filter->module + L"\".");
+    say(L"nothing done: the filter is no longer in \"" + filter->module + L"\".", true);
     return batch::kNothingDone;
   }
-  std::vector<std::wstring> files;
-  for (const std::wstring& file : arguments.files) files.push_back(FullPath(file));
+  for (const batch::FileResult& result : named.unmatched) say(batch::LogLine(result));
   TBatchEvents events;
-  events.FileFinished = [&](const batch::FileResult& result) { log.Line(batch::LogLine(result)); };
+  events.FileFinished = [&](const batch::FileResult& result) { say(batch::LogLine(result)); };
   batch::Stop ended = batch::Stop::None;
-  const std::vector<batch::FileResult> results = run.Run(files, events, ended);
-  log.Line(batch::LogEnd(results, ended));
+  std::vector<batch::FileResult> results = named.unmatched;
+  const std::vector<batch::FileResult> ranResults = run.Run(named.files, events, ended);
+  results.insert(results.end(), ranResults.begin(), ranResults.end());
+  say(batch::LogEnd(results, ended));
   return batch::ExitCode(results);
 }
 }  // namespace app

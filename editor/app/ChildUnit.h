@@ -33,6 +33,9 @@ class TChildForm {
   static TChildForm* FromHandle(HWND window);  // nullptr for other windows
 
   HWND Handle() const { return FHandle; }
+  // The file the image was opened from; empty for a pasted image.
+  const std::wstring& FilePath() const { return FFilePath; }
+  void SetFilePath(std::wstring path) { FFilePath = std::move(path); }
   TImageView& ImgView() { return *FImgView; }
   const TUndoUnit& Undo() const { return FUndo; }
   // What the file the image came from carried besides its pixels, written
@@ -68,5 +71,6 @@ class TChildForm {
   HWND FHandle = nullptr;
   std::unique_ptr<TImageView> FImgView;
   TUndoUnit FUndo;
+  std::wstring FFilePath;
   PhotoMetadata FMetadata;
 };

@@ -2,7 +2,21 @@
 
 namespace cmd {
 namespace {
-enum Picture { kOpen, kSaveAs, kUndo, kRedo, kCopy, kPaste, kZoomIn, kZoomOut, kResize, kRotate, kFilters, kHelp };
+enum Picture {
+  kOpen,
+  kSaveAs,
+  kUndo,
+  kRedo,
+  kCopy,
+  kPaste,
+  kZoomIn,
+  kZoomOut,
+  kResize,
+  kRotate,
+  kFilters,
+  kHelp,
+  kRecent
+};
 constexpr BYTE kCtrl = FCONTROL;
 
 const Command kCommands[] = {
@@ -24,6 +38,13 @@ const Command kCommands[] = {
      .hint = L"Save the image as a new file",
      .menu = Menu::File,
      .menuText = L"Save &As..."},
+    {.id = RecentFiles,
+     .text = L"Recent",
+     .place = Place::Toolbar,
+     .group = L"File",
+     .picture = kRecent,
+     .dropDown = true,
+     .hint = L"Open a file opened or saved lately"},
     {.id = EditUndo,
      .text = L"Undo",
      .place = Place::Toolbar,

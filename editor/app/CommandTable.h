@@ -34,6 +34,7 @@ enum : WORD {
   ApplyLastFilterToFiles,
   ZoomToFit,
   NextPane,
+  RecentFiles,
 };
 
 enum class Place { Toolbar, FiltersMenu, HelpMenu, KeyOnly };

@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "ImageFiles.h"
+#include "ImageLimits.h"
 #include "OwnedHandles.h"
 
 namespace app {
@@ -158,14 +159,15 @@ std::optional<TBitmap32> ReadClipboardImage(HWND owner) {
   if (IsClipboardFormatAvailable(PngFormat())) {
     std::vector<std::uint8_t> png = BlockBytes(GetClipboardData(PngFormat()));
     if (!clipboard.Close()) Fail();
-    return ReadImageBytes(png, kPngFormatName);
+    return ReadImageBytes(png, L"the clipboard's PNG image");
   }
   if (!IsClipboardFormatAvailable(CF_BITMAP)) return std::nullopt;
   auto* handle = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
   if (!handle) Fail();
   BITMAP size{};
   if (!GetObjectW(handle, sizeof(size), &size)) Fail();
-  if (auto refusal = SizeRefusal(size.bmWidth, size.bmHeight)) throw std::runtime_error(Narrow(*refusal));
+  if (auto refusal = SizeRefusal(size.bmWidth, size.bmHeight))
+    throw std::runtime_error(Narrow(texts::CannotOpen(L"the clipboard's bitmap", *refusal)));
   TBitmap32 image(size.bmWidth, size.bmHeight);
   if (!image.Empty()) {
     BITMAPINFO info = TopDown32(image.Width(), image.Height());

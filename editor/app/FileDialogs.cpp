@@ -352,8 +352,10 @@ std::optional<std::wstring> AskOpenImageFile(HWND owner) {
   ofn.Flags |= OFN_FILEMUSTEXIST;
   if (!GetOpenFileNameW(&ofn)) {
     if (state.longPaths.empty()) return std::nullopt;
+    SetLastFolderOf(state.longPaths.front());
     return state.longPaths.front();
   }
+  SetLastFolderOf(name.data());
   return std::wstring(name.data());
 }
 
@@ -372,14 +374,19 @@ std::vector<std::wstring> AskOpenImageFiles(HWND owner, const std::wstring& titl
   // NUL, and an empty name at the end.
   std::vector<std::wstring> parts;
   for (const wchar_t* at = names.data(); *at; at += parts.back().size() + 1) parts.emplace_back(at);
-  if (parts.size() <= 1) return parts;
   std::vector<std::wstring> paths;
-  const std::wstring folder = parts[0].ends_with(L'\\') ? parts[0] : parts[0] + L"\\";
-  for (std::size_t i = 1; i < parts.size(); ++i) paths.push_back(folder + parts[i]);
+  if (parts.size() <= 1) {
+    paths = parts;
+  } else {
+    const std::wstring folder = parts[0].ends_with(L'\\') ? parts[0] : parts[0] + L"\\";
+    for (std::size_t i = 1; i < parts.size(); ++i) paths.push_back(folder + parts[i]);
+  }
+  if (!paths.empty()) SetLastFolderOf(paths[0]);
   return paths;
 }
 
-std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image, bool hasMetadata) {
+std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image, const std::wstring& imageFile,
+                                             bool hasMetadata) {
   std::vector<std::pair<std::wstring, std::wstring>> entries;
   for (const auto& type : WritableTypes()) entries.emplace_back(type.description, type.patterns);
   const std::wstring filter = FilterText(entries);
@@ -390,12 +397,20 @@ std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image,
   state.offersJpegQuality = true;
   state.jpegQuality = JpegQuality();
   state.notesMetadata = hasMetadata;
+  const std::wstring fileName = texts::FileNameOnly(imageFile);
+  const std::wstring folder =
+      imageFile.empty() ? LastFolder() : imageFile.substr(0, imageFile.size() - fileName.size());
+  if (fileName.size() < name.size()) std::copy(fileName.begin(), fileName.end(), name.begin());
   OPENFILENAMEW ofn = BaseDialog(owner, name, filter, state);
+  ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  // The list's type stays the third whatever the name's extension: the
+  // extension decides the format written.
   ofn.nFilterIndex = 3;
   const bool chosen = GetSaveFileNameW(&ofn);
   if (!chosen && state.longPaths.empty()) return std::nullopt;
   SetJpegQuality(state.jpegQuality);
   std::wstring path = chosen ? std::wstring(name.data()) : state.longPaths.front();
+  SetLastFolderOf(path);
   const std::size_t nameStart = path.find_last_of(L"\\/") + 1;
   const bool hasExtension = path.find(L'.', nameStart) != std::wstring::npos;
   if (!hasExtension && ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= WritableTypes().size())

@@ -22,8 +22,13 @@ std::vector<std::wstring> AskOpenImageFiles(HWND owner, const std::wstring& titl
 // preview shows `image` until a file is selected, and a JPEG quality row
 // under it offers the user's last quality (JpegQuality), remembered again on
 // OK. A name without an extension gets the chosen type's. nullopt when
-// cancelled. Both dialogs open centred over the editor.
-std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image, bool hasMetadata = false);
+// cancelled. It starts in the folder of `imageFile` with its name, extension
+// included; for an image without a file (pasted), with an empty name in the
+// folder last used. For a photo with metadata (`hasMetadata`), a note under
+// the quality row says whether the chosen type keeps it. Both dialogs open centred over the editor, and both
+// remember the folder of the file chosen (LastFolder).
+std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image, const std::wstring& imageFile = {},
+                                             bool hasMetadata = false);
 
 // Control ids of the preview and the quality row, for finding them in the dialog.
 constexpr int kPreviewPaneId = 0x5F01;

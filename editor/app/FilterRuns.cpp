@@ -23,6 +23,18 @@ struct SourceRelease {
   ~SourceRelease() { Host.SourceBitmap().Delete(); }
 };
 
+// Waits the time out for messages, painting what asks for it, rather than
+// sleeping: under Wine a window's drawing reaches the screen only when its
+// thread waits for messages, so a sleep would keep the run's result off the
+// screen for as long. Input stays queued, as everywhere in a run.
+void PaintingPause(DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  for (DWORD waited = 0; waited < milliseconds; waited = GetTickCount() - start) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - waited, QS_PAINT);
+    ProcessPaintMessages();
+  }
+}
+
 }  // namespace
 
 TFilterRuns::TFilterRuns(HWND owner, TPSPluginList& catalogue, TPSFilterHost& host, TProgressForm& progress)
@@ -77,7 +89,7 @@ void TFilterRuns::Run(TChildForm& child, int index, bool repeat) {
   if (OnRunReturned) OnRunReturned();
   if (FProgressForm.Visible()) {
     runtrace::Mark("progress window lingers");
-    Sleep(kProgressLinger);
+    PaintingPause(kProgressLinger);
     FProgressForm.Hide();
   }
   runtrace::Mark("run returns");

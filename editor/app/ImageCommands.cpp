@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "Application.h"
 #include "ChildUnit.h"
 #include "EG_ClipboardBitmap32.h"
 #include "FrozenDrawing.h"
@@ -59,9 +60,12 @@ std::optional<TBitmap32> ClipboardImageOrNotice(HWND owner) {
   std::optional<TBitmap32> image;
   try {
     image = ReadClipboardImage(owner);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // What another program left there is no picture this editor can hold:
-    // the same notice as for no picture at all.
+    // the notice for no picture at all, and why this one is none.
+    ShowNotice(owner, L"There is no image on the clipboard, or it is in an incompatible format.\r\n" + Widen(e.what()),
+               L"Sorry");
+    return std::nullopt;
   }
   if (!image) ShowNotice(owner, L"There is no image on the clipboard, or it is in an incompatible format.", L"Sorry");
   return image;

@@ -24,6 +24,7 @@
 #include "MetadataStream.h"
 #include "Orientation.h"
 #include "OwnedHandles.h"
+#include "RowProgress.h"
 #include "RunTrace.h"
 #include "SaveTempFiles.h"
 #include "SystemReasons.h"
@@ -78,7 +79,12 @@ class THeldFile {
   explicit THeldFile(const std::wstring& path)
       : FHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
-    if (!FHandle) CannotOpen(path, SystemReasonOf(HRESULT_FROM_WIN32(GetLastError())));
+    if (FHandle) return;
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      CannotOpen(path, L"it is a folder, not a file.");
+    CannotOpen(path, SystemReasonOf(HRESULT_FROM_WIN32(error)));
   }
 
   std::uint64_t Size() const {
@@ -257,6 +263,7 @@ void DecodeInto(IWICBitmapSource* source, bool bgr, TBitmap32& out, const std::w
     if (bgr)
       for (UINT r = 0; r < count; ++r)
         ExpandBgrRow(bgrRows->Data() + std::size_t(r) * stride, first + std::size_t(r) * w, w);
+    ReportRows(y + count, h);
   }
   out.Changed();
 }
@@ -361,6 +368,7 @@ void WriteBands(IWICBitmapFrameEncode* frame, const EncoderRows& rows, const std
     const UINT count = std::min(band, h - y);
     rows.Copy(y, count, bytes.Data(), stride);
     Check(frame->WritePixels(count, stride, stride * count, bytes.Data()), L"Cannot write", shownPath);
+    ReportRows(y + count, h);
   }
 }
 

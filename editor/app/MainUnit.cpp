@@ -9,6 +9,7 @@
 #include "AppTexts.h"
 #include "Application.h"
 #include "BatchCommand.h"
+#include "BusyWork.h"
 #include "ChildUnit.h"
 #include "CommandTable.h"
 #include "EG_ClipboardBitmap32.h"
@@ -22,6 +23,7 @@
 #include "Notices.h"
 #include "PixelPool.h"
 #include "QVAboutBox.h"
+#include "RowProgress.h"
 #include "UserSettings.h"
 #include "WindowClass.h"
 #include "WindowObject.h"
@@ -54,6 +56,7 @@ using M = TMainForm;
 const Binding kBindings[] = {
     {cmd::FileOpen, &M::ClickOpenImageFile},
     {cmd::FileSaveAs, &M::ClickSaveImageFile},
+    {cmd::RecentFiles, &M::ShowRecentFilesMenu},
     {cmd::EditUndo, &M::ClickUndo},
     {cmd::EditRedo, &M::ClickRedo},
     {cmd::EditCopy, &M::ClickToolButtonCopy},
@@ -89,7 +92,7 @@ bool FileExists(const std::wstring& path) {
 
 }  // namespace
 
-TMainForm::TMainForm(std::wstring commandLineFile) : FCommandLineFile(std::move(commandLineFile)) {
+TMainForm::TMainForm(std::vector<std::wstring> commandLineFiles) : FCommandLineFiles(std::move(commandLineFiles)) {
   FIcon = LoadIconW(app::Instance(), L"MAINICON");
   app::RegisterWindowClass({.name = ClassName(),
                             .procedure = &TMainForm::WindowProc,
@@ -160,6 +163,11 @@ void TMainForm::FormCreate() {
   FMenuKeys = std::make_unique<TMenuKeys>(FFiltersMenu.get(), FHelpMenu.get());
   FMenuKeys->OnOpen = [this](const cmd::MenuGroup& group) { OpenMenuGroup(group, true); };
   FMenuKeys->OnArmed = [this](bool shown) { ShowKeyTips(shown); };
+  FRecentFiles = std::make_unique<TRecentFilesMenu>(FMenuKeys->Of(cmd::Menu::File));
+  FRecentFiles->OnOpen = [this](const std::wstring& path) {
+    LoadImageFile(path);
+    UpdateStatusBar();
+  };
   std::vector<ACCEL> shortcuts = cmd::Shortcuts();
   FAccelerators.reset(CreateAcceleratorTableW(shortcuts.data(), int(shortcuts.size())));
 
@@ -338,15 +346,21 @@ Size2 TMainForm::MainSize() const {
 }
 
 void TMainForm::LoadImageFile(const std::wstring& path) {
-  if (!FileExists(path)) return;
   const FrameMetrics metrics = ReadMetrics();
-  // A file refused or unreadable throws with its name and the reason before
-  // any window exists.
+  // A file missing, refused or unreadable throws with its name and the
+  // reason before any window exists.
   app::ImageFileExtras extras;
-  TBitmap32 image = app::ReadImageFile(path, &extras);
+  TBitmap32 image;
+  try {
+    app::RunBusy(*FProgressForm, L"Opening " + texts::FileNameOnly(path) + L"...", true,
+                 [&] { image = app::ReadImageFile(path, &extras); });
+  } catch (const app::TStopped&) {
+    return;  // Esc: the user knows why nothing opened
+  }
   {
     FrozenDrawing frozen(FMdiClient);
     TChildForm* child = CreateImageWindow(texts::FileNameOnly(path));
+    child->SetFilePath(path);
     TImageView& view = child->ImgView();
     view.Bitmap() = std::move(image);
     view.SetColourProfile(extras.iccProfile);
@@ -358,6 +372,7 @@ void TMainForm::LoadImageFile(const std::wstring& path) {
     child->SetUndoBase();
     child->SetMetadata(app::KeptMetadata(extras));
   }
+  app::AddRecentFile(path);
   // Said once, over the opened first page, so that the user knows the rest
   // of the file is not in the window (nor in what Save As writes).
   if (extras.frames > 1)
@@ -399,14 +414,23 @@ void TMainForm::ClickSaveImageFile() { SaveImageOf(ActiveChild()); }
 bool TMainForm::SaveImageOf(TChildForm* child) {
   if (!ImageOrNotice(child)) return false;
   const TBitmap32 image = child->ImgView().Bitmap();
-  const auto path = app::AskSaveImageFile(Handle(), image, !child->Metadata().Empty());
+  const auto path = app::AskSaveImageFile(Handle(), image, child->FilePath(), !child->Metadata().Empty());
   bool written = false;
   if (path) {
     const bool replaceRefused =
         FileExists(*path) && app::AskQuestion(Handle(), texts::ReplaceQuestion(*path), L"Save As", MB_YESNO) != IDYES;
     if (!replaceRefused) {
-      app::WriteImageFile(*path, image, app::JpegQuality(), child->Metadata());
-      written = true;
+      const int quality = app::JpegQuality();
+      const PhotoMetadata kept = child->Metadata();
+      try {
+        app::RunBusy(*FProgressForm, L"Saving " + texts::FileNameOnly(*path) + L"...", true,
+                     [&] { app::WriteImageFile(*path, image, quality, kept); });
+        written = true;
+        app::AddRecentFile(*path);
+      } catch (const app::TStopped&) {
+        // Esc: the target stays as it was, and a close that asked for this
+        // save stays open.
+      }
     }
   }
   UpdateStatusBar();
@@ -539,6 +563,7 @@ void TMainForm::OpenMenuGroup(const cmd::MenuGroup& first, bool byKey) {
     if (IsRectEmpty(&r)) p = {0, FPager->Height()};
     ClientToScreen(FPager->Handle(), &p);
     UpdateCommandStates();
+    if (group->menu == cmd::Menu::File) FRecentFiles->Refresh();
     const int step = TMenuKeys::Track(FMenuKeys->Of(group->menu), p, Handle(), byKey);
     if (step == 0) return;
     group = &TMenuKeys::Neighbour(*group, step);
@@ -554,6 +579,13 @@ void TMainForm::ShowKeyTips(bool shown) {
 
 void TMainForm::ShowFiltersMenu() { OpenMenuGroup(*cmd::GroupOf(cmd::Menu::Filters), FDropDownByKey); }
 void TMainForm::ShowHelpMenu() { OpenMenuGroup(*cmd::GroupOf(cmd::Menu::Help), FDropDownByKey); }
+void TMainForm::ShowRecentFilesMenu() {
+  FRecentFiles->Refresh();
+  RECT r = FPager->ButtonRect(cmd::RecentFiles);
+  POINT p{r.left, r.bottom};
+  ClientToScreen(FPager->Handle(), &p);
+  TMenuKeys::Track(FRecentFiles->Menu(), p, Handle(), FDropDownByKey);
+}
 
 void TMainForm::Execute(WORD command) {
   // Shortcuts of disabled commands arrive here too.
@@ -623,7 +655,8 @@ void TMainForm::FirstActivation() {
   placement.rcNormalPosition = {left, top, left + width, top + height};
   placement.showCmd = SW_SHOWMAXIMIZED;
   SetWindowPlacement(Handle(), &placement);
-  if (!FCommandLineFile.empty()) LoadImageFile(FCommandLineFile);
+  // One file's message does not keep the others from opening.
+  for (const std::wstring& path : FCommandLineFiles) app::Guarded([&] { LoadImageFile(path); });
   UpdateStatusBar();
 }
 
@@ -706,7 +739,8 @@ LRESULT TMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       if (lp == 0 && LOWORD(wp) < kFirstChildId) {
-        if (!FPluginItems.Execute(LOWORD(wp))) Execute(LOWORD(wp));
+        if (!FPluginItems.Execute(LOWORD(wp)) && !(FRecentFiles && FRecentFiles->Execute(LOWORD(wp))))
+          Execute(LOWORD(wp));
         return 0;
       }
       break;

@@ -17,6 +17,7 @@
 #include "PSFilterHost.h"
 #include "PSPIPL.h"
 #include "ProgressUnit.h"
+#include "RecentFilesMenu.h"
 #include "ToolbarPager.h"
 #include "WindowSizing.h"
 #include "WorkspaceScrolling.h"
@@ -26,9 +27,9 @@ class TImageView;
 
 class TMainForm {
  public:
-  // FormCreate: creates the window hidden. `commandLineFile` is opened at the
-  // first activation when not empty.
-  explicit TMainForm(std::wstring commandLineFile = {});
+  // FormCreate: creates the window hidden. `commandLineFiles` open at the
+  // first activation, each in a window of its own.
+  explicit TMainForm(std::vector<std::wstring> commandLineFiles = {});
   ~TMainForm();
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
@@ -39,6 +40,7 @@ class TMainForm {
   TToolbarPager& Pager() { return *FPager; }
   HMENU FiltersMenu() const { return FFiltersMenu.get(); }
   HMENU HelpMenu() const { return FHelpMenu.get(); }
+  HMENU RecentFilesMenu() const { return FRecentFiles->Menu(); }
   // The drop-downs of the menu keys (Alt+F, Alt+E...); File's may carry
   // entries of its own beyond the command table.
   TMenuKeys& MenuKeys() { return *FMenuKeys; }
@@ -84,6 +86,8 @@ class TMainForm {
   void CollapseToolbarExecute();
   void ShowFiltersMenu();
   void ShowHelpMenu();
+  // The recent-files drop-down of the File group, filled afresh.
+  void ShowRecentFilesMenu();
   void ClickLastFilter();
   bool LastFilterEnabled() const;
   int LastFilterIndex() const { return FFilterRuns->LastFilterIndex(); }  // once enabled
@@ -106,6 +110,8 @@ class TMainForm {
   // Enables and disables the toolbar buttons and menu items by the table.
   void UpdateCommandStates();
 
+  // Opens the file in a new image window; throws with the file's name and
+  // the reason when it cannot (a file missing, a path not reached).
   void LoadImageFile(const std::wstring& path);
   // Save As for one image window (the active one, or one being closed);
   // true when the file was written.
@@ -156,13 +162,14 @@ class TMainForm {
   bool FDropDownByKey = false;  // the toolbar's drop-down button was pressed from the keyboard
   HICON FIcon = nullptr;
   std::unique_ptr<TToolbarPager> FPager;
-  std::wstring FCommandLineFile;
+  std::vector<std::wstring> FCommandLineFiles;
   std::unique_ptr<TPSPluginList> FPluginList;
   std::unique_ptr<TPSFilterHost> FPSFilterHost;
   std::unique_ptr<TProgressForm> FProgressForm;
   std::unique_ptr<TFilterRuns> FFilterRuns;
   std::unique_ptr<TIdleMemory> FIdleMemory;
   TPluginMenuItems FPluginItems;
+  std::unique_ptr<TRecentFilesMenu> FRecentFiles;
   bool FActivatedOnce = false;
   // Last, so that a constructor's throw destroys the window before the rest.
   OwnedWindow FWindow;

@@ -78,10 +78,12 @@ std::vector<std::wstring> CollectPluginFolders(const std::wstring& programFolder
   return folders;
 }
 
-std::wstring FirstCommandLineArgument(const wchar_t* commandLine) {
+std::vector<std::wstring> CommandLineArguments(const wchar_t* commandLine) {
   int count = 0;
   const OwnedLocal<wchar_t**> args(CommandLineToArgvW(commandLine, &count));
-  return args && count > 1 ? args.get()[1] : L"";
+  std::vector<std::wstring> out;
+  for (int i = 1; args && i < count; ++i) out.emplace_back(args.get()[i]);
+  return out;
 }
 
 std::wstring ProgramFolder() {

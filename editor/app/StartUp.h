@@ -23,9 +23,8 @@ std::vector<std::wstring> RegistryInstallFolders();
 // program folder itself (without a trailing separator).
 std::vector<std::wstring> CollectPluginFolders(const std::wstring& programFolder);
 
-// The first argument of a command line (not the program's own path), or
-// empty text; further arguments are ignored.
-std::wstring FirstCommandLineArgument(const wchar_t* commandLine);
+// The arguments of a command line after the program's own path.
+std::vector<std::wstring> CommandLineArguments(const wchar_t* commandLine);
 
 // Folder of the running program, without a trailing separator.
 std::wstring ProgramFolder();

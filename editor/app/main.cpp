@@ -3,23 +3,17 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include <shellapi.h>
-
-#include <string>
-#include <vector>
-
 #include "AppTexts.h"
 #include "BatchCommand.h"
 #include "BatchCrashGuard.h"
 #include "BatchReport.h"
 #include "Application.h"
 #include "MainUnit.h"
-#include "OwnedHandles.h"
 #include "StartUp.h"
 
 namespace {
 int Run() {
-  TMainForm form(app::FirstCommandLineArgument(GetCommandLineW()));
+  TMainForm form(app::CommandLineArguments(GetCommandLineW()));
   form.QuitOnDestroy = true;
   app::SetOverrideCursor(LoadCursorW(nullptr, IDC_WAIT));
   app::DisableDEP();
@@ -31,19 +25,11 @@ int Run() {
   return int(msg.wParam);
 }
 
-// The arguments after the program's own path.
-std::vector<std::wstring> Arguments() {
-  int count = 0;
-  const OwnedLocal<wchar_t**> args(CommandLineToArgvW(GetCommandLineW(), &count));
-  std::vector<std::wstring> out;
-  for (int i = 1; args && i < count; ++i) out.emplace_back(args.get()[i]);
-  return out;
-}
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const ComApartment com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  if (const auto batchArguments = batch::ParseCommandLine(Arguments())) {
+  if (const auto batchArguments = batch::ParseCommandLine(app::CommandLineArguments(GetCommandLineW()))) {
     app::GuardBatchAgainstCrashes();
     int code = batch::kNothingDone;
     try {

@@ -16,7 +16,7 @@ import struct
 import sys
 
 NAMES = ["open", "saveas", "undo", "redo", "copy", "paste", "zoomin", "zoomout",
-         "resize", "rotate", "filters", "help"]
+         "resize", "rotate", "filters", "help", "recent"]
 SS = 4
 
 
@@ -252,6 +252,15 @@ def draw_help(c, s=1.0):
     c.fill(ring(16, 12, 3, 6.3, -90, 180), white, s)
     c.fill(rect(14.3, 15.5, 17.7, 20.5, 0.5), white, s)
     c.fill(circle(16, 24, 2.1), white, s)
+
+
+def draw_recent(c, s=1.0):
+    """A page with a clock face over its corner: files opened before."""
+    page(c, 4, 3, 22, 27, s)
+    outlined(c, circle(21, 20, 9), solid(250, 250, 250), scale=s)
+    c.fill(ring(21, 20, 7.2, 8.2), solid(60, 110, 190), s)
+    c.fill(segment(21, 20, 21, 14.5, 1.6), solid(40, 40, 50), s)
+    c.fill(segment(21, 20, 25, 22, 1.6), solid(40, 40, 50), s)
 
 
 def draw_app(c, s=1.0):

@@ -15,9 +15,11 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,7 @@
 #include "RunCounters.h"
 #include "RunTrace.h"
 #include "UserSettings.h"
+#include "WindowFacts.h"
 #include "precise_clock.h"
 #include "program_folder.h"
 
@@ -187,7 +190,47 @@ TBitmap32 Picture(int w, int h) {
   return b;
 }
 
+// Watches a strip of the real screen (the X display, read back through a
+// screen copy by the system) from a thread of its own and notes when it
+// first differs from how it was at the start: when the user sees the change.
+class TScreenWatch {
+ public:
+  explicit TScreenWatch(const RECT& strip) : FStrip(strip), FBefore(ShootScreen(strip)), FThread([this] { Watch(); }) {}
+  ~TScreenWatch() { Stop(); }
+  bool Seen() const { return FChanged != 0; }
+  // When the screen changed (Seconds()), or 0 when it did not.
+  double Stop() {
+    FStopped = true;
+    if (FThread.joinable()) FThread.join();
+    return FChanged;
+  }
+
+ private:
+  void Watch() {
+    while (!FStopped && FChanged == 0) {
+      if (ShootScreen(FStrip).pixels != FBefore.pixels) FChanged = Seconds();
+    }
+  }
+  RECT FStrip;
+  ClientShot FBefore;
+  std::atomic<bool> FStopped{false};
+  std::atomic<double> FChanged{0};
+  std::thread FThread;
+};
+
+// A strip across the top of the picture as the view shows it, away from the
+// progress window in the middle of the screen.
+RECT TopStrip(HWND view) {
+  RECT client;
+  GetClientRect(view, &client);
+  POINT origin{0, 0};
+  ClientToScreen(view, &origin);
+  const int width = std::min<int>(client.right, 200), height = std::min<int>(client.bottom, 24);
+  return {origin.x, origin.y, origin.x + width, origin.y + height};
+}
+
 struct TPathTimes {
+  double OnScreen = 0;   // the command to the changed picture on the screen
   double Shown = 0;      // the command to the repainted image
   double Whole = 0;      // the command to its end: the progress window closed, what it uncovered repainted
   double Pauses = 0;     // the module's pauses as slept
@@ -262,13 +305,18 @@ class TBench {
     gAskedPause = 0;
     gSleptPause = 0;
     gTrace.clear();
+    TScreenWatch screen(TopStrip(child->ImgView().Handle()));
     runtrace::SetSink(&Record);
     const double start = Seconds();
     FForm.ClickLastFilter();
     UpdateWindow(child->ImgView().Handle());
     const double end = Seconds();
     runtrace::SetSink(nullptr);
+    // The last of the screen's changes may come after the command's end.
+    for (int i = 0; i < 50 && !screen.Seen(); ++i) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    const double onScreen = screen.Stop();
     TPathTimes t;
+    t.OnScreen = onScreen > 0 ? onScreen - start : -1;
     t.Whole = end - start;
     t.Shown = ResultPainted() - start;
     t.Pauses = gSleptPause;
@@ -437,6 +485,12 @@ int main() {
     const double alone = bench.ExecuteAlone(picture);
     std::printf("%d x %d, %zu bytes: Last Filter to the repainted image %.1f ms (median of %d)\n", size.w, size.h,
                 picture.ByteSize(), median.Shown * 1e3, kRepeats);
+    std::vector<double> onScreen;
+    for (const TPathTimes& run : runs) onScreen.push_back(run.OnScreen);
+    std::printf(
+        "  to the changed picture on the screen %.1f ms (median of %d, read from the display); the image "
+        "window's paint ended at %.1f ms\n",
+        Median(onScreen) * 1e3, kRepeats, median.Shown * 1e3);
     std::printf("  the module's pauses %.1f ms (asked %lu)\n", median.Pauses * 1e3, median.AskedPause);
     std::printf("  the rest %.1f ms (allowed %.0f ms): ratio to memcpy %.2f, to Execute alone %.2f\n",
                 median.Rest() * 1e3, size.allowance, median.Rest() / copy, median.Rest() / alone);

@@ -13,4 +13,7 @@ struct Arguments {
 // `args` are the arguments after the program's own path. nullopt unless the
 // first is "/batch" (or "-batch", in any case).
 std::optional<Arguments> ParseCommandLine(const std::vector<std::wstring>& args);
+// What the command line takes and what its exit codes mean, in lines ended
+// by "\r\n", for a console.
+std::wstring UsageText();
 }  // namespace batch

@@ -116,8 +116,18 @@ std::wstring SummaryText(const std::vector<FileResult>& results, Stop stop, cons
       problems += L"\r\n" + texts::FileNameOnly(r.input) + L": " + OneLine(r.warning);
   }
   if (!problems.empty()) text += L"\r\n" + problems;
+  std::wstring renamed;
+  for (const FileResult& r : results) {
+    const std::wstring in = texts::FileNameOnly(r.input), out = texts::FileNameOnly(r.output);
+    if (r.outcome == Outcome::Done && out != in) renamed += L"\r\n" + in + L" written as " + out;
+  }
+  if (!renamed.empty()) text += L"\r\n" + renamed;
   if (c.done) text += L"\r\n\r\nThe results are in " + outputFolder + L".";
   return text;
+}
+
+std::wstring FolderRefusal(const std::wstring& folder, const std::wstring& reason) {
+  return L"The folder \"" + folder + L"\" cannot be written: " + OneLine(reason);
 }
 
 int ExitCode(const std::vector<FileResult>& results) {

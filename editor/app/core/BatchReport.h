@@ -38,9 +38,13 @@ std::wstring LogLine(const FileResult& result);
 // The last log line, after the files: counts and why the batch stopped.
 std::wstring LogEnd(const std::vector<FileResult>& results, Stop stop);
 // The box shown at the end: the counts, why it stopped, the files that were
-// skipped or failed with their reasons, those done with a warning, and where
-// the results are.
+// skipped or failed with their reasons, those done with a warning, those
+// written under another name ("photo.jpg written as photo (1).jpg"), and
+// where the results are.
 std::wstring SummaryText(const std::vector<FileResult>& results, Stop stop, const std::wstring& outputFolder);
+// Why a batch does not start: "The folder "C:\out" cannot be written: " and
+// the reason.
+std::wstring FolderRefusal(const std::wstring& folder, const std::wstring& reason);
 // 0 when every file was done, else 1.
 int ExitCode(const std::vector<FileResult>& results);
 // Exit code of a batch that could not start (no remembered filter, an

@@ -78,8 +78,8 @@ std::wstring EditorTest::MakeImage(const std::wstring& name, int w, int h) {
   return path;
 }
 
-void EditorTest::StartEditor(const std::wstring& commandLineFile) {
-  FMain = std::make_unique<TMainForm>(commandLineFile);
+void EditorTest::StartEditor(std::vector<std::wstring> commandLineFiles) {
+  FMain = std::make_unique<TMainForm>(std::move(commandLineFiles));
   // Shown first without activation, and activated once the window manager
   // has placed it: a placement arriving after the first activation's
   // maximise undoes it and leaves the manager's place as the restore one.

@@ -31,7 +31,8 @@ class EditorTest : public ::testing::Test {
   std::wstring MakeImage(const std::wstring& name, int w, int h);
   std::wstring PathOf(const std::wstring& name) const { return FFolder + L"\\" + name; }
   // Creates the main window and lets its first activation finish.
-  void StartEditor(const std::wstring& commandLineFile = {});
+  void StartEditor(std::vector<std::wstring> commandLineFiles = {});
+  void StartEditor(const std::wstring& commandLineFile) { StartEditor(std::vector<std::wstring>{commandLineFile}); }
   // Opens a file the way Open does, without the dialog.
   TChildForm* Open(const std::wstring& path);
   // Destroys the main window with its image windows, asking nothing.

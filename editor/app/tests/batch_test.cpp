@@ -13,6 +13,7 @@
 
 #include "Application.h"
 #include "BatchCommand.h"
+#include "BatchCommandLine.h"
 #include "BatchReport.h"
 #include "BatchRun.h"
 #include "CommandTable.h"
@@ -24,6 +25,7 @@
 #include "ImageFiles.h"
 #include "LastFilterSetting.h"
 #include "QVDialogIds.h"
+#include "ReadOnlyFolder.h"
 #include "RunTrace.h"
 #include "UserSettings.h"
 #include "program_folder.h"
@@ -181,6 +183,9 @@ TEST_F(BatchTest, FilesOfEveryFormatGetTheRecordedSettingsAndNothingIsReplaced) 
   const BatchSeen second = Batch({L"a.png", L"broken.png", L"b.bmp", L"c.tif"});
   EXPECT_NE(second.summary.text.find(L"3 files done, 0 skipped, 1 failed."), std::wstring::npos);
   EXPECT_NE(second.summary.text.find(L"broken.png: does not open: "), std::wstring::npos) << second.summary.text;
+  for (const wchar_t* renamed :
+       {L"a.png written as a (1).png", L"b.bmp written as b (1).bmp", L"c.tif written as c (1).tif"})
+    EXPECT_NE(second.summary.text.find(renamed), std::wstring::npos) << second.summary.text;
 
   for (const Original& o : originals) {
     SCOPED_TRACE(app::Narrow(o.name));
@@ -247,20 +252,85 @@ struct CommandLineCase {
   std::vector<std::wstring> logLines;  // the log's last lines; {} for no log
 };
 
-// Runs the program as a script would and returns its exit code.
-DWORD RunProgram(const std::wstring& arguments) {
+enum class Output {
+  None,     // started by a program that reads nothing back
+  Pipe,     // standard output and error into a pipe, as a script reads them
+  Console,  // from a console, as a user types it
+};
+struct ProgramRun {
+  DWORD code = DWORD(-1);
+  std::wstring output;  // what it wrote, lines ended by "\r\n"
+};
+
+// The rows of the console's screen buffer down to the cursor, trailing blanks cut.
+std::wstring ConsoleText(HANDLE console) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(console, &info)) return L"(no screen buffer)";
+  std::wstring text;
+  for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+    std::wstring row(std::size_t(info.dwSize.X), L' ');
+    DWORD got = 0;
+    ReadConsoleOutputCharacterW(console, row.data(), DWORD(row.size()), COORD{0, y}, &got);
+    row.resize(got);
+    while (!row.empty() && row.back() == L' ') row.pop_back();
+    if (y < info.dwCursorPosition.Y || !row.empty()) text += row + L"\r\n";
+  }
+  return text;
+}
+
+// Runs the program as a script or a user would, from `folder` when given.
+ProgramRun RunProgram(const std::wstring& arguments, Output output = Output::None, const std::wstring& folder = {}) {
   const std::wstring program = app::Widen(ProgramFolder() + "Pictavo.exe", CP_ACP);
   std::wstring line = L"\"" + program + L"\" " + arguments;
   STARTUPINFOW startup{sizeof(startup)};
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return DWORD(-1);
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = DWORD(-1);
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
+  ProgramRun run;
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (output == Output::Pipe) {
+    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) return run;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = writeEnd;
+  }
+  // A console of the test's own, hidden, in place of the one it runs with.
+  const HANDLE savedHandles[3] = {GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE),
+                                  GetStdHandle(STD_ERROR_HANDLE)};
+  if (output == Output::Console) {
+    FreeConsole();
+    if (!AllocConsole()) return run;
+    ShowWindow(GetConsoleWindow(), SW_HIDE);
+    // Rows wide enough that no line of the program's wraps.
+    SetConsoleScreenBufferSize(GetStdHandle(STD_OUTPUT_HANDLE), COORD{512, 100});
+  }
+  const BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, output == Output::Pipe, 0,
+                                      nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+  if (writeEnd) CloseHandle(writeEnd);
+  std::string piped;
+  if (started) {
+    if (readEnd) {
+      char buffer[4096];
+      for (DWORD got = 0; ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0;)
+        piped.append(buffer, got);
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &run.code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  if (readEnd) CloseHandle(readEnd);
+  run.output = app::Widen(piped);
+  if (output == Output::Console) {
+    const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    run.output = ConsoleText(screen);
+    CloseHandle(screen);
+    FreeConsole();
+    SetStdHandle(STD_INPUT_HANDLE, savedHandles[0]);
+    SetStdHandle(STD_OUTPUT_HANDLE, savedHandles[1]);
+    SetStdHandle(STD_ERROR_HANDLE, savedHandles[2]);
+  }
+  return run;
 }
 
 std::vector<std::wstring> LogLines(const std::wstring& path) {
@@ -319,7 +389,7 @@ TEST_F(BatchTest, TheCommandLineLogsEachFileAndExitsWithWhatItCouldDo) {
     if (c.remembered) app::RememberLastFilter({FModule, L"Rivelstrand Free...", "ENTRYPOINT", kStrength40Bands3});
     std::wstring arguments = L"/batch \"" + PathOf(c.outputFolder) + L"\"";
     for (const std::wstring& f : c.files) arguments += L" \"" + PathOf(f) + L"\"";
-    EXPECT_EQ(RunProgram(arguments), c.exitCode);
+    EXPECT_EQ(RunProgram(arguments).code, c.exitCode);
     std::vector<std::wstring> lines = LogLines(PathOf(c.outputFolder + L"\\batch.log"));
     if (c.logLines.empty()) {
       EXPECT_TRUE(lines.empty());
@@ -364,7 +434,8 @@ TEST_F(BatchTest, ACrashingPlugInIsTrappedAndStopsTheBatch) {
   MakeImage(L"x.png", 10, 10);
   MakeImage(L"y.png", 10, 10);
   EXPECT_EQ(
-      RunProgram(L"/batch \"" + PathOf(L"out") + L"\" \"" + PathOf(L"x.png") + L"\" \"" + PathOf(L"y.png") + L"\""),
+      RunProgram(L"/batch \"" + PathOf(L"out") + L"\" \"" + PathOf(L"x.png") + L"\" \"" + PathOf(L"y.png") + L"\"")
+          .code,
       1u);
   const std::vector<std::wstring> lines = LogLines(PathOf(L"out\\batch.log"));
   ASSERT_EQ(lines.size(), 4u);
@@ -373,6 +444,84 @@ TEST_F(BatchTest, ACrashingPlugInIsTrappedAndStopsTheBatch) {
   EXPECT_EQ(
       lines[3],
       L"0 files done, 0 skipped, 1 failed, 1 not done. The plug-in crashed on file 1 of 2, so the batch stopped.");
+}
+
+namespace {
+std::atomic<int> gReads{0};
+void CountReads(const char* phase) {
+  if (std::strcmp(phase, "read begins") == 0) ++gReads;
+}
+}  // namespace
+
+TEST_F(BatchTest, AReadOnlyOutputFolderIsRefusedBeforeAnyFileIsReadFromTheMenuAndTheCommandLine) {
+  RunShippedFilter();
+  for (const wchar_t* name : {L"1.png", L"2.png"}) MakeImage(name, 30, 30);
+  const std::wstring locked = PathOf(L"locked");
+  const ReadOnlyFolder readOnly(locked);
+  if (!readOnly.Made()) GTEST_SKIP() << readOnly.Why();
+  const std::wstring refusal = L"The folder \"" + locked + L"\" cannot be written: ";
+  gReads = 0;
+  runtrace::SetSink(&CountReads);
+
+  // The menu: the notice in place of the batch, and no summary after it.
+  ModalScript script({ModalScript::ChooseFiles(FFolder, {L"1.png", L"2.png"}),
+                      [&](HWND box) {
+                        SetDlgItemTextW(box, IDC_BATCHFOLDEREDIT, locked.c_str());
+                        ModalScript::Press(IDOK)(box);
+                      },
+                      ModalScript::Press(IDOK)});
+  FMain->Execute(cmd::ApplyLastFilterToFiles);
+  ASSERT_EQ(script.Seen().size(), 3u);
+  EXPECT_EQ(script.Seen()[2].text.rfind(refusal, 0), 0u) << app::Narrow(script.Seen()[2].text);
+  EXPECT_EQ(script.Seen()[2].caption, L"Sorry");
+
+  // The command line, in this process and as a program.
+  const batch::Arguments arguments{locked, {PathOf(L"1.png"), PathOf(L"2.png")}};
+  EXPECT_EQ(app::RunBatchCommandLine(arguments), batch::kNothingDone);
+  runtrace::SetSink(nullptr);
+  EXPECT_EQ(gReads, 0);
+  const std::wstring line = L"/batch \"" + locked + L"\" \"" + PathOf(L"1.png") + L"\" \"" + PathOf(L"2.png") + L"\"";
+  for (const Output output : {Output::Console, Output::Pipe}) {
+    SCOPED_TRACE(output == Output::Console ? "console" : "pipe");
+    const ProgramRun run = RunProgram(line, output);
+    EXPECT_EQ(run.code, DWORD(batch::kNothingDone));
+    EXPECT_EQ(run.output.rfind(refusal, 0), 0u) << app::Narrow(run.output);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), L'\n'), 1) << "one line: " << app::Narrow(run.output);
+  }
+  EXPECT_FALSE(std::filesystem::exists(locked + L"\\batch.log"));
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(locked)));
+}
+
+TEST_F(BatchTest, WildcardsOnTheCommandLineExpandToTheFilesTheyMatch) {
+  app::RememberLastFilter({FModule, L"Rivelstrand Free...", "ENTRYPOINT", kStrength40Bands3});
+  for (const wchar_t* name : {L"b.jpg", L"a.JPG", L"c.png", L"d.jpeg"}) MakeImage(name, 16, 12);
+  CreateDirectoryW(PathOf(L"sub.jpg").c_str(), nullptr);  // a folder, not a file
+  // As typed in the images' folder: the names relative to it.
+  const ProgramRun run = RunProgram(L"/batch out *.jpg none*.tif \"c.png\"", Output::Pipe, FFolder);
+  EXPECT_EQ(run.code, 1u) << app::Narrow(run.output);
+  const std::wstring out = PathOf(L"out");
+  const std::vector<std::wstring> want = {
+      L"batch: \"Rivelstrand Free...\" on 3 files into " + out,
+      L"failed: " + PathOf(L"none*.tif") + L": does not open: no file matches this name.",
+      L"done: " + PathOf(L"a.JPG") + L" -> " + out + L"\\a.JPG",
+      L"done: " + PathOf(L"b.jpg") + L" -> " + out + L"\\b.jpg",
+      L"done: " + PathOf(L"c.png") + L" -> " + out + L"\\c.png",
+      L"3 files done, 0 skipped, 1 failed.",
+  };
+  EXPECT_EQ(LogLines(out + L"\\batch.log"), want);
+  std::wstring printed;
+  for (const std::wstring& line : want) printed += line + L"\r\n";
+  EXPECT_EQ(run.output, printed) << "the console gets the log's lines";
+  EXPECT_FALSE(std::filesystem::exists(out + L"\\d.jpeg"));
+}
+
+TEST_F(BatchTest, TheCommandLineWithoutArgumentsPrintsItsUsage) {
+  for (const Output output : {Output::Pipe, Output::Console}) {
+    SCOPED_TRACE(output == Output::Console ? "console" : "pipe");
+    const ProgramRun run = RunProgram(L"/batch", output);
+    EXPECT_EQ(run.code, DWORD(batch::kNothingDone));
+    EXPECT_EQ(run.output, batch::UsageText());
+  }
 }
 
 // An output folder on a disk that fills up: the file is logged as failed
@@ -388,7 +537,7 @@ TEST_F(BatchTest, AFullDiskFailsTheFileAndLeavesNothingHalfWritten) {
   ASSERT_TRUE(CreateDirectoryW(out.c_str(), nullptr));
   // Room for the log, not for the result.
   LeaveFree(disk, 48 * 1024);
-  EXPECT_EQ(RunProgram(L"/batch \"" + out + L"\" \"" + input + L"\""), 1u);
+  EXPECT_EQ(RunProgram(L"/batch \"" + out + L"\" \"" + input + L"\"").code, 1u);
   const std::vector<std::wstring> lines = LogLines(out + L"\\batch.log");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], L"failed: " + input + L": the folder cannot be written: Cannot write \"" + out +
@@ -404,7 +553,7 @@ TEST_F(BatchTest, ACommandLineBatchIntoA380CharacterFolderWritesItsResultsAndLog
   const std::wstring out = MakeLongFolder(PathOf(L"deep"), 380);
   ASSERT_EQ(out.size(), 380u);
   RemoveDirectoryW((L"\\\\?\\" + out).c_str());  // the batch makes it
-  EXPECT_EQ(RunProgram(L"/batch \"" + out + L"\" \"" + input + L"\""), 0u);
+  EXPECT_EQ(RunProgram(L"/batch \"" + out + L"\" \"" + input + L"\"").code, 0u);
   const std::vector<std::wstring> lines = LogLines(L"\\\\?\\" + out + L"\\batch.log");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], L"done: " + input + L" -> " + out + L"\\a.png");
@@ -422,7 +571,7 @@ TEST_F(BatchTest, AFaultNothingCatchesEndsTheBatchWithItsOwnExitCodeAndALogLine)
       CopyFileW(app::Widen(ProgramFolder() + "qvtest-crash-thread.8bf", CP_ACP).c_str(), module.c_str(), FALSE));
   app::RememberLastFilter({module, L"Crash Thread", "CrashThread", kStrength40Bands3});
   MakeImage(L"x.png", 10, 10);
-  EXPECT_EQ(RunProgram(L"/batch \"" + PathOf(L"out") + L"\" \"" + PathOf(L"x.png") + L"\""), DWORD(batch::kCrashed));
+  EXPECT_EQ(RunProgram(L"/batch \"" + PathOf(L"out") + L"\" \"" + PathOf(L"x.png") + L"\"").code, DWORD(batch::kCrashed));
   const std::vector<std::wstring> lines = LogLines(PathOf(L"out\\batch.log"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].find(L"crashed: the editor met a fault it could not recover from (exception 0xC0000005 at "), 0u)

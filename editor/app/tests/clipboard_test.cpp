@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Application.h"
 #include "EG_ClipboardBitmap32.h"
 #include "EditorFixture.h"
 #include "ImageFiles.h"
@@ -429,7 +430,11 @@ TEST_P(CraftedClipboard, SaysSorryAndOpensNothing) {
   FMain->ClickToolButtonPaste();
   Pump(30);
   ASSERT_EQ(script.Seen().size(), 1u);
-  EXPECT_EQ(script.Seen()[0].text, L"There is no image on the clipboard, or it is in an incompatible format.");
+  // The notice for no image, then why this one is none.
+  const std::wstring notice = L"There is no image on the clipboard, or it is in an incompatible format.\r\n";
+  const std::wstring& text = script.Seen()[0].text;
+  EXPECT_EQ(text.substr(0, notice.size()), notice);
+  EXPECT_GT(text.size(), notice.size() + 10) << app::Narrow(text);
   EXPECT_EQ(script.Seen()[0].caption, L"Sorry");
   EXPECT_TRUE(FMain->Children().empty());
   EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");

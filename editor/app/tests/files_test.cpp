@@ -1,13 +1,23 @@
 // Image files through the system's codecs, and Save As with its dialog and
 // questions.
 #include <windows.h>
+#include <commdlg.h>
 #include <wincodec.h>
 
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "Application.h"
+#include "BusyWork.h"
 #include "CommandTable.h"
 #include "EditorFixture.h"
 #include "FileDialogs.h"
 #include "ImageFiles.h"
 #include "OwnedHandles.h"
+#include "ProgressUnit.h"
+#include "RecentFilesMenu.h"
+#include "RunTrace.h"
 #include "UserSettings.h"
 
 namespace {
@@ -377,4 +387,250 @@ TEST_F(EditorTest, FileDialogsOpenCentredOverTheEditor) {
     EXPECT_NEAR((box.left + box.right) / 2, (main.left + main.right) / 2, 2) << (save ? "save" : "open");
     EXPECT_NEAR((box.top + box.bottom) / 2, (main.top + main.bottom) / 2, 2) << (save ? "save" : "open");
   }
+}
+
+namespace {
+// Where a Save As dialog starts, read from the dialog itself.
+struct SaveStart {
+  std::wstring folder;
+  std::wstring name;
+  int filterIndex = -1;
+};
+ModalScript::Action ReadStart(SaveStart& start, ModalScript::Action then) {
+  return [&start, then](HWND dialog) {
+    wchar_t text[4096] = L"";
+    SendMessageW(dialog, CDM_GETFOLDERPATH, 4096, reinterpret_cast<LPARAM>(text));
+    start.folder = text;
+    while (!start.folder.empty() && start.folder.back() == L'\\') start.folder.pop_back();
+    text[0] = L'\0';
+    GetDlgItemTextW(dialog, 0x47C /* cmb13, the file name */, text, 4096);
+    start.name = text;
+    start.filterIndex = int(SendDlgItemMessageW(dialog, 0x470 /* cmb1, the file types */, CB_GETCURSEL, 0, 0));
+    then(dialog);
+  };
+}
+
+struct OpenedSaveCase {
+  const char* name;
+  const wchar_t* file;
+  std::string signature;  // the written file's first bytes
+};
+void PrintTo(const OpenedSaveCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
+
+class SaveAsOfAnOpenedFile : public EditorTest, public ::testing::WithParamInterface<OpenedSaveCase> {};
+TEST_P(SaveAsOfAnOpenedFile, StartsInItsFolderWithItsNameAndWritesItsFormatWhenAcceptedAtOnce) {
+  StartEditor();
+  const std::wstring path = MakeImage(GetParam().file, 30, 20);
+  TChildForm* child = Open(path);
+  ASSERT_TRUE(child);
+  // One colour all over, which JPEG keeps too.
+  TBitmap32& image = child->ImgView().Bitmap();
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) image.SetPixel(x, y, Color32(250, 1, 2));
+  SaveStart start;
+  ModalScript script({ReadStart(start, ModalScript::Press(IDOK)), ModalScript::Press(IDYES)});
+  FMain->ClickSaveImageFile();
+  ASSERT_EQ(script.Seen().size(), 2u);
+  EXPECT_EQ(lstrcmpiW(start.folder.c_str(), FFolder.c_str()), 0) << app::Narrow(start.folder);
+  EXPECT_EQ(start.name, GetParam().file);
+  EXPECT_EQ(start.filterIndex, 2) << "the list's type stays the third";
+  EXPECT_EQ(script.Seen()[1].text, path + L" already exists.\r\nDo you want to replace it?");
+  EXPECT_EQ(FileBytes(path).substr(0, GetParam().signature.size()), GetParam().signature);
+  TBitmap32 want(30, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) want.SetPixel(x, y, Color32(250, 1, 2));
+  EXPECT_LE(LargestChannelDifference(app::ReadImageFile(path), want), 4);
+  EXPECT_EQ(WindowCaption(child->Handle()), GetParam().file);
+}
+INSTANTIATE_TEST_SUITE_P(All, SaveAsOfAnOpenedFile,
+                         ::testing::Values(OpenedSaveCase{"png", L"sample.png", "\x89PNG"},
+                                           OpenedSaveCase{"jpeg", L"photo.jpg", "\xFF\xD8\xFF"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTest, SaveAsOfAPastedImageStartsWithNoNameInTheFolderLastUsed) {
+  StartEditor();
+  ASSERT_TRUE(Open(MakeImage(L"copied.png", 12, 9)));
+  const std::wstring elsewhere = PathOf(L"elsewhere");
+  ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+  {
+    ModalScript save({ModalScript::ChooseFile(elsewhere + L"\\kept.png")});
+    FMain->ClickSaveImageFile();
+    ASSERT_EQ(save.Seen().size(), 1u);
+  }
+  FMain->ClickToolButtonCopy();
+  FMain->ClickToolButtonPaste();
+  ASSERT_EQ(FMain->Children().size(), 2u);
+  ASSERT_TRUE(FMain->ActiveChild()->FilePath().empty());
+  SaveStart start;
+  ModalScript script({ReadStart(start, ModalScript::Press(IDCANCEL))});
+  FMain->ClickSaveImageFile();
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_EQ(lstrcmpiW(start.folder.c_str(), elsewhere.c_str()), 0) << app::Narrow(start.folder);
+  EXPECT_EQ(start.name, L"");
+  EXPECT_EQ(start.filterIndex, 2);
+}
+
+// The drop-down as the user sees it, read when it shows, then answered by
+// an item's access key.
+TEST_F(EditorTest, RecentFilesOutliveARestartNewestFirstWithTheirKeysAndMissingOnesGreyed) {
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, app::kSettingsKey, app::kRecentFilesValue);
+  StartEditor();
+  const std::wstring gone = MakeImage(L"gone.png", 8, 8), first = MakeImage(L"first.png", 20, 10),
+                     second = MakeImage(L"Tom & Jerry.png", 12, 6);
+  for (const std::wstring& path : {gone, first, second}) ASSERT_TRUE(Open(path));
+  {
+    ModalScript save({ModalScript::ChooseFile(PathOf(L"saved.png"))});
+    FMain->ClickSaveImageFile();
+    ASSERT_EQ(save.Seen().size(), 1u);
+  }
+  CloseEditor();
+  ASSERT_TRUE(DeleteFileW(gone.c_str()));
+
+  StartEditor();
+  struct Item {
+    std::wstring text;
+    bool greyed;
+    bool operator==(const Item&) const = default;
+  };
+  std::vector<Item> items;
+  ModalScript script({[&](HWND popup) {
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      wchar_t text[1024] = L"";
+      GetMenuStringW(menu, UINT(i), text, 1024, MF_BYPOSITION);
+      items.push_back({text, (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED) != 0});
+    }
+    PostMessageW(popup, WM_KEYDOWN, '2', 1);
+  }});
+  script.AlsoAnswer(L"#32768");
+  FMain->Execute(cmd::RecentFiles);
+  ASSERT_TRUE(PumpUntil([&] { return FMain->Children().size() == 1; }));
+  const std::vector<Item> want = {{L"&1 " + PathOf(L"saved.png"), false},
+                                  {L"&2 " + PathOf(L"Tom && Jerry.png"), false},
+                                  {L"&3 " + first, false},
+                                  {L"&4 " + gone, true}};
+  ASSERT_EQ(items.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(items[i].text, want[i].text) << i;
+    EXPECT_EQ(items[i].greyed, want[i].greyed) << i;
+  }
+  EXPECT_EQ(WindowCaption(FMain->ActiveChild()->Handle()), L"Tom & Jerry.png");
+  EXPECT_EQ(app::RecentFiles().front(), second) << "the file opened from the list comes first again";
+
+  // The Alt+F drop-down ends with the same entries, in their new order.
+  std::vector<std::wstring> fileItems;
+  ModalScript altF({[&](HWND popup) {
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      wchar_t text[1024] = L"";
+      GetMenuStringW(menu, UINT(i), text, 1024, MF_BYPOSITION);
+      fileItems.push_back(text);
+    }
+    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 1);
+  }});
+  altF.AlsoAnswer(L"#32768");
+  FMain->MenuKeys().OnOpen(*cmd::GroupOf(cmd::Menu::File));
+  ASSERT_GE(fileItems.size(), 5u);
+  const std::vector<std::wstring> tail(fileItems.end() - 4, fileItems.end());
+  EXPECT_EQ(tail, (std::vector<std::wstring>{L"&1 " + PathOf(L"Tom && Jerry.png"), L"&2 " + PathOf(L"saved.png"),
+                                             L"&3 " + first, L"&4 " + gone}));
+}
+
+namespace {
+// The progress window and the cursor as the progress window comes up.
+struct BusySeen {
+  int shown = 0;
+  HCURSOR cursor = nullptr;
+  std::wstring label;
+};
+BusySeen gBusySeen;
+TProgressForm* gBusyForm = nullptr;
+void NoteBusy(const char* phase) {
+  if (std::strcmp(phase, "progress window shown in front") == 0 && gBusyForm)
+    gBusySeen = {gBusySeen.shown + 1, app::OverrideCursor(), gBusyForm->Label()};
+}
+
+// Shows the progress window at once rather than after half a second, and
+// notes it, for the length of a test.
+class BusyTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    app::SetBusyProgressDelay(0);
+    gBusySeen = {};
+    runtrace::SetSink(&NoteBusy);
+  }
+  void TearDown() override {
+    runtrace::SetSink(nullptr);
+    gBusyForm = nullptr;
+    app::SetBusyProgressDelay(500);
+    EditorTest::TearDown();
+  }
+  void Start() {
+    StartEditor();
+    gBusyForm = &FMain->ProgressForm();
+  }
+  std::set<std::wstring> FilesInFolder() const {
+    std::set<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FFolder)))
+      names.insert(entry.path().filename().wstring());
+    return names;
+  }
+};
+}  // namespace
+
+TEST_F(BusyTest, OpeningAndSavingShowTheBusyCursorAndTheProgressWindowWithTheFilesName) {
+  Start();
+  const std::wstring path = MakeImage(L"busy.png", 900, 700);
+  TChildForm* child = Open(path);
+  ASSERT_TRUE(child);
+  EXPECT_EQ(gBusySeen.shown, 1);
+  EXPECT_EQ(gBusySeen.cursor, LoadCursorW(nullptr, IDC_WAIT));
+  EXPECT_EQ(gBusySeen.label, L"Opening busy.png...");
+  EXPECT_FALSE(FMain->ProgressForm().Visible());
+  EXPECT_EQ(FMain->ProgressForm().Position(), FMain->ProgressForm().Maximum()) << "every row reported";
+  EXPECT_EQ(app::OverrideCursor(), nullptr) << "the cursor is the window's own again";
+
+  gBusySeen = {};
+  ModalScript script({ModalScript::ChooseFile(PathOf(L"saved.png"))});
+  FMain->ClickSaveImageFile();
+  ASSERT_EQ(script.Seen().size(), 1u);
+  EXPECT_EQ(gBusySeen.shown, 1);
+  EXPECT_EQ(gBusySeen.cursor, LoadCursorW(nullptr, IDC_WAIT));
+  EXPECT_EQ(gBusySeen.label, L"Saving saved.png...");
+  EXPECT_FALSE(FMain->ProgressForm().Visible());
+  EXPECT_EQ(app::OverrideCursor(), nullptr);
+  EXPECT_TRUE(app::ReadImageFile(PathOf(L"saved.png")).SamePixels(child->ImgView().Bitmap()));
+}
+
+// Esc pressed while the file is read or written: the opening opens nothing
+// and says nothing; the save leaves the file it would replace as it was,
+// nothing beside it, and the image open.
+TEST_F(BusyTest, EscStopsAnOpeningAndASaveAndNothingIsLost) {
+  Start();
+  const std::wstring big = MakeImage(L"big.png", 2000, 1500);
+  const std::set<std::wstring> before = FilesInFolder();
+  ModalScript none({});
+  PostMessageW(FMain->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  EXPECT_EQ(Open(big), nullptr);
+  EXPECT_TRUE(none.Seen().empty());
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
+
+  TChildForm* child = Open(MakeImage(L"other.png", 2000, 1500));
+  ASSERT_TRUE(child);
+  const std::string original = FileBytes(big);
+  const HWND main = FMain->Handle();
+  ModalScript script({ModalScript::ChooseFile(big), [main](HWND box) {
+                        // Esc waits behind the Yes, for the save to meet it.
+                        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), LPARAM(GetDlgItem(box, IDYES)));
+                        PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 1);
+                      }});
+  EXPECT_FALSE(FMain->SaveImageOf(child));
+  ASSERT_EQ(script.Seen().size(), 2u);
+  EXPECT_EQ(FileBytes(big), original);
+  std::set<std::wstring> now = FilesInFolder();
+  now.erase(L"other.png");
+  EXPECT_EQ(now, before) << "no temporary file left";
+  EXPECT_EQ(FMain->Children().size(), 1u);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include "ProcessUsage.h"
 #include "QVDialogIds.h"
 #include "RunCounters.h"
+#include "RunTrace.h"
 #include "WindowFacts.h"
 #include "program_folder.h"
 
@@ -509,6 +511,55 @@ TEST_F(FilterMenuTest, ProgressWindowShowsTheRunAndItsEnd) {
   GetWindowRect(progress.Handle(), &r);
   EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
   EXPECT_NEAR((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+}
+
+namespace {
+// What the display shows of the image window as the progress window starts
+// to hide, read from the screen itself (a screen copy by the system reads
+// the X display), not from the window's own bitmap.
+struct ScreenAtHide {
+  HWND view = nullptr;
+  std::vector<ClientShot> shots;
+};
+ScreenAtHide gScreenAtHide;
+void ShootAtHide(const char* phase) {
+  if (std::strcmp(phase, "progress window hides") == 0 && gScreenAtHide.view)
+    gScreenAtHide.shots.push_back(ShootClient(gScreenAtHide.view));
+}
+}  // namespace
+
+// Pixels of `shot` that differ from `picture` laid at `at`.
+int WrongPixelsAt(const ClientShot& shot, const TBitmap32& picture, POINT at) {
+  if (at.x < 0 || at.y < 0 || at.x + picture.Width() > shot.width || at.y + picture.Height() > shot.height)
+    return picture.Width() * picture.Height();
+  int wrong = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) wrong += shot.At(at.x + x, at.y + y) != (picture.Pixel(x, y) & 0xFFFFFF);
+  return wrong;
+}
+
+TEST_F(FilterMenuTest, TheChangedPictureIsOnTheScreenBeforeTheProgressWindowGoes) {
+  StartWith({L"Install"});
+  TChildForm* child = Open(MakeImage(L"screen.png", 60, 40));
+  ASSERT_TRUE(child);
+  const TBitmap32 before = child->ImgView().Bitmap(), want = Inverted(before);
+  // The picture as it was is on the screen before the run, centred in the
+  // view where the view is larger.
+  POINT at{};
+  ASSERT_TRUE(PumpUntil([&] {
+    const ClientShot shot = ShootClient(child->ImgView().Handle());
+    at = {(shot.width - before.Width()) / 2, (shot.height - before.Height()) / 2};
+    return WrongPixelsAt(shot, before, at) == 0;
+  }));
+  gScreenAtHide = {child->ImgView().Handle(), {}};
+  runtrace::SetSink(&ShootAtHide);
+  Click(FMain->FiltersMenu(), L"Slow Invert...");
+  runtrace::SetSink(nullptr);
+  ASSERT_EQ(gScreenAtHide.shots.size(), 1u) << "the progress window showed, and went once";
+  EXPECT_EQ(WrongPixelsAt(gScreenAtHide.shots[0], want, at), 0)
+      << "pixels of the screen not showing the run's result yet";
+  EXPECT_TRUE(SameColours(child->ImgView().Bitmap(), want));
+  gScreenAtHide = {};
 }
 
 TEST_F(FilterMenuTest, AboutItemShowsTheModulesOwnBox) {

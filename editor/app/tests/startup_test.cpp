@@ -85,7 +85,7 @@ TEST(Resources, HandCursorAndPicturesAreInTheProgram) {
   BITMAP info;
   GetObjectW(strip, sizeof(info), &info);
   EXPECT_EQ(info.bmHeight, 32);
-  EXPECT_EQ(info.bmWidth, 32 * 12);
+  EXPECT_EQ(info.bmWidth, 32 * 13);  // one picture per toolbar button
   EXPECT_EQ(info.bmBitsPixel, 32);
   DeleteObject(strip);
   EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"), nullptr);

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -93,35 +94,82 @@ TEST_F(EditorTest, CommandLineFileOpensOnceAtFirstActivation) {
   EXPECT_TRUE(IsZoomed(FMain->Handle()));
 }
 
-TEST_F(EditorTest, MissingCommandLineFileOpensNothingAndSaysNothing) {
-  ModalScript script({});
-  StartEditor(PathOf(L"no-such-file.png"));
-  Pump(200);
-  EXPECT_TRUE(FMain->Children().empty());
-  EXPECT_TRUE(script.Seen().empty());
-  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"No Image Loaded.");
+TEST_F(EditorTest, EveryFileOnTheCommandLineOpensInAWindowOfItsOwn) {
+  const std::wstring first = MakeImage(L"first.png", 64, 48), second = MakeImage(L"second.jpg", 30, 20);
+  StartEditor(std::vector<std::wstring>{first, second});
+  ASSERT_TRUE(PumpUntil([&] { return FMain->Children().size() == 2; }));
+  std::vector<std::wstring> captions;
+  for (TChildForm* child : FMain->Children()) captions.push_back(WindowCaption(child->Handle()));
+  std::sort(captions.begin(), captions.end());
+  EXPECT_EQ(captions, (std::vector<std::wstring>{L"first.png", L"second.jpg"}));
+  EXPECT_EQ(WindowCaption(FMain->ActiveChild()->Handle()), L"second.jpg") << "the last one named is in front";
+  EXPECT_EQ(StatusBarText(FMain->StatusBar()), L"30 x 20 pixels - 100% zoom");
+}
+
+// Names that open nothing, each with the system's reason or the editor's.
+struct UnopenableCase {
+  const char* what;
+  std::wstring path;  // below the test's folder when relative
+};
+std::vector<UnopenableCase> UnopenableNames() {
+  return {{"a file that does not exist", L"no-such-file.png"},
+          {"a folder that does not exist", L"no-such-folder\\a.png"},
+          {"a network path that is not reached", L"\\\\no-such-server.invalid\\share\\a.png"},
+          {"a name the system refuses", L"bad<name>.png"},
+          {"a folder", L"."}};
+}
+
+TEST_F(EditorTest, AFileThatDoesNotOpenFromTheCommandLineOrADropSaysWhy) {
+  const auto full = [&](const std::wstring& path) { return path.rfind(L"\\\\", 0) == 0 ? path : PathOf(path); };
+  std::vector<std::wstring> paths;
+  for (const UnopenableCase& c : UnopenableNames()) paths.push_back(full(c.path));
+  const std::wstring good = MakeImage(L"good.png", 20, 10);
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "dropped" : "command line");
+    // The good file among them still opens.
+    std::vector<std::wstring> named = paths;
+    named.insert(named.begin() + 2, good);
+    ModalScript script({}, ModalScript::Press(IDOK));
+    if (dropped) {
+      StartEditor();
+      SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(named)), 0);
+    } else {
+      StartEditor(named);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return script.Seen().size() == paths.size(); }));
+    ASSERT_TRUE(PumpUntil([&] { return FMain->Children().size() == 1; }));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      SCOPED_TRACE(UnopenableNames()[i].what);
+      const std::wstring start = L"Cannot open \"" + paths[i] + L"\": ";
+      const std::wstring& text = script.Seen()[i].text;
+      EXPECT_EQ(text.substr(0, start.size()), start) << app::Narrow(text);
+      EXPECT_GT(text.size(), start.size() + 4) << "a reason follows: " << app::Narrow(text);
+      EXPECT_EQ(script.Seen()[i].owner, FMain->Handle());
+    }
+    EXPECT_EQ(WindowCaption(FMain->ActiveChild()->Handle()), L"good.png");
+    CloseEditor();
+  }
 }
 
 struct CommandLineCase {
   const wchar_t* line;
-  const wchar_t* first;
+  std::vector<std::wstring> arguments;
 };
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
-TEST_P(CommandLine, OnlyTheFirstArgumentCounts) {
-  EXPECT_EQ(app::FirstCommandLineArgument(GetParam().line), GetParam().first);
+TEST_P(CommandLine, EveryArgumentAfterTheProgramCounts) {
+  EXPECT_EQ(app::CommandLineArguments(GetParam().line), GetParam().arguments);
 }
 INSTANTIATE_TEST_SUITE_P(All, CommandLine,
-                         ::testing::Values(CommandLineCase{L"Pictavo.exe", L""},
-                                           CommandLineCase{L"Pictavo.exe a.png", L"a.png"},
-                                           CommandLineCase{L"Pictavo.exe a.png b.png", L"a.png"},
+                         ::testing::Values(CommandLineCase{L"Pictavo.exe", {}},
+                                           CommandLineCase{L"Pictavo.exe a.png", {L"a.png"}},
+                                           CommandLineCase{L"Pictavo.exe a.png b.png", {L"a.png", L"b.png"}},
                                            CommandLineCase{L"\"C:\\my pics\\Pictavo.exe\" \"C:\\my pics\\a b.png\" c",
-                                                           L"C:\\my pics\\a b.png"}));
+                                                           {L"C:\\my pics\\a b.png", L"c"}}));
 
 TEST_F(EditorTest, DroppedFilesOpenEachAtTheTopLeft) {
   StartEditor();
   std::vector<std::wstring> paths;
   for (const wchar_t* name : {L"one.png", L"two.bmp", L"three.png"}) paths.push_back(MakeImage(name, 40, 30));
-  paths.push_back(PathOf(L"missing.png"));  // skipped silently
   HGLOBAL drop = DropOf(paths);
   ModalScript script({});
   EXPECT_EQ(SendMessageW(FMain->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0), 0);
@@ -787,4 +835,99 @@ TEST_F(EditorTest, WorkspaceScrollsToAWindowMovedBeyondItsEdges) {
   Pump(30);
   RECT r;
   EXPECT_TRUE(InsideWorkspace(child->Handle(), &r)) << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+}
+
+namespace {
+int Distance(std::uint32_t a, std::uint32_t b) {
+  int d = 0;
+  for (int shift : {0, 8, 16}) d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+  return d;
+}
+int Brightness(std::uint32_t c) { return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF); }
+
+// The pixels of a glyph (well darker than its button's face, the commonest
+// colour inside it), and how many of them have a mirror image across its
+// middle, left to right and top to bottom.
+struct GlyphShape {
+  int dark = 0, mirroredLeftRight = 0, mirroredTopBottom = 0, inUpperHalf = 0;
+};
+GlyphShape ShapeOf(const ClientShot& shot, const RECT& inside) {
+  std::map<std::uint32_t, int> colours;
+  for (int y = inside.top; y < inside.bottom; ++y)
+    for (int x = inside.left; x < inside.right; ++x) ++colours[shot.At(x, y)];
+  const std::uint32_t face =
+      std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  const auto Dark = [&](std::uint32_t c) { return Brightness(c) < Brightness(face) - 150; };
+  RECT box{inside.right, inside.bottom, inside.left, inside.top};  // the dark pixels' bounds
+  for (int y = inside.top; y < inside.bottom; ++y)
+    for (int x = inside.left; x < inside.right; ++x)
+      if (Dark(shot.At(x, y)))
+        box = {std::min(box.left, LONG(x)), std::min(box.top, LONG(y)), std::max(box.right, LONG(x + 1)),
+               std::max(box.bottom, LONG(y + 1))};
+  GlyphShape shape;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) {
+      if (!Dark(shot.At(x, y))) continue;
+      ++shape.dark;
+      shape.mirroredLeftRight += Dark(shot.At(box.left + box.right - 1 - x, y));
+      shape.mirroredTopBottom += Dark(shot.At(x, box.top + box.bottom - 1 - y));
+      shape.inUpperHalf += 2 * (y - inside.top) < inside.bottom - inside.top;
+    }
+  return shape;
+}
+}  // namespace
+
+// The caption buttons as the screen shows them: a minimise bar low in its
+// button, a maximise box and a close cross, symmetric as drawn with the
+// symbol font, not the letters "0", "1" and "r" that stand in for it when
+// the font is missing.
+TEST_F(EditorTest, AnImageWindowsCaptionButtonsShowTheirSymbolsOnTheScreen) {
+  StartEditor();
+  TChildForm* child = Open(MakeImage(L"caption.png", 300, 200));
+  ASSERT_TRUE(child);
+  TITLEBARINFO bar{sizeof(bar)};
+  ASSERT_TRUE(GetTitleBarInfo(child->Handle(), &bar));
+  const RECT& title = bar.rcTitleBar;
+  ASSERT_GT(title.bottom - title.top, 8);
+  ClientShot shot;
+  std::vector<RECT> buttons;  // right to left, in the shot's coordinates
+  const int middle = (title.bottom - title.top) / 2;
+  // The buttons are runs of pixels unlike the caption's own colour along
+  // the caption's middle row, reaching up and down to the caption's; the
+  // close button stands apart, the other two may touch (one run of two).
+  ASSERT_TRUE(PumpUntil([&] {
+    shot = ShootScreen(title);
+    buttons.clear();
+    const std::uint32_t caption = shot.At(shot.width - 1, middle);
+    int x = shot.width - 1, width = 0;
+    while (buttons.size() < 3 && x > 0) {
+      while (x > 0 && Distance(shot.At(x, middle), caption) < 60) --x;
+      const int right = x + 1;
+      while (x > 0 && Distance(shot.At(x, middle), caption) >= 60) --x;
+      const int left = x + 1;
+      if (right - left < 8) continue;
+      if (!width) width = right - left;
+      const int parts = std::max(1, ((right - left) * 2 + width) / (2 * width));
+      for (int part = 0; part < parts && buttons.size() < 3; ++part) {
+        const int r = right - part * (right - left) / parts, l = right - (part + 1) * (right - left) / parts;
+        const int centre = (l + r) / 2;
+        int top = middle, bottom = middle;
+        while (top > 0 && Distance(shot.At(centre, top - 1), caption) >= 60) --top;
+        while (bottom < shot.height - 1 && Distance(shot.At(centre, bottom + 1), caption) >= 60) ++bottom;
+        buttons.push_back({l, top, r, bottom + 1});
+      }
+    }
+    return buttons.size() == 3;
+  }));
+  // The buttons' own edges aside.
+  for (RECT& b : buttons) InflateRect(&b, -3, -3);
+  const GlyphShape close = ShapeOf(shot, buttons[0]), maximise = ShapeOf(shot, buttons[1]),
+                   minimise = ShapeOf(shot, buttons[2]);
+  ASSERT_GT(close.dark, 4);
+  EXPECT_GE(close.mirroredLeftRight * 10, close.dark * 9) << "a cross";
+  EXPECT_GE(close.mirroredTopBottom * 10, close.dark * 9) << "a cross";
+  ASSERT_GT(maximise.dark, 4);
+  EXPECT_GE(maximise.mirroredLeftRight * 10, maximise.dark * 9) << "a box";
+  ASSERT_GT(minimise.dark, 0);
+  EXPECT_EQ(minimise.inUpperHalf, 0) << "a bar low in the button";
 }

@@ -8,6 +8,7 @@
 #include "BatchNames.h"
 #include "AppTexts.h"
 #include "BatchReport.h"
+#include "Wildcards.h"
 
 using namespace batch;
 
@@ -119,8 +120,67 @@ TEST(BatchReport, SummaryCountsListsTheProblemsAndSaysWhyItStopped) {
   EXPECT_EQ(SummaryText({results[0], frames}, Stop::None, L"C:\\out"),
             L"2 files done, 0 skipped, 0 failed.\r\n\r\n"
             L"h.gif: only the first of 4 frames is filtered.\r\n\r\n"
+            L"h.gif written as h.png\r\n\r\n"
             L"The results are in C:\\out.");
   EXPECT_EQ(ExitCode({results[0], frames}), 0);
+}
+
+TEST(BatchReport, TheSummaryNamesTheFilesWrittenUnderAnotherName) {
+  const std::vector<FileResult> results = {
+      {L"C:\\in\\photo1.jpg", Outcome::Done, L"C:\\out\\photo1 (1).jpg", L""},
+      {L"C:\\in\\photo2.jpg", Outcome::Done, L"C:\\out\\photo2.jpg", L""},
+      {L"C:\\in\\photo3.jpg", Outcome::CannotWrite, L"", L"Access is denied."},
+      {L"D:\\more\\photo2.jpg", Outcome::Done, L"C:\\out\\photo2 (1).jpg", L""},
+  };
+  EXPECT_EQ(SummaryText(results, Stop::None, L"C:\\out"),
+            L"3 files done, 0 skipped, 1 failed.\r\n\r\n"
+            L"photo3.jpg: the folder cannot be written: Access is denied.\r\n\r\n"
+            L"photo1.jpg written as photo1 (1).jpg\r\n"
+            L"photo2.jpg written as photo2 (1).jpg\r\n\r\n"
+            L"The results are in C:\\out.");
+}
+
+TEST(BatchReport, AFolderRefusalNamesTheFolderAndTheReasonOnOneLine) {
+  EXPECT_EQ(FolderRefusal(L"C:\\out", L"Access is denied.\r\n"),
+            L"The folder \"C:\\out\" cannot be written: Access is denied.");
+}
+
+TEST(BatchCommandLine, TheUsageNamesTheArgumentsWildcardsAndExitCodes) {
+  const std::wstring usage = UsageText();
+  EXPECT_EQ(usage.rfind(L"Usage: Pictavo.exe /batch OUTDIR FILE...\r\n", 0), 0u);
+  for (const wchar_t* part : {L"* and ?", L"batch.log", L"0 every file done", L"1 some not done", L"2 nothing"})
+    EXPECT_NE(usage.find(part), std::wstring::npos) << part;
+  EXPECT_TRUE(usage.ends_with(L"\r\n"));
+}
+
+TEST(Wildcards, StarAndQuestionMarkMatchAsCommandLineToolsDo) {
+  struct Case {
+    const wchar_t* name;
+    const wchar_t* pattern;
+    bool matches;
+  };
+  const Case cases[] = {
+      {L"photo.jpg", L"*.jpg", true},
+      {L"PHOTO.JPG", L"*.jpg", true},
+      {L"photo.jpeg", L"*.jpg", false},
+      {L"photo.jpg.png", L"*.jpg", false},
+      {L".jpg", L"*.jpg", true},
+      {L"a.jpg", L"?.jpg", true},
+      {L"ab.jpg", L"?.jpg", false},
+      {L"img_0012.tif", L"img_00??.tif", true},
+      {L"img_012.tif", L"img_00??.tif", false},
+      {L"anything", L"*", true},
+      {L"", L"*", true},
+      {L"abcabd", L"*abd", true},
+      {L"aaab", L"*a*b", true},
+      {L"aaac", L"*a*b", false},
+      {L"day 1 (2).png", L"day*(?).png", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+  EXPECT_TRUE(HasWildcards(L"C:\\shoot\\*.jpg"));
+  EXPECT_TRUE(HasWildcards(L"img?.png"));
+  EXPECT_FALSE(HasWildcards(L"C:\\sho?t\\photo.jpg")) << "only the name is a pattern";
+  EXPECT_FALSE(HasWildcards(L"photo.jpg"));
 }
 
 TEST(FirstPageTexts, NameTheCountAndWhatTheFormatCallsItsParts) {
