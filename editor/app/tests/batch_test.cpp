@@ -418,7 +418,7 @@ TEST_F(BatchTest, PhotoFilesComeOutUprightWithWhatTheyCarried) {
   std::wstring arguments = L"/batch \"" + folder + L"\\batch\"";
   for (const wchar_t* name : {L"camera.jpg", L"turned-6.png", L"turned-7.tif"})
     arguments += L" \"" + folder + L"\\" + name + L"\"";
-  EXPECT_EQ(RunProgram(arguments), 0u);
+  EXPECT_EQ(RunProgram(arguments).code, 0u);
   const TBitmap32 upright = app::ReadImageFile(folder + L"\\upright.png");
   for (const wchar_t* name : {L"turned-6.png", L"turned-7.tif"})
     EXPECT_EQ(WrongPixels(app::ReadImageFile(folder + L"\\batch\\" + name), Interlaced(upright, 40, 3)), 0)
