@@ -1,7 +1,10 @@
 #include "WindowFacts.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "DialogPump.h"
 #include "OwnedHandles.h"
@@ -39,6 +42,36 @@ std::vector<int> TabOrderFromFocus(HWND dialog) {
     if (w == start) break;
   }
   return ids;
+}
+
+HWND FindDescendant(HWND parent, const wchar_t* className) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[64] = L"";
+    GetClassNameW(child, name, 64);
+    if (lstrcmpiW(name, className) == 0) return child;
+    if (HWND found = FindDescendant(child, className)) return found;
+  }
+  return nullptr;
+}
+
+void SelectInFileList(HWND dialog, const wchar_t* name) {
+  HWND list = FindDescendant(dialog, WC_LISTVIEWW);
+  LVFINDINFOW find{};
+  find.flags = LVFI_STRING;
+  find.psz = name;
+  int item = int(SendMessageW(list, LVM_FINDITEMW, WPARAM(-1), reinterpret_cast<LPARAM>(&find)));
+  if (item < 0) {
+    std::wstring bare(name);
+    bare.resize(bare.find(L'.'));
+    find.psz = bare.c_str();
+    item = int(SendMessageW(list, LVM_FINDITEMW, WPARAM(-1), reinterpret_cast<LPARAM>(&find)));
+  }
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = 0;
+  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&state));
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(list, LVM_SETITEMSTATE, WPARAM(item), reinterpret_cast<LPARAM>(&state));
 }
 
 ClientShot ShootClient(HWND window) {

@@ -18,6 +18,12 @@ RECT PlaceIn(HWND parent, HWND window);
 // it comes round again. Empty when no control of the dialog takes the focus.
 std::vector<int> TabOrderFromFocus(HWND dialog);
 
+// The first window of the class among a window's descendants, depth first.
+HWND FindDescendant(HWND parent, const wchar_t* className);
+// Selects the file of this name in an open file dialog's list as a click
+// would (the list may hide known extensions).
+void SelectInFileList(HWND dialog, const wchar_t* name);
+
 // What the screen shows of a window's client area: rows top first, pixels as
 // 0x00RRGGBB.
 struct ClientShot {

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Application.h"
+#include "ClipboardAlpha.h"
 #include "ImageFiles.h"
 #include "ImageLimits.h"
 #include "OwnedHandles.h"
@@ -71,18 +74,6 @@ std::vector<std::uint8_t> BlockBytes(HANDLE handle) {
   return std::vector<std::uint8_t>(bytes.get(), bytes.get() + GlobalSize(handle));
 }
 
-// The alpha bytes of an alpha block that belongs to `image`: its pixel count
-// must be the image's. A block may be longer than it was asked to be.
-std::vector<std::uint8_t> AlphaOf(const std::vector<std::uint8_t>& block, const TBitmap32& image) {
-  const std::size_t pixels = std::size_t(image.Width()) * std::size_t(image.Height());
-  if (block.size() < 4) throw std::runtime_error("The alpha block is cut short.");
-  const std::uint32_t count = std::uint32_t(block[0]) | (std::uint32_t(block[1]) << 8) |
-                              (std::uint32_t(block[2]) << 16) | (std::uint32_t(block[3]) << 24);
-  if (count != pixels || block.size() - 4 < pixels)
-    throw std::runtime_error("The alpha block does not belong to the bitmap.");
-  return std::vector<std::uint8_t>(block.begin() + 4, block.begin() + 4 + std::ptrdiff_t(pixels));
-}
-
 // The image as a PNG file in a global memory block.
 OwnedGlobal PngBlock(const TBitmap32& bitmap) {
   const std::vector<std::uint8_t> png = EncodePng(bitmap);
@@ -93,18 +84,17 @@ OwnedGlobal PngBlock(const TBitmap32& bitmap) {
   return block;
 }
 
-void WriteAlphaBlock(const TBitmap32& bitmap, HGLOBAL block) {
-  LockedGlobal<unsigned char> locked(block);
-  if (!locked) Fail();
-  unsigned char* const bytes = locked.get();
-  const auto count = std::int32_t(std::size_t(bitmap.Width()) * std::size_t(bitmap.Height()));
-  const auto u = std::uint32_t(count);
-  const unsigned char countBytes[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
-                                       static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
-  std::memcpy(bytes, countBytes, 4);
-  const TColor32* pixels = bitmap.Bits();
-  for (std::int32_t i = 0; i < count; ++i) bytes[4 + i] = AlphaComponent(pixels[i]);
-  if (!locked.Unlock()) RaiseLastError();
+// The alpha block of the bitmap in a global memory block.
+OwnedGlobal AlphaBlock(const TBitmap32& bitmap) {
+  const std::size_t n = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
+  const std::optional<std::vector<std::uint8_t>> bytes =
+      clipboard::AlphaBlock(std::span<const TColor32>(bitmap.Bits(), n));
+  if (!bytes) throw std::runtime_error("The image has too many pixels for the clipboard.");
+  OwnedGlobal block = Checked(OwnedGlobal(GlobalAlloc(GMEM_MOVEABLE, bytes->size())));
+  const LockedGlobal<std::uint8_t> at(block.get());
+  if (!at) Fail();
+  std::memcpy(at.get(), bytes->data(), bytes->size());
+  return block;
 }
 }  // namespace
 
@@ -143,9 +133,7 @@ void CopyBitmap32ToClipboard(const TBitmap32& bitmap, HWND owner) {
   // Opened again without emptying, so the bitmap stays beside the alpha.
   OpenedClipboard clipboard(nullptr);
   if (!clipboard) Fail();
-  OwnedGlobal block =
-      Checked(OwnedGlobal(GlobalAlloc(GMEM_MOVEABLE, 4 + std::size_t(bitmap.Width()) * std::size_t(bitmap.Height()))));
-  WriteAlphaBlock(bitmap, block.get());
+  OwnedGlobal block = AlphaBlock(bitmap);
   if (!SetClipboardData(AlphaChannelFormat(), block.get())) Fail();
   block.release();  // the clipboard's now
   if (!SetClipboardData(PngFormat(), png.get())) Fail();
@@ -177,12 +165,11 @@ std::optional<TBitmap32> ReadClipboardImage(HWND owner) {
   }
   std::optional<std::vector<std::uint8_t>> alpha;
   if (IsClipboardFormatAvailable(AlphaChannelFormat()))
-    alpha = AlphaOf(BlockBytes(GetClipboardData(AlphaChannelFormat())), image);
+    alpha = clipboard::AlphaOf(BlockBytes(GetClipboardData(AlphaChannelFormat())),
+                               std::uint64_t(image.Width()) * std::uint64_t(image.Height()));
   if (!clipboard.Close()) Fail();
-  TColor32* pixels = image.Bits();
   const std::size_t n = std::size_t(image.Width()) * std::size_t(image.Height());
-  for (std::size_t i = 0; i < n; ++i)
-    pixels[i] = (pixels[i] & 0xFFFFFFu) | (alpha ? TColor32((*alpha)[i]) << 24 : 0xFF000000u);
+  clipboard::JoinAlpha(std::span<TColor32>(image.Bits(), n), alpha ? &*alpha : nullptr);
   image.Changed();
   return image;
 }

@@ -18,6 +18,7 @@
 #include "OwnedHandles.h"
 #include "PathForms.h"
 #include "SaveTempNames.h"
+#include "ScreenColours.h"
 #include "UserSettings.h"
 #include "WindowClass.h"
 
@@ -105,7 +106,11 @@ void ShowSelection(HWND hookDialog, PreviewState& state) {
     try {
       int w = 0, h = 0;
       const int side = state.scale(kPreviewWidth);
-      state.picture = ReadImagePreview(path, side, side, w, h);
+      std::vector<std::uint8_t> profile;
+      state.picture = ReadImagePreview(path, side, side, w, h, &profile);
+      // In the screen's colours, as the image window will show it.
+      const WindowDc screen(dialog);
+      if (const auto conversion = ScreenConversion(profile, screen.get())) conversion->Apply(state.picture);
       state.caption = std::to_wstring(w) + L" x " + std::to_wstring(h) + L" pixels";
     } catch (const std::exception&) {
       state.caption = L"No preview";
@@ -131,8 +136,10 @@ void AddJpegQualityRow(HWND dialog, const TLayoutScale& px, int left, int top, i
                               left + labelWidth, top, editWidth, rowHeight, dialog,
                               reinterpret_cast<HMENU>(INT_PTR(kJpegQualityEditId)), Instance(), nullptr);
   HWND arrows = CreateWindowExW(
-      0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-      0, 0, 0, 0, dialog, reinterpret_cast<HMENU>(INT_PTR(kJpegQualityArrowsId)), Instance(), nullptr);
+      // The window text is what a screen reader calls the arrows.
+      0, UPDOWN_CLASSW, L"JPEG quality",
+      WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0, dialog,
+      reinterpret_cast<HMENU>(INT_PTR(kJpegQualityArrowsId)), Instance(), nullptr);
   for (HWND control : {label, edit}) SendMessageW(control, WM_SETFONT, font, FALSE);
   SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
   SendMessageW(arrows, UDM_SETRANGE32, kLowestJpegQuality, kHighestJpegQuality);

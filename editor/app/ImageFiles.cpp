@@ -319,6 +319,18 @@ const GUID* ContainerFor(const std::wstring& path) {
   return nullptr;
 }
 
+// The PNG encoder's row filter: "average" writes a photo in about four
+// fifths of the time of the default adaptive choice at the same size
+// (docs/performance.md). An encoder without the option keeps its own.
+void SetPngFilter(IPropertyBag2* options) {
+  PROPBAG2 option{};
+  option.pstrName = const_cast<LPOLESTR>(L"FilterOption");
+  VARIANT value{};
+  value.vt = VT_UI1;
+  value.bVal = BYTE(WICPngFilterAverage);
+  options->Write(1, &option, &value);
+}
+
 std::optional<MetadataContainer> MetadataContainerFor(const std::wstring& path) {
   const GUID* container = ContainerFor(path);
   if (!container) return std::nullopt;
@@ -410,6 +422,7 @@ void EncodeTo(IWICImagingFactory* factory, IStream* stream, const std::wstring& 
   ComPtr<IPropertyBag2> options;
   Check(encoder->CreateNewFrame(frame.put(), options.put()), L"Cannot write", shownPath);
   if (IsEqualGUID(container, GUID_ContainerFormatJpeg)) SetJpegQuality(options.get(), jpegQuality, shownPath);
+  if (IsEqualGUID(container, GUID_ContainerFormatPng)) SetPngFilter(options.get());
   Check(frame->Initialize(options.get()), L"Cannot write", shownPath);
   Check(frame->SetSize(UINT(image.Width()), UINT(image.Height())), L"Cannot write", shownPath);
   WICPixelFormatGUID format = rows.Format();
@@ -505,10 +518,12 @@ std::vector<std::uint8_t> EncodePng(const TBitmap32& image) {
   return std::vector<std::uint8_t>(bytes.get(), bytes.get() + stat.cbSize.QuadPart);
 }
 
-TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH) {
+TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH,
+                           std::vector<std::uint8_t>* iccProfile) {
   TOpenedImage image;
   OpenImage(path, image);
   const int orientation = ExifOrientation(FileMetadata(image).exif);
+  if (iccProfile) *iccProfile = ColourProfileOf(image);
   const UINT w = image.width, h = image.height;
   const bool sidesSwap = orientation >= 5 && orientation <= 8;
   fullW = int(sidesSwap ? h : w);

@@ -41,8 +41,10 @@ TBitmap32 ReadImageFile(const std::wstring& path, ImageFileExtras* extras = null
 std::optional<std::pair<int, int>> ImageFileSize(const std::wstring& path);
 
 // Decodes a reduced copy no larger than maxW x maxH (for previews), with the
-// same checks, upright; also reports the full size (upright too).
-TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH);
+// same checks, upright; also reports the full size (upright too) and, when asked, the file's
+// colour profile (as ImageFileExtras::iccProfile).
+TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH,
+                           std::vector<std::uint8_t>* iccProfile = nullptr);
 
 // Decodes an image file's bytes held in memory (a picture from the
 // clipboard) with the same checks, its pixels as they are; `name` stands for

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "AccessKeys.h"
 #include "AppTexts.h"
 #include "Application.h"
 #include "BatchCommand.h"
@@ -85,6 +86,20 @@ const Binding* BindingOf(WORD id) {
   return nullptr;
 }
 
+// What presses a toolbar button from the keyboard, for screen readers: its
+// shortcut, else its drop-down's menu key, else its item in one.
+std::wstring KeysOf(const cmd::Command& c) {
+  if (c.shortcut.key) return cmd::ShortcutText(c.shortcut);
+  for (const cmd::MenuGroup& g : cmd::MenuGroups())
+    if (g.anchor == c.id && c.dropDown) return std::wstring(L"Alt+") + g.key;
+  // Another drop-down of a group lists its items in that group's drop-down.
+  for (const cmd::MenuGroup& g : cmd::MenuGroups())
+    if (c.dropDown && lstrcmpW(cmd::Find(g.anchor)->group, c.group) == 0) return std::wstring(L"Alt+") + g.key;
+  if (const cmd::MenuGroup* g = c.menuText ? cmd::GroupOf(c.menu) : nullptr)
+    if (const wchar_t key = keys::AccessKeyOf(c.menuText)) return std::wstring(L"Alt+") + g->key + L", " + key;
+  return {};
+}
+
 bool FileExists(const std::wstring& path) {
   const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(app::SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -150,6 +165,7 @@ void TMainForm::FormCreate() {
     std::wstring hint = c.hint;
     if (c.shortcut.key) hint += L" (" + cmd::ShortcutText(c.shortcut) + L")";
     FPager->SetHint(c.id, hint);
+    FPager->SetKeys(c.id, KeysOf(c));
   }
   FPager->MaximizedChild = [this]() -> HWND {
     BOOL maximized = FALSE;

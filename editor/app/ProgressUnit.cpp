@@ -57,6 +57,9 @@ void TProgressForm::ShowWithLabel(const std::wstring& text, int done, int total)
   const pacing::TBarPacing::TStep step = FPacing.Report(done, total, GetTickCount());
   if (step.SetPosition) SendMessageW(FBar, PBM_SETPOS, WPARAM(step.Position), 0);
   SetWindowTextW(FLabel, text.c_str());
+  // Read out by screen readers for the window and its bar, which show none.
+  SetWindowTextW(Handle(), text.c_str());
+  SetWindowTextW(FBar, text.c_str());
   // One call shows, raises and activates it; the focus is then its own.
   runtrace::Mark("progress window shown in front");
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);

@@ -122,6 +122,9 @@ void TQVResize::FormCreate() {
   Layout();
   for (int id : {IDC_WIDTHUPDOWN, IDC_HEIGHTUPDOWN})
     SendDlgItemMessageW(FHandle, id, UDM_SETRANGE32, ResizeSides::kMinSide, ResizeSides::kMaxSide);
+  // What a screen reader calls the arrows; they show no text of their own.
+  SetDlgItemTextW(FHandle, IDC_WIDTHUPDOWN, L"Width");
+  SetDlgItemTextW(FHandle, IDC_HEIGHTUPDOWN, L"Height");
   for (int id : {IDC_RESIZEWIDTHEDIT, IDC_RESIZEHEIGHTEDIT})
     SetWindowSubclass(GetDlgItem(FHandle, id), SizeEditKeyPress, 0, 0);
   CheckRadioButton(FHandle, IDC_KEEPPROPORTIONSBUTTON, IDC_FREERESIZEBUTTON, IDC_KEEPPROPORTIONSBUTTON);

@@ -2,6 +2,7 @@
 
 #include <icm.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "OwnedHandles.h"
@@ -18,14 +19,33 @@ OwnedColourProfile OpenProfile(PROFILE& profile) {
   return OwnedColourProfile(OpenColorProfileW(&profile, PROFILE_READ, FILE_SHARE_READ, OPEN_EXISTING));
 }
 
+// A path the system writes into a buffer whose size it counts in `unit`
+// bytes, grown until the path fits.
+template <class Call>
+std::wstring SystemNamedPath(Call call, DWORD unit) {
+  std::wstring path(256, L'\0');
+  for (int tries = 0; tries < 8; ++tries) {
+    DWORD size = DWORD(path.size()) * unit;
+    if (call(path.data(), &size)) {
+      path.resize(wcsnlen(path.data(), path.size()));
+      return path;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_INSUFFICIENT_BUFFER && error != ERROR_MORE_DATA) return {};
+    path.resize(std::max<std::size_t>(path.size() * 2, size / unit + 1));
+  }
+  return {};
+}
+
 // The profile of the screen `dc` draws on, or the system's sRGB profile.
 OwnedColourProfile ScreenProfile(HDC dc) {
-  wchar_t path[MAX_PATH];
-  DWORD size = MAX_PATH;
-  const bool named = GetICMProfileW(dc, &size, path) ||
-                     (size = MAX_PATH, GetStandardColorSpaceProfileW(nullptr, LCS_sRGB, path, &size));
-  if (!named) return {};
-  PROFILE file{PROFILE_FILENAME, path, DWORD((wcslen(path) + 1) * sizeof(wchar_t))};
+  std::wstring path = SystemNamedPath([dc](wchar_t* out, DWORD* size) { return GetICMProfileW(dc, size, out); }, 1);
+  if (path.empty())
+    path = SystemNamedPath(
+        [](wchar_t* out, DWORD* size) { return GetStandardColorSpaceProfileW(nullptr, LCS_sRGB, out, size); },
+        sizeof(wchar_t));
+  if (path.empty()) return {};
+  PROFILE file{PROFILE_FILENAME, path.data(), DWORD((path.size() + 1) * sizeof(wchar_t))};
   return OpenProfile(file);
 }
 }  // namespace

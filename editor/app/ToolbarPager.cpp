@@ -65,6 +65,51 @@ TToolbarPager::TToolbarPager(HWND parent, std::vector<Group> groups) : FGroups(s
                                  app::Instance(), nullptr));
 }
 
+TToolbarPager::~TToolbarPager() { app::DisconnectDrawnItemsAccessible(FAccessible.get()); }
+
+void TToolbarPager::SetKeys(int id, const std::wstring& keys) {
+  for (auto& g : FGroups)
+    for (auto& b : g.buttons)
+      if (b.id == id) b.keys = keys;
+}
+
+std::vector<int> TToolbarPager::AccessibleOrder() const {
+  std::vector<int> order{kTab};
+  for (const auto& g : FGroups)
+    for (const auto& b : g.buttons) order.push_back(b.id);
+  return order;
+}
+
+std::vector<app::DrawnItem> TToolbarPager::Items() const {
+  std::vector<app::DrawnItem> items;
+  for (int item : AccessibleOrder()) {
+    const bool focused = FHasFocus && FFocus == item;
+    if (item == kTab) {
+      items.push_back({L"Home", L"", L"", ROLE_SYSTEM_PAGETAB, true, true, focused, true, false, TabRect()});
+      continue;
+    }
+    for (const auto& g : FGroups)
+      for (const auto& b : g.buttons)
+        if (b.id == item)
+          items.push_back({b.caption, b.hint, b.keys, b.dropDown ? ROLE_SYSTEM_BUTTONDROPDOWN : ROLE_SYSTEM_PUSHBUTTON,
+                           b.enabled, !FCollapsed, focused, false, b.dropDown, ButtonRect(b.id)});
+  }
+  return items;
+}
+
+void TToolbarPager::PressLater(std::size_t index) {
+  const std::vector<int> order = AccessibleOrder();
+  if (index < order.size()) PostMessageW(Handle(), kPressMessage, WPARAM(order[index]), 0);
+}
+
+long TToolbarPager::AccessibleChildOf(int item) const {
+  const int wanted = item == kTabCommand ? kTab : item;
+  const std::vector<int> order = AccessibleOrder();
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i] == wanted) return long(i + 1);
+  return CHILDID_SELF;
+}
+
 void TToolbarPager::SetDpi(int dpi) {
   FFont = app::MakeFont(L"Tahoma", 8, FW_NORMAL, dpi);
   FBoldFont = app::MakeFont(L"Tahoma", 8, FW_BOLD, dpi);
@@ -87,6 +132,9 @@ void TToolbarPager::SetDpi(int dpi) {
 }
 
 void TToolbarPager::SetHint(int id, const std::wstring& hint) {
+  for (auto& g : FGroups)
+    for (auto& b : g.buttons)
+      if (b.id == id) b.hint = hint;
   if (!FTooltip) return;
   std::wstring text = hint;  // the tooltip control keeps its own copy
   TTTOOLINFOW tool{};
@@ -262,7 +310,7 @@ void TToolbarPager::MoveFocus(int step) {
   FFocus = stops[at];
   InvalidateRect(Handle(), nullptr, FALSE);
   // Screen readers follow the keyboard from button to button.
-  NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, LONG(at + 1));
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, AccessibleChildOf(FFocus));
 }
 
 void TToolbarPager::KeyDown(WPARAM key) {
@@ -318,8 +366,9 @@ RECT TToolbarPager::KeyTipRect(int id) const {
   }
   const RECT b = ButtonRect(id);
   if (IsRectEmpty(&b)) return RECT{};
-  const int cx = (b.left + b.right) / 2;
-  return {cx - size / 2, b.bottom - size / 2, cx - size / 2 + size, b.bottom - size / 2 + size};
+  // Over the button's lower edge, below a drop-down's arrow.
+  const int cx = (b.left + b.right) / 2, top = b.bottom - px(4);
+  return {cx - size / 2, top, cx - size / 2 + size, top + size};
 }
 
 void TToolbarPager::PaintKeyTips(HDC dc) {
@@ -350,7 +399,9 @@ RECT TToolbarPager::GroupCaptionRect(const Group& g) const {
 }
 
 void TToolbarPager::PaintButton(HDC dc, const Button& b) {
-  if (b.enabled && (FHot == b.id || FPressed == b.id)) {
+  // The button the keyboard is on lights up as under the mouse.
+  const bool focused = FHasFocus && FFocus == b.id;
+  if (b.enabled && (FHot == b.id || FPressed == b.id || focused)) {
     const bool down = FPressed == b.id && FHot == b.id;
     RECT r = b.rect;
     VerticalGradient(dc, r, down ? RGB(255, 189, 105) : RGB(255, 244, 204),
@@ -540,6 +591,15 @@ LRESULT TToolbarPager::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS:
       FHasFocus = false;
       InvalidateRect(Handle(), nullptr, FALSE);
+      return 0;
+    case WM_GETOBJECT:
+      if (LONG(lp) == OBJID_CLIENT) {
+        if (!FAccessible) FAccessible = app::NewDrawnItemsAccessible(*this);
+        return LresultFromObject(__uuidof(IAccessible), wp, FAccessible.get());
+      }
+      break;
+    case kPressMessage:
+      Click(int(wp));
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;

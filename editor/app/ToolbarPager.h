@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "DrawnItemsAccessible.h"
 #include "LayoutScale.h"
 #include "OwnedHandles.h"
 
-class TToolbarPager {
+class TToolbarPager : private app::DrawnItems {
  public:
   struct Button {
     int id;
@@ -24,6 +25,8 @@ class TToolbarPager {
     bool dropDown;
     bool enabled = true;
     RECT rect{};
+    std::wstring hint;  // also its description for screen readers
+    std::wstring keys;  // the keys that press it, for screen readers
   };
   struct Group {
     const wchar_t* caption;
@@ -37,6 +40,7 @@ class TToolbarPager {
   };
 
   TToolbarPager(HWND parent, std::vector<Group> groups);
+  ~TToolbarPager();
   TToolbarPager(const TToolbarPager&) = delete;
   TToolbarPager& operator=(const TToolbarPager&) = delete;
 
@@ -46,6 +50,8 @@ class TToolbarPager {
   void SetEnabled(int id, bool enabled);
   // Tooltip of a button.
   void SetHint(int id, const std::wstring& hint);
+  // What a screen reader says presses a button ("Ctrl+O", "Alt+T").
+  void SetKeys(int id, const std::wstring& keys);
   bool Enabled(int id) const;
   // Collapsed shows the tab row only, without the application button.
   void SetCollapsed(bool collapsed);
@@ -72,6 +78,12 @@ class TToolbarPager {
   // the pager does not have the focus.
   int FocusedItem() const;
   static constexpr int kNoFocus = 0;
+
+  // Screen readers see the tab, then every button, enabled or not, shown
+  // or collapsed away, as children 1 to n.
+  long AccessibleChildOf(int item) const;  // item: a button id or kTabCommand
+  // Posted by a screen reader's default action: presses the item.
+  static constexpr UINT kPressMessage = WM_APP + 40;
 
   // A button or drop-down button was clicked or pressed from the keyboard,
   // or the "Home" tab (kTabCommand).
@@ -105,6 +117,14 @@ class TToolbarPager {
   RECT ItemRect(int item) const;
   void KeyDown(WPARAM key);
   void PaintKeyTips(HDC dc);
+  // What screen readers read.
+  HWND Window() const override { return Handle(); }
+  std::wstring Name() const override { return L"Toolbar"; }
+  long Role() const override { return ROLE_SYSTEM_TOOLBAR; }
+  std::vector<app::DrawnItem> Items() const override;
+  void PressLater(std::size_t index) override;
+  // The item of each child, in order.
+  std::vector<int> AccessibleOrder() const;
 
   std::vector<Group> FGroups;
   std::wstring FCaption;
@@ -123,4 +143,5 @@ class TToolbarPager {
   // The windows go first, so that their last messages find the rest whole.
   OwnedWindow FWindow;
   OwnedWindow FTooltip;
+  ComPtr<IAccessible> FAccessible;
 };

@@ -11,15 +11,13 @@
 
 namespace {
 // The plug-in disposes of descriptors through the handle suite, which frees
-// global memory: descriptors are global memory blocks too. A block holds the
-// byte count of its items first, as the system may round its size up.
-Handle NewDescriptor(const std::vector<std::uint8_t>& bytes) {
-  const std::uint32_t count = std::uint32_t(bytes.size());
-  OwnedGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof count + bytes.size()));
+// global memory: descriptors are global memory blocks too.
+Handle NewDescriptor(const TScriptValues& values) {
+  const std::vector<std::uint8_t> bytes = EncodeDescriptorBlock(values);
+  OwnedGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size()));
   const LockedGlobal<std::uint8_t> at(block.get());
   if (!at) return nullptr;
-  std::memcpy(at.get(), &count, sizeof count);
-  if (!bytes.empty()) std::memcpy(at.get() + sizeof count, bytes.data(), bytes.size());
+  std::memcpy(at.get(), bytes.data(), bytes.size());
   return block.release();
 }
 
@@ -27,11 +25,8 @@ std::optional<TScriptValues> ReadDescriptor(Handle descriptor) {
   if (!descriptor) return std::nullopt;
   const SIZE_T size = GlobalSize(descriptor);
   const LockedGlobal<const std::uint8_t> at(descriptor);
-  std::uint32_t count = 0;
-  if (!at || size < sizeof count) return std::nullopt;
-  std::memcpy(&count, at.get(), sizeof count);
-  if (count > size - sizeof count) return std::nullopt;
-  return DecodeScriptValues(std::span<const std::uint8_t>(at.get() + sizeof count, count));
+  if (!at) return std::nullopt;
+  return DecodeDescriptorBlock(std::span<const std::uint8_t>(at.get(), size));
 }
 }  // namespace
 
@@ -53,7 +48,7 @@ void TScriptSession::Begin(const TScriptValues* play) {
   FParameters.recordInfo = 0;
   FParameters.playInfo = play ? plugInDialogDontDisplay : plugInDialogDisplay;
   if (play) {
-    FParameters.descriptor = NewDescriptor(EncodeScriptValues(*play));
+    FParameters.descriptor = NewDescriptor(*play);
     if (!FParameters.descriptor) throw std::bad_alloc();
   }
 }
@@ -124,7 +119,7 @@ OSErr TScriptSession::PutInteger(PIWriteDescriptor token, DescriptorKeyID key, s
 OSErr TScriptSession::CloseWrite(PIWriteDescriptor token, PIDescriptorHandle* descriptor) {
   TWriteToken* t = FindWrite(token);
   if (!t || !descriptor) return paramErr;
-  *descriptor = NewDescriptor(EncodeScriptValues(t->Values));
+  *descriptor = NewDescriptor(t->Values);
   FWriting.remove_if([token](const TWriteToken& w) { return &w == token; });
   return *descriptor ? noErr : memFullErr;
 }

@@ -34,3 +34,19 @@ std::optional<TScriptValues> DecodeScriptValues(std::span<const std::uint8_t> by
   }
   return values;
 }
+
+std::vector<std::uint8_t> EncodeDescriptorBlock(const TScriptValues& values) {
+  const std::vector<std::uint8_t> items = EncodeScriptValues(values);
+  std::vector<std::uint8_t> block;
+  block.reserve(4 + items.size());
+  Put(block, std::uint32_t(items.size()));
+  block.insert(block.end(), items.begin(), items.end());
+  return block;
+}
+
+std::optional<TScriptValues> DecodeDescriptorBlock(std::span<const std::uint8_t> block) {
+  if (block.size() < 4) return std::nullopt;
+  const std::uint32_t count = Get(block, 0);
+  if (count > block.size() - 4) return std::nullopt;
+  return DecodeScriptValues(block.subspan(4, count));
+}

@@ -23,3 +23,11 @@ std::vector<std::uint8_t> EncodeScriptValues(const TScriptValues& values);
 // Reads what EncodeScriptValues wrote; nullopt for bytes that are not a whole
 // number of items or hold an item of another type.
 std::optional<TScriptValues> DecodeScriptValues(std::span<const std::uint8_t> bytes);
+
+// A descriptor block as the host hands it to plug-ins: the byte count of its
+// items (32-bit little-endian), then the items; the block may be longer than
+// that, as the system rounds its memory up.
+std::vector<std::uint8_t> EncodeDescriptorBlock(const TScriptValues& values);
+// Reads such a block; nullopt when it is cut short or its items are not
+// whole integer items.
+std::optional<TScriptValues> DecodeDescriptorBlock(std::span<const std::uint8_t> block);

@@ -4,6 +4,7 @@
 #include "Module.h"
 #include "OwnedHandles.h"
 #include "PluginResources.h"
+#include "ScaledPictures.h"
 #include "ThreadDpiContext.h"
 
 namespace {
@@ -41,7 +42,7 @@ void PlaceOverOwner(HWND dialog) {
 
 void LoadPicture(HWND dialog) {
   WindowDc ownerDC(GetWindow(dialog, GW_OWNER));
-  HBITMAP bitmap = LoadBitmapA(gModule, MAKEINTRESOURCEA(IDB_ABOUT));
+  HBITMAP bitmap = LoadScaledBitmap(MAKEINTRESOURCEA(IDB_ABOUT), WindowDpi(dialog), false, "about-2x.bmp");
   BITMAP info{};
   if (bitmap) GetObjectA(bitmap, sizeof info, &info);
   if (!gPicture.picture.Take(bitmap, ownerDC.get())) return;

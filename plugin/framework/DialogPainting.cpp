@@ -106,7 +106,7 @@ void FillPreviewMargin(HWND dialog, HDC dc) {
 
 // The picture of a masked bitmap, its key colour cleared, and its mask.
 bool LoadMaskedPicture(ControlRecord& c, SlotResources& r, HDC dc) {
-  HBITMAP bitmap = LoadNamedBitmap(c.imageName);
+  HBITMAP bitmap = LoadNamedBitmap(c.imageName, true);
   if (!bitmap) return false;
   BITMAP info{};
   GetObjectA(bitmap, sizeof info, &info);

@@ -8,6 +8,8 @@
 #include "ControlSlots.h"
 #include "DialogWindow.h"
 #include "Module.h"
+#include "ParameterDialog.h"
+#include "ScaledPictures.h"
 #include "ControlTypes.h"
 
 namespace {
@@ -61,9 +63,9 @@ std::string FindImageFile(const char* name) {
   return name;
 }
 
-HBITMAP LoadNamedBitmap(const char* name) {
+HBITMAP LoadNamedBitmap(const char* name, bool keyed) {
   if (!name || !name[0]) return nullptr;
-  if (HBITMAP b = static_cast<HBITMAP>(LoadImageA(gModule, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))) return b;
+  if (HBITMAP b = LoadScaledBitmap(name, WindowDpi(gDialogWindow), keyed)) return b;
   return static_cast<HBITMAP>(
       LoadImageA(nullptr, FindImageFile(name).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
 }

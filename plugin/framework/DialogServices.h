@@ -12,6 +12,6 @@
 std::string FindImageFile(const char* name);
 // The module's bitmap resource of that name, else the bitmap file found by
 // the search; null when neither loads.
-HBITMAP LoadNamedBitmap(const char* name);
+HBITMAP LoadNamedBitmap(const char* name, bool keyed = false);
 std::int32_t PlayDialogSound(const char* name);
 void SetPenServiceProperty(int slot);

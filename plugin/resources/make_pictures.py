@@ -3,7 +3,8 @@
 the About box picture (342 x 195), the dialog's background (621 x 360) and
 the progress bars (254 x 21) shown while the effect runs; as 24-bit bitmaps
 the web button's two faces (117 x 26), whose top-left colour is the key
-colour the dialog draws transparent.
+colour the dialog draws transparent. Each is drawn again at twice its size
+(NAME-2x.bmp), from which the module takes its pictures on scaled screens.
 
 usage: make_pictures.py OUTPUT_DIR
 """
@@ -75,62 +76,67 @@ def as_8bit(source, target):
     write_8bit_bmp(target, *read_palette_bmp(source))
 
 
-def about_picture(tmp, target):
-    stripes = ' '.join('rectangle 0,%d 342,%d' % (y, y + 2) for y in range(3, 118, 6))
-    magick(['-size', '342x118', 'gradient:#0b1836-#1d6f8f',
-            '(', '-size', '342x118', 'xc:none', '-fill', 'rgba(0,0,0,0.22)', '-draw', stripes, ')',
-            '-composite',
-            '-fill', '#2fb8d6', '-draw', 'rectangle 0,116 342,118',
-            *font('DejaVu-Sans-Bold'), '-pointsize', '30', '-fill', 'white',
-            '-gravity', 'north', '-annotate', '+0+22', 'Rivelstrand Free',
-            *font('DejaVu-Sans'), '-pointsize', '12', '-fill', '#bfe6f0',
-            '-annotate', '+0+64', 'interlaced line effect for your photos',
-            '(', '-size', '342x77', 'gradient:#f4f8fa-#dfe9ee',
-            *font('DejaVu-Sans'), '-pointsize', '10', '-fill', '#5a7482',
-            '-gravity', 'southeast', '-annotate', '+8+5', '\u00a9 quorvane', ')', '-append'],
-           os.path.join(tmp, 'about.bmp'))
-    as_8bit(os.path.join(tmp, 'about.bmp'), target)
+def about_picture(tmp, target, k=1):
+    stripes = ' '.join('rectangle 0,%d %d,%d' % (k * y, 342 * k, k * (y + 2)) for y in range(3, 118, 6))
+    magick(['-size', '%dx%d' % (342 * k, 118 * k), 'gradient:#0b1836-#1d6f8f',
+            '(', '-size', '%dx%d' % (342 * k, 118 * k), 'xc:none', '-fill', 'rgba(0,0,0,0.22)', '-draw', stripes,
+            ')', '-composite',
+            '-fill', '#2fb8d6', '-draw', 'rectangle 0,%d %d,%d' % (116 * k, 342 * k, 118 * k),
+            *font('DejaVu-Sans-Bold'), '-pointsize', str(30 * k), '-fill', 'white',
+            '-gravity', 'north', '-annotate', '+0+%d' % (22 * k), 'Rivelstrand Free',
+            *font('DejaVu-Sans'), '-pointsize', str(12 * k), '-fill', '#bfe6f0',
+            '-annotate', '+0+%d' % (64 * k), 'interlaced line effect for your photos',
+            '(', '-size', '%dx%d' % (342 * k, 77 * k), 'gradient:#f4f8fa-#dfe9ee',
+            *font('DejaVu-Sans'), '-pointsize', str(10 * k), '-fill', '#5a7482',
+            '-gravity', 'southeast', '-annotate', '+%d+%d' % (8 * k, 5 * k), '\u00a9 quorvane', ')', '-append'],
+           os.path.join(tmp, 'about%d.bmp' % k))
+    as_8bit(os.path.join(tmp, 'about%d.bmp' % k), target)
 
 
-def background_picture(tmp, target):
+def background_picture(tmp, target, k=1):
     """The dialog's face: the title and the captions of the two sliders, which
     carry no labels of their own."""
-    glow = ' '.join('line 0,%d 621,%d' % (y, y) for y in range(0, 360, 4))
-    magick(['-size', '621x360', 'gradient:#00004d-#000066',
-            '-stroke', 'rgba(255,255,255,0.03)', '-draw', glow, '-stroke', 'none',
-            '-fill', '#1a1a80', '-draw', 'rectangle 356,0 620,4',
-            *font('DejaVu-Sans-Bold'), '-pointsize', '26', '-fill', 'white',
-            '-annotate', '+362+62', 'Rivelstrand Free',
-            '-pointsize', '11', '-fill', '#c8d0ff',
-            '-annotate', '+362+101', 'OPACITY', '-annotate', '+362+133', 'WIDTH',
-            *font('DejaVu-Sans'), '-pointsize', '10', '-fill', '#7f88c8',
-            '-annotate', '+362+300', 'interlaced line effect'],
-           os.path.join(tmp, 'background.bmp'))
-    as_8bit(os.path.join(tmp, 'background.bmp'), target)
+    glow = ' '.join('line 0,%d %d,%d' % (k * y, 621 * k, k * y) for y in range(0, 360, 4))
+    magick(['-size', '%dx%d' % (621 * k, 360 * k), 'gradient:#00004d-#000066',
+            '-stroke', 'rgba(255,255,255,0.03)', '-strokewidth', str(k), '-draw', glow, '-stroke', 'none',
+            '-fill', '#1a1a80', '-draw', 'rectangle %d,0 %d,%d' % (356 * k, 621 * k - 1, 5 * k - 1),
+            *font('DejaVu-Sans-Bold'), '-pointsize', str(26 * k), '-fill', 'white',
+            '-annotate', '+%d+%d' % (362 * k, 62 * k), 'Rivelstrand Free',
+            '-pointsize', str(11 * k), '-fill', '#c8d0ff',
+            '-annotate', '+%d+%d' % (362 * k, 101 * k), 'OPACITY',
+            '-annotate', '+%d+%d' % (362 * k, 133 * k), 'WIDTH',
+            *font('DejaVu-Sans'), '-pointsize', str(10 * k), '-fill', '#7f88c8',
+            '-annotate', '+%d+%d' % (362 * k, 300 * k), 'interlaced line effect'],
+           os.path.join(tmp, 'background%d.bmp' % k))
+    as_8bit(os.path.join(tmp, 'background%d.bmp' % k), target)
 
 
-def web_button_picture(lit, target):
+def web_button_picture(lit, target, k=1):
     face, text = ('#3a46c8', 'white') if lit else ('#1a1a80', '#c8d0ff')
     # The edge is drawn without smoothing: blends with the key colour would
     # show as a magenta fringe.
-    subprocess.run(['convert', '-size', '117x26', 'xc:#ff00ff', '-fill', face, '+antialias',
-                    '-draw', 'roundrectangle 1,1 115,24 8,8', '-antialias',
-                    *font('DejaVu-Sans-Bold'), '-pointsize', '13', '-fill', text,
+    subprocess.run(['convert', '-size', '%dx%d' % (117 * k, 26 * k), 'xc:#ff00ff', '-fill', face, '+antialias',
+                    '-draw', 'roundrectangle %d,%d %d,%d %d,%d' % (k, k, 116 * k - 1, 25 * k - 1, 8 * k, 8 * k),
+                    '-antialias',
+                    *font('DejaVu-Sans-Bold'), '-pointsize', str(13 * k), '-fill', text,
                     '-gravity', 'center', '-annotate', '+0+0', 'quorvane',
                     '-type', 'TrueColor', '-compress', 'None', 'BMP3:' + target], check=True)
 
 
-def progress_picture(tmp, percent, target):
+def progress_picture(tmp, percent, target, k=1):
     inner = 250
     filled = inner * percent // 100
-    args = ['-size', '254x21', 'gradient:#fbfcfd-#e3e9ed', '-fill', 'none', '-stroke', '#8ea3af',
-            '-draw', 'rectangle 0,0 253,20', '-stroke', 'none']
+    args = ['-size', '%dx%d' % (254 * k, 21 * k), 'gradient:#fbfcfd-#e3e9ed', '-fill', 'none',
+            '-stroke', '#8ea3af', '-strokewidth', str(k),
+            '-draw', 'rectangle %d,%d %d,%d' % (k // 2, k // 2, 254 * k - 1 - k // 2, 21 * k - 1 - k // 2),
+            '-stroke', 'none']
     if filled > 0:
-        stripes = ' '.join('rectangle 2,%d %d,%d' % (y, 1 + filled, y) for y in range(3, 19, 2))
-        args += ['(', '-size', '%dx17' % filled, 'gradient:#3cc7e6-#12708f', ')',
-                 '-geometry', '+2+2', '-composite',
+        stripes = ' '.join('rectangle %d,%d %d,%d' % (2 * k, k * y, k * (2 + filled) - 1, k * y + k - 1)
+                           for y in range(3, 19, 2))
+        args += ['(', '-size', '%dx%d' % (filled * k, 17 * k), 'gradient:#3cc7e6-#12708f', ')',
+                 '-geometry', '+%d+%d' % (2 * k, 2 * k), '-composite',
                  '-fill', 'rgba(0,0,0,0.18)', '-draw', stripes]
-    name = os.path.join(tmp, 'p%d.bmp' % percent)
+    name = os.path.join(tmp, 'p%d-%d.bmp' % (percent, k))
     magick(args, name)
     as_8bit(name, target)
 
@@ -138,12 +144,15 @@ def progress_picture(tmp, percent, target):
 def main(out_dir):
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        about_picture(tmp, os.path.join(out_dir, 'about.bmp'))
-        background_picture(tmp, os.path.join(out_dir, 'rivelstrand-free-background.bmp'))
-        web_button_picture(False, os.path.join(out_dir, 'newurloff.bmp'))
-        web_button_picture(True, os.path.join(out_dir, 'newurlon.bmp'))
-        for name, percent in PROGRESS_STEPS.items():
-            progress_picture(tmp, percent, os.path.join(out_dir, name + '.bmp'))
+        for k, suffix in ((1, ''), (2, '-2x')):
+            def out(name):
+                return os.path.join(out_dir, name + suffix + '.bmp')
+            about_picture(tmp, out('about'), k)
+            background_picture(tmp, out('rivelstrand-free-background'), k)
+            web_button_picture(False, out('newurloff'), k)
+            web_button_picture(True, out('newurlon'), k)
+            for name, percent in PROGRESS_STEPS.items():
+                progress_picture(tmp, percent, out(name), k)
 
 
 if __name__ == '__main__':

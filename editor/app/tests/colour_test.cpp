@@ -1,6 +1,8 @@
 // Colour profiles: read from the files that carry them, and the colours
 // the image window shows for them.
 #include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include "Application.h"
 #include "CommandTable.h"
 #include "EditorFixture.h"
+#include "FileDialogs.h"
 #include "ImageFiles.h"
 #include "ImageView.h"
 #include "ModalScript.h"
@@ -125,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(All, ShownColours,
                          ::testing::Values(ScreenCase{"adobe-patches.jpg", true, 2},
                                            ScreenCase{"adobe-patches.png", true, 2},
                                            ScreenCase{"p3-patches.png", true, 2},
-                                           ScreenCase{"plain-patches.png", false, 0}),
+                                           ScreenCase{"plain-patches.png", false, 0},
+                                           ScreenCase{"srgb-patches.png", false, 0}),
                          [](const auto& info) {
                            std::string name = info.param.file;
                            for (char& c : name)
@@ -215,4 +219,41 @@ TEST_F(EditorTest, AConvertedPictureScrolledAboutShowsWhatAFreshPaintShows) {
   app::ReadImageFile(path, &extras);
   view.SetColourProfile(extras.iccProfile);  // nothing kept: drawn whole
   EXPECT_TRUE(PumpUntil([&] { return ShootClient(view.Handle()).pixels == scrolled.pixels; }));
+}
+
+TEST_F(EditorTest, TheOpenDialogsPreviewShowsTheProfilesColours) {
+  StartEditor();
+  ASSERT_TRUE(CopyFileW(ColourFile("adobe-patches.png").c_str(), PathOf(L"adobe.png").c_str(), FALSE));
+  const std::vector<Shown> patches = Reference("adobe-patches.png");
+  bool listed = false, shown = false;
+  std::ostringstream seen;
+  ModalScript script({[&](HWND dialog) {
+    SendMessageW(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(FFolder.c_str()));
+    SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(FFolder.c_str()));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDOK)));
+    HWND pane = GetDlgItem(dialog, app::kPreviewPaneId);
+    listed = PumpUntil([&] {
+      SelectInFileList(dialog, L"adobe.png");
+      return WindowCaption(pane) == L"64 x 32 pixels";
+    });
+    // The 64 x 32 picture at its size, centred in the white box above the caption.
+    const WindowDc screen(nullptr);
+    const int caption = MulDiv(20, GetDeviceCaps(screen.get(), LOGPIXELSY), 96);
+    shown = listed && PumpUntil([&] {
+              const ClientShot shot = ShootClient(pane);
+              const int left = (shot.width - 64) / 2, top = (shot.height - caption - 32) / 2;
+              seen.str("");
+              bool right = true;
+              for (const Shown& p : patches) {
+                const std::uint32_t c = shot.At(left + p.x, top + p.y);
+                seen << ((c >> 16) & 0xFF) << " " << ((c >> 8) & 0xFF) << " " << (c & 0xFF) << "; ";
+                right = right && Distance(c, p) <= 2;
+              }
+              return right;
+            });
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDCANCEL)));
+  }});
+  FMain->ClickOpenImageFile();
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(shown) << seen.str();
 }

@@ -16,6 +16,7 @@
 #include "Application.h"
 #include "FileDialogs.h"
 #include "crafted_headers.h"
+#include "WindowFacts.h"
 #include "program_folder.h"
 
 namespace {
@@ -34,15 +35,6 @@ crafted::Bytes BytesOf(const std::wstring& path) {
 
 bool StartsWith(const std::wstring& text, const std::wstring& start) { return text.rfind(start, 0) == 0; }
 
-HWND FindDescendant(HWND parent, const wchar_t* className) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t name[64] = L"";
-    GetClassNameW(child, name, 64);
-    if (lstrcmpiW(name, className) == 0) return child;
-    if (HWND found = FindDescendant(child, className)) return found;
-  }
-  return nullptr;
-}
 }  // namespace
 
 struct CraftedCase {
@@ -179,24 +171,8 @@ TEST_F(EditorTest, OpenDialogPreviewSaysNoPreviewForARefusedFile) {
     SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(FFolder.c_str()));
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(dialog, IDOK)));
     Pump(200);
-    HWND list = FindDescendant(dialog, WC_LISTVIEWW);
     for (const wchar_t* name : {L"fine.png", L"huge.png"}) {
-      LVFINDINFOW find{};
-      find.flags = LVFI_STRING;
-      find.psz = name;
-      int item = int(SendMessageW(list, LVM_FINDITEMW, WPARAM(-1), reinterpret_cast<LPARAM>(&find)));
-      if (item < 0) {  // the list may hide known extensions
-        std::wstring bare(name);
-        bare.resize(bare.find(L'.'));
-        find.psz = bare.c_str();
-        item = int(SendMessageW(list, LVM_FINDITEMW, WPARAM(-1), reinterpret_cast<LPARAM>(&find)));
-      }
-      LVITEMW state{};
-      state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-      state.state = 0;
-      SendMessageW(list, LVM_SETITEMSTATE, WPARAM(-1), reinterpret_cast<LPARAM>(&state));
-      state.state = LVIS_SELECTED | LVIS_FOCUSED;
-      SendMessageW(list, LVM_SETITEMSTATE, WPARAM(item), reinterpret_cast<LPARAM>(&state));
+      SelectInFileList(dialog, name);
       Pump(100);
       captions.push_back(WindowCaption(GetDlgItem(dialog, app::kPreviewPaneId)));
     }

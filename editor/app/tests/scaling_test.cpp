@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "BatchDialog.h"
 #include "CommandTable.h"
+#include "DialogPump.h"
 #include "EditorFixture.h"
 #include "FileDialogs.h"
 #include "LayoutFacts.h"
@@ -37,6 +38,14 @@ ModalScript::Action Inspect(Faults& faults, int closeWith = IDCANCEL) {
     faults = LayoutFaults(box);
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(closeWith, BN_CLICKED), 0);
   };
+}
+
+// The picture of the filter dialog's progress bar, once it has one.
+HBITMAP ProgressPicture(HWND dialog) {
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (ClassOf(c) == "Static" && (GetWindowLongPtrW(c, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP)
+      return reinterpret_cast<HBITMAP>(SendMessageW(c, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  return nullptr;
 }
 
 std::string Lines(const Faults& faults) {
@@ -198,16 +207,27 @@ TEST_F(ScalingTest, MainWindowWithAnImage) {
 }
 
 // The host calls modules DPI-unaware; the shipped module opts back in around
-// its own dialog, which lays itself out from its DPI.
+// its own dialog, which lays itself out from its DPI and shows its pictures
+// at the screen's size.
 TEST_F(ScalingTest, ModulesFilterDialogTakesTheScreensDpi) {
   InstallShippedModule();
   int dialogDpi = 0;
+  SIZE progressPicture{};
   ModalScript script({[&](HWND box) {
     dialogDpi = DpiOfWindow(box);
+    // The progress bar's picture, drawn for 100 % and 200 %, at the screen's
+    // size once the first preview has shown it.
+    HBITMAP picture = nullptr;
+    RunDialogUntil(
+        box, [&] { return (picture = ProgressPicture(box)) != nullptr; }, 5000);
+    BITMAP info{};
+    if (picture && GetObjectW(picture, sizeof info, &info)) progressPicture = {info.bmWidth, info.bmHeight};
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   }});
   ClickMenuItem(FMain->FiltersMenu(), L"Rivelstrand Free...");
   EXPECT_EQ(dialogDpi, FDpi);
+  EXPECT_EQ(progressPicture.cx, MulDiv(254, FDpi, 96));
+  EXPECT_EQ(progressPicture.cy, MulDiv(21, FDpi, 96));
 }
 
 // A window moved to a screen of another scale gets WM_DPICHANGED with the
