@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <exception>
+#include <stdexcept>
 #include <thread>
 
 #include "Application.h"
@@ -45,6 +46,9 @@ void RunBusy(TProgressForm& progress, const std::wstring& label, bool stoppable,
   TSharedProgress shared;
   std::exception_ptr failure;
   std::atomic<bool> finished{false};
+  // Set at the work's end, so that the wait below ends with it at once.
+  const OwnedKernelObject ended(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!ended) throw std::runtime_error("Cannot start the work: no event is left.");
   std::thread worker([&] {
     try {
       const ComApartment com(COINIT_MULTITHREADED);
@@ -54,6 +58,7 @@ void RunBusy(TProgressForm& progress, const std::wstring& label, bool stoppable,
       failure = std::current_exception();
     }
     finished = true;
+    SetEvent(ended.get());
   });
   const DWORD start = GetTickCount();
   bool shown = false;
@@ -67,7 +72,8 @@ void RunBusy(TProgressForm& progress, const std::wstring& label, bool stoppable,
     }
     // A wait for messages, not a sleep: the windows' drawing reaches the
     // screen meanwhile.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, kLookInterval, QS_PAINT | QS_KEY);
+    const HANDLE handles[] = {ended.get()};
+    MsgWaitForMultipleObjects(1, handles, FALSE, kLookInterval, QS_PAINT | QS_KEY);
     ProcessPaintMessages();
   }
   worker.join();

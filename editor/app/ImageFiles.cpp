@@ -303,6 +303,18 @@ const GUID* ContainerFor(const std::wstring& path) {
   return nullptr;
 }
 
+// The PNG encoder's row filter: "average" writes a photo in about four
+// fifths of the time of the default adaptive choice at the same size
+// (docs/performance.md). An encoder without the option keeps its own.
+void SetPngFilter(IPropertyBag2* options) {
+  PROPBAG2 option{};
+  option.pstrName = const_cast<LPOLESTR>(L"FilterOption");
+  VARIANT value{};
+  value.vt = VT_UI1;
+  value.bVal = BYTE(WICPngFilterAverage);
+  options->Write(1, &option, &value);
+}
+
 // The JPEG encoder's quality option, 0 to 1.
 void SetJpegQuality(IPropertyBag2* options, int quality, const std::wstring& shownPath) {
   PROPBAG2 option{};
@@ -385,6 +397,7 @@ void EncodeTo(IWICImagingFactory* factory, IStream* stream, const std::wstring& 
   ComPtr<IPropertyBag2> options;
   Check(encoder->CreateNewFrame(frame.put(), options.put()), L"Cannot write", shownPath);
   if (IsEqualGUID(container, GUID_ContainerFormatJpeg)) SetJpegQuality(options.get(), jpegQuality, shownPath);
+  if (IsEqualGUID(container, GUID_ContainerFormatPng)) SetPngFilter(options.get());
   Check(frame->Initialize(options.get()), L"Cannot write", shownPath);
   Check(frame->SetSize(UINT(image.Width()), UINT(image.Height())), L"Cannot write", shownPath);
   WICPixelFormatGUID format = rows.Format();

@@ -487,10 +487,13 @@ int main() {
                 picture.ByteSize(), median.Shown * 1e3, kRepeats);
     std::vector<double> onScreen;
     for (const TPathTimes& run : runs) onScreen.push_back(run.OnScreen);
-    std::printf(
-        "  to the changed picture on the screen %.1f ms (median of %d, read from the display); the image "
-        "window's paint ended at %.1f ms\n",
-        Median(onScreen) * 1e3, kRepeats, median.Shown * 1e3);
+    if (Median(onScreen) < 0)
+      std::printf("  the run's change does not show on the screen at this size\n");
+    else
+      std::printf(
+          "  to the changed picture on the screen %.1f ms (median of %d, read from the display); the image "
+          "window's paint ended at %.1f ms\n",
+          Median(onScreen) * 1e3, kRepeats, median.Shown * 1e3);
     std::printf("  the module's pauses %.1f ms (asked %lu)\n", median.Pauses * 1e3, median.AskedPause);
     std::printf("  the rest %.1f ms (allowed %.0f ms): ratio to memcpy %.2f, to Execute alone %.2f\n",
                 median.Rest() * 1e3, size.allowance, median.Rest() / copy, median.Rest() / alone);

@@ -133,6 +133,14 @@ class BatchTest : public EditorTest {
     return seen;
   }
 
+  // A test module copied from beside the program into a folder of its own.
+  std::wstring CopiedTestModule(const std::wstring& file) {
+    CreateDirectoryW(PathOf(L"Crash").c_str(), nullptr);
+    const std::wstring module = PathOf(L"Crash\\" + file);
+    const std::wstring from = app::Widen(ProgramFolder(), CP_ACP) + file;
+    return CopyFileW(from.c_str(), module.c_str(), FALSE) ? module : std::wstring();
+  }
+
   std::wstring FModule;
 };
 
@@ -408,10 +416,8 @@ TEST_F(BatchTest, TheCommandLineLogsEachFileAndExitsWithWhatItCouldDo) {
 }
 
 TEST_F(BatchTest, ACrashingPlugInIsTrappedAndStopsTheBatch) {
-  CreateDirectoryW(PathOf(L"Crash").c_str(), nullptr);
-  const std::wstring module = PathOf(L"Crash\\qvtest-crash-access.8bf");
-  ASSERT_TRUE(
-      CopyFileW(app::Widen(ProgramFolder() + "qvtest-crash-access.8bf", CP_ACP).c_str(), module.c_str(), FALSE));
+  const std::wstring module = CopiedTestModule(L"qvtest-crash-access.8bf");
+  ASSERT_FALSE(module.empty());
   app::RememberLastFilter({module, L"Crash Access", "CrashAccess", kStrength40Bands3});
   MakeImage(L"x.png", 10, 10);
   MakeImage(L"y.png", 10, 10);
@@ -547,13 +553,12 @@ TEST_F(BatchTest, ACommandLineBatchIntoA380CharacterFolderWritesItsResultsAndLog
 // ends at once with a line in its log and an exit code of its own, and no
 // crash dialog waits for anyone.
 TEST_F(BatchTest, AFaultNothingCatchesEndsTheBatchWithItsOwnExitCodeAndALogLine) {
-  CreateDirectoryW(PathOf(L"Crash").c_str(), nullptr);
-  const std::wstring module = PathOf(L"Crash\\qvtest-crash-thread.8bf");
-  ASSERT_TRUE(
-      CopyFileW(app::Widen(ProgramFolder() + "qvtest-crash-thread.8bf", CP_ACP).c_str(), module.c_str(), FALSE));
+  const std::wstring module = CopiedTestModule(L"qvtest-crash-thread.8bf");
+  ASSERT_FALSE(module.empty());
   app::RememberLastFilter({module, L"Crash Thread", "CrashThread", kStrength40Bands3});
   MakeImage(L"x.png", 10, 10);
-  EXPECT_EQ(RunProgram(L"/batch \"" + PathOf(L"out") + L"\" \"" + PathOf(L"x.png") + L"\"").code, DWORD(batch::kCrashed));
+  EXPECT_EQ(RunProgram(L"/batch \"" + PathOf(L"out") + L"\" \"" + PathOf(L"x.png") + L"\"").code,
+            DWORD(batch::kCrashed));
   const std::vector<std::wstring> lines = LogLines(PathOf(L"out\\batch.log"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].find(L"crashed: the editor met a fault it could not recover from (exception 0xC0000005 at "), 0u)

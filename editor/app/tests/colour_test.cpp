@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(All, ShownColours,
                          ::testing::Values(ScreenCase{"adobe-patches.jpg", true, 2},
                                            ScreenCase{"adobe-patches.png", true, 2},
                                            ScreenCase{"p3-patches.png", true, 2},
-                                           ScreenCase{"plain-patches.png", false, 0}),
+                                           ScreenCase{"plain-patches.png", false, 0},
+                                           ScreenCase{"srgb-patches.png", false, 0}),
                          [](const auto& info) {
                            std::string name = info.param.file;
                            for (char& c : name)
