@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessKeys.h"
 #include "Application.h"
 #include "FilterMenuChoice.h"
 #include "OwnedHandles.h"
@@ -79,8 +80,10 @@ void TPluginMenuItems::Build(TPSPluginList& catalogue, HMENU filters, HMENU help
     const int tag = catalogue.Count() - 1;
     const WORD n = WORD(FGeneratedItemTags.size());
     const std::wstring name = app::Widen(catalogue.Last()->Name, CP_ACP);
-    AppendMenuW(filters, MF_STRING, kFirstFilterItem + n, name.c_str());
-    AppendMenuW(help, MF_STRING, kFirstAboutItem + n, (L"About " + name).c_str());
+    // An "&" in a name shows as itself rather than underlining the next letter.
+    const std::wstring caption = keys::Escaped(name);
+    AppendMenuW(filters, MF_STRING, kFirstFilterItem + n, caption.c_str());
+    AppendMenuW(help, MF_STRING, kFirstAboutItem + n, (L"About " + caption).c_str());
     FGeneratedItemTags.push_back(tag);
   }
 }

@@ -5,7 +5,7 @@
 // 100 % and at 25 %; and, for the opaque photo, the view's paint as it was
 // before colours and transparency were handled, in a window of its own over
 // the view. Prints one line per measurement: "name milliseconds" (best of
-// many).
+// many); and the set-up of the conversion when a photo with a profile opens.
 //   paint_benchmark PLAIN MANAGED TRANSLUCENT
 #include <windows.h>
 #include <commctrl.h>
@@ -20,6 +20,7 @@
 #include "Application.h"
 #include "Bitmap32Draw.h"
 #include "ChildUnit.h"
+#include "ImageFiles.h"
 #include "ImageView.h"
 #include "MainUnit.h"
 #include "OwnedHandles.h"
@@ -130,6 +131,13 @@ int main(int argc, char** argv) {
     GetClientRect(view.Handle(), &client);
     if (i == 0) std::printf("view %ld x %ld\n", client.right, client.bottom);
     std::printf("%s_converts %d\n", names[i], view.ConvertsColours() ? 1 : 0);
+    if (view.ConvertsColours()) {
+      // What opening such a photo adds: the conversion sampled from the system's.
+      app::ImageFileExtras extras;
+      app::ReadImageFile(app::Widen(argv[i + 1]), &extras);
+      std::printf("%s_setup %.3f\n", names[i], Best([&] { view.SetColourProfile(extras.iccProfile); }));
+      Pump();
+    }
     for (const float scale : {1.0f, 0.25f}) {
       view.SetScale(scale);
       Pump();

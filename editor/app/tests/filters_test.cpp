@@ -154,6 +154,18 @@ class FilterMenuTest : public EditorTest {
 
 }  // namespace
 
+// A name with an "&" shows it in both drop-downs, with an access key of its own.
+TEST_F(FilterMenuTest, AnAmpersandInAFiltersNameShowsAsItself) {
+  Copy("qvtest-ampersand.8bf", L"Second");
+  StartWith({L"Second"});
+  EXPECT_EQ(MenuTexts(FMain->FiltersMenu(), 4), std::vector<std::wstring>{L"Salt & Pepper"});
+  EXPECT_EQ(MenuTexts(FMain->HelpMenu(), 5), std::vector<std::wstring>{L"About Salt & Pepper"});
+  wchar_t raw[64] = L"";
+  GetMenuStringW(FMain->FiltersMenu(), 4, raw, 64, MF_BYPOSITION);
+  EXPECT_EQ(keys::AccessKeyOf(raw), L'S');
+  EXPECT_NE(std::wstring(raw).find(L"&&"), std::wstring::npos);
+}
+
 TEST_F(FilterMenuTest, MenusListTheMakersModulesOncePerPathInFolderOrder) {
   // The install folder twice and once more differently cased, as the
   // registry and the program folder can name it.

@@ -39,6 +39,14 @@ TEST_F(LongPathTest, SaveAsWritesAFileOfA380CharacterPathFromTheDialog) {
   const TBitmap32 saved = app::ReadImageFile(target);
   EXPECT_EQ(saved.Width(), 21);
   EXPECT_EQ(saved.Height(), 13);
+
+  // Again onto the file now there: asked, and replaced on Yes.
+  ASSERT_TRUE(Open(MakeImage(L"other.png", 5, 7)));
+  ModalScript again({ModalScript::ChooseFile(target), ModalScript::Press(IDYES)});
+  FMain->ClickSaveImageFile();
+  ASSERT_EQ(again.Seen().size(), 2u);
+  EXPECT_EQ(again.Seen()[1].text, target + L" already exists.\r\nDo you want to replace it?");
+  EXPECT_EQ(app::ReadImageFile(target).Width(), 5);
 }
 
 TEST_F(LongPathTest, TheOpenDialogAndTheCommandLineOpenA380CharacterPath) {
