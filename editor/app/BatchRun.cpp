@@ -178,8 +178,8 @@ class TWriter {
   TWriter& operator=(const TWriter&) = delete;
 
   // Why the writing failed, or nothing, once it is over.
-  std::future<std::wstring> Write(std::wstring path, TBitmap32 image) {
-    TJob job{std::move(path), std::move(image), {}};
+  std::future<std::wstring> Write(std::wstring path, TBitmap32 image, PhotoMetadata metadata) {
+    TJob job{std::move(path), std::move(image), std::move(metadata), {}};
     std::future<std::wstring> written = job.reason.get_future();
     {
       const std::lock_guard<std::mutex> hold(FLock);
@@ -193,6 +193,7 @@ class TWriter {
   struct TJob {
     std::wstring path;
     TBitmap32 image;
+    PhotoMetadata metadata;  // the original file's, written back
     std::promise<std::wstring> reason;
   };
 
@@ -209,7 +210,7 @@ class TWriter {
         FJobs.pop_front();
       }
       runtrace::Mark("write begins");
-      std::wstring reason = ReasonOf([&] { app::WriteImageFile(job.path, job.image, FJpegQuality); },
+      std::wstring reason = ReasonOf([&] { app::WriteImageFile(job.path, job.image, FJpegQuality, job.metadata); },
                                      L"there is not enough memory to write the result.");
       job.image.Delete();
       runtrace::Mark("write ends");
@@ -246,8 +247,8 @@ class TPipeline {
   TPipeline& operator=(const TPipeline&) = delete;
 
   std::future<TRead>& Read(std::size_t index) { return FReader->Read(index); }
-  std::future<std::wstring> Write(std::wstring path, TBitmap32 image) {
-    return FWriter->Write(std::move(path), std::move(image));
+  std::future<std::wstring> Write(std::wstring path, TBitmap32 image, PhotoMetadata metadata) {
+    return FWriter->Write(std::move(path), std::move(image), std::move(metadata));
   }
   // A file that is not handed to the writer is over: its slot is free.
   void FileOver() { FSlots.Give(); }
@@ -425,7 +426,7 @@ std::vector<FileResult> TBatchRun::Run(const std::vector<std::wstring>& files, c
           r.output = batch::JoinPath(FOutputFolder, name);
           r.outcome = Outcome::Done;  // until its writing says otherwise
           if (read.extras.frames > 1) r.warning = texts::FirstPageWarning(read.extras.frames, read.extras.pages);
-          writing[i] = pipeline.Write(r.output, std::move(output));
+          writing[i] = pipeline.Write(r.output, std::move(output), app::KeptMetadata(read.extras));
         }
       }
       if (!writing[i].valid()) pipeline.FileOver();

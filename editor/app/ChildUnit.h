@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ImageView.h"
+#include "PhotoMetadata.h"
 #include "UndoUnit.h"
 
 class TChildForm;
@@ -37,6 +38,10 @@ class TChildForm {
   void SetFilePath(std::wstring path) { FFilePath = std::move(path); }
   TImageView& ImgView() { return *FImgView; }
   const TUndoUnit& Undo() const { return FUndo; }
+  // What the file the image came from carried besides its pixels, written
+  // back whenever it is saved, whatever was done to it; none for a paste.
+  const PhotoMetadata& Metadata() const { return FMetadata; }
+  void SetMetadata(PhotoMetadata metadata) { FMetadata = std::move(metadata); }
 
   void PushUndo();
   void UndoStep();
@@ -67,4 +72,5 @@ class TChildForm {
   std::unique_ptr<TImageView> FImgView;
   TUndoUnit FUndo;
   std::wstring FFilePath;
+  PhotoMetadata FMetadata;
 };

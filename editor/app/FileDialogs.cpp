@@ -27,6 +27,7 @@ namespace {
 constexpr int kPreviewWidth = 200;
 constexpr int kPreviewMargin = 8;
 constexpr int kQualityRowHeight = 22;
+constexpr int kNoteHeight = 32;  // two lines
 const wchar_t* const kPreviewClass = L"QVPreviewPane";
 
 // What a preview pane shows: a picture and a line of text under it.
@@ -40,6 +41,7 @@ struct PreviewState {
   bool multiple = false;                // several names may be typed
   std::vector<std::wstring> longPaths;  // chosen past the dialog, see TakeLongPaths
   TLayoutScale scale;                   // of the pane and the row, drawn at 96 DPI
+  bool notesMetadata = false;           // the save dialog's note on the photo's metadata
 };
 
 // The dialog's own font, measured against the same face at 96 DPI.
@@ -144,6 +146,25 @@ void AddJpegQualityRow(HWND dialog, const TLayoutScale& px, int left, int top, i
   SendMessageW(arrows, UDM_SETPOS32, 0, quality);
 }
 
+// Whether the chosen type keeps the photo's metadata, said under the quality
+// row; the type as its list shows it.
+void ShowMetadataNote(HWND dialog) {
+  const auto& types = WritableTypes();
+  const auto filterIndex = std::size_t(SendDlgItemMessageW(dialog, cmb1, CB_GETCURSEL, 0, 0) + 1);
+  const bool keeps = filterIndex < 1 || filterIndex > types.size() ||
+                     KeepsMetadata(std::wstring(L"x.") + types[filterIndex - 1].extension);
+  SetDlgItemTextW(dialog, kMetadataNoteId,
+                  keeps ? L"The photo's metadata and colour profile are kept."
+                        : L"BMP files keep none of the photo's metadata or colour profile.");
+}
+
+void AddMetadataNote(HWND dialog, const TLayoutScale& px, int left, int top) {
+  HWND note =
+      CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, left, top, px(kPreviewWidth),
+                      px(kNoteHeight), dialog, reinterpret_cast<HMENU>(INT_PTR(kMetadataNoteId)), Instance(), nullptr);
+  SendMessageW(note, WM_SETFONT, WPARAM(SendMessageW(dialog, WM_GETFONT, 0, 0)), FALSE);
+}
+
 // The quality row applies to JPEG files: enabled while that type is chosen.
 void EnableJpegQuality(HWND dialog, DWORD filterIndex) {
   const auto& types = WritableTypes();
@@ -176,11 +197,13 @@ void AddPreviewPane(HWND hookDialog, PreviewState& state) {
                SWP_NOMOVE | SWP_NOZORDER);
   const int left = client.right + margin / 2;
   const int quality = state.offersJpegQuality ? px(kQualityRowHeight) + margin : 0;
-  const int paneHeight = std::min<int>(previewWidth + px(20), client.bottom - 2 * margin - quality);
+  const int note = state.notesMetadata ? px(kNoteHeight) + margin : 0;
+  const int paneHeight = std::min<int>(previewWidth + px(20), client.bottom - 2 * margin - quality - note);
   HWND pane = CreateWindowExW(0, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, left, margin, previewWidth, paneHeight,
                               dialog, reinterpret_cast<HMENU>(INT_PTR(kPreviewPaneId)), Instance(), nullptr);
   SetWindowLongPtrW(pane, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   if (state.offersJpegQuality) AddJpegQualityRow(dialog, px, left, margin * 2 + paneHeight, state.jpegQuality);
+  if (state.notesMetadata) AddMetadataNote(dialog, px, left, margin * 2 + paneHeight + quality);
   ShowSelection(hookDialog, state);
 }
 
@@ -263,6 +286,7 @@ UINT_PTR CALLBACK PreviewHook(HWND hookDialog, UINT msg, WPARAM, LPARAM lp) {
         SetWindowSubclass(dialog, LongPathGuard, kLongPathGuard, reinterpret_cast<DWORD_PTR>(state));
         AddPreviewPane(hookDialog, *state);
         if (state->offersJpegQuality) EnableJpegQuality(dialog, ofn->nFilterIndex);
+        if (state->notesMetadata) ShowMetadataNote(dialog);
         CentreOverOwner(dialog, ofn->hwndOwner);
         break;
       case CDN_SELCHANGE:
@@ -271,6 +295,7 @@ UINT_PTR CALLBACK PreviewHook(HWND hookDialog, UINT msg, WPARAM, LPARAM lp) {
         break;
       case CDN_TYPECHANGE:
         if (state->offersJpegQuality) EnableJpegQuality(dialog, ofn->nFilterIndex);
+        if (state->notesMetadata) ShowMetadataNote(dialog);
         break;
       case CDN_FILEOK:
         if (state->offersJpegQuality) state->jpegQuality = ChosenJpegQuality(dialog, state->jpegQuality);
@@ -367,7 +392,8 @@ std::vector<std::wstring> AskOpenImageFiles(HWND owner, const std::wstring& titl
   return paths;
 }
 
-std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image, const std::wstring& imageFile) {
+std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image, const std::wstring& imageFile,
+                                             bool hasMetadata) {
   std::vector<std::pair<std::wstring, std::wstring>> entries;
   for (const auto& type : WritableTypes()) entries.emplace_back(type.description, type.patterns);
   const std::wstring filter = FilterText(entries);
@@ -377,6 +403,7 @@ std::optional<std::wstring> AskSaveImageFile(HWND owner, const TBitmap32& image,
   state.fallback = &image;
   state.offersJpegQuality = true;
   state.jpegQuality = JpegQuality();
+  state.notesMetadata = hasMetadata;
   const std::wstring fileName = texts::FileNameOnly(imageFile);
   const std::wstring folder =
       imageFile.empty() ? LastFolder() : imageFile.substr(0, imageFile.size() - fileName.size());

@@ -21,6 +21,8 @@
 #include "ImageHeader.h"
 #include "ImageLimits.h"
 #include "JpegColourProfile.h"
+#include "MetadataStream.h"
+#include "Orientation.h"
 #include "OwnedHandles.h"
 #include "RowProgress.h"
 #include "RunTrace.h"
@@ -98,6 +100,10 @@ class THeldFile {
       return 0;
     return got;
   }
+  // ReadAt as a reader of the file's bytes, for as long as the file is held.
+  ::ReadAt Reader() const {
+    return [this](std::uint64_t offset, std::uint8_t* out, std::size_t size) { return ReadAt(offset, out, size); };
+  }
 
  private:
   OwnedFile FHandle;
@@ -129,9 +135,7 @@ void OpenFirstFrame(HRESULT hr, TOpenedImage& image, const std::wstring& name, s
 std::uint64_t CheckHeader(const std::wstring& path, TOpenedImage& image) {
   image.file = std::make_unique<THeldFile>(path);
   if (image.file->Size() == 0) CannotOpen(path, L"the file is empty.");
-  const THeldFile& file = *image.file;
-  image.header = ReadImageHeader(
-      [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) { return file.ReadAt(offset, out, size); });
+  image.header = ReadImageHeader(image.file->Reader());
   const std::uint64_t budget = ProcessPixelBudget();
   if (auto reason = RefusalReason(image.header, budget)) CannotOpen(path, *reason);
   return budget;
@@ -150,6 +154,20 @@ void OpenDecoder(const std::wstring& path, TOpenedImage& image, std::uint64_t bu
 }
 
 void OpenImage(const std::wstring& path, TOpenedImage& image) { OpenDecoder(path, image, CheckHeader(path, image)); }
+
+// The blocks the held file carries, read from its bytes: the system's codecs
+// read none of them from a JPEG file (Wine's), and write none anywhere.
+PhotoMetadata FileMetadata(const TOpenedImage& image) {
+  return ReadPhotoMetadata(image.file->Reader(), image.header.format);
+}
+
+void TurnUpright(TBitmap32& image, int orientation, const std::wstring& path) {
+  try {
+    MakeUpright(image, orientation);
+  } catch (const std::bad_alloc&) {
+    CannotOpen(path, NoMemoryFor(UINT(image.Width()), UINT(image.Height())));
+  }
+}
 
 ImageFileExtras ExtrasOf(IWICBitmapDecoder& decoder) {
   ImageFileExtras extras;
@@ -182,9 +200,7 @@ std::vector<std::uint8_t> ColourProfileOf(const TOpenedImage& image) {
     }
   }
   if (image.header.format != ImageFormat::Jpeg || !image.file) return {};
-  const THeldFile& file = *image.file;
-  return JpegColourProfile(
-      [&file](std::uint64_t offset, std::uint8_t* out, std::size_t size) { return file.ReadAt(offset, out, size); });
+  return JpegColourProfile(image.file->Reader());
 }
 
 // The same for an image file's bytes held in memory.
@@ -315,6 +331,15 @@ void SetPngFilter(IPropertyBag2* options) {
   options->Write(1, &option, &value);
 }
 
+std::optional<MetadataContainer> MetadataContainerFor(const std::wstring& path) {
+  const GUID* container = ContainerFor(path);
+  if (!container) return std::nullopt;
+  if (IsEqualGUID(*container, GUID_ContainerFormatJpeg)) return MetadataContainer::Jpeg;
+  if (IsEqualGUID(*container, GUID_ContainerFormatPng)) return MetadataContainer::Png;
+  if (IsEqualGUID(*container, GUID_ContainerFormatTiff)) return MetadataContainer::Tiff;
+  return std::nullopt;  // BMP has no place for any of it
+}
+
 // The JPEG encoder's quality option, 0 to 1.
 void SetJpegQuality(IPropertyBag2* options, int quality, const std::wstring& shownPath) {
   PROPBAG2 option{};
@@ -428,6 +453,7 @@ void RefuseWhatADirectWriteWould(const std::wstring& path) {
 TBitmap32 ReadImageFile(const std::wstring& path, ImageFileExtras* extras) {
   TOpenedImage image;
   const std::uint64_t budget = CheckHeader(path, image);
+  PhotoMetadata metadata = FileMetadata(image);
   TBitmap32 out;
   std::future<void> prepared = PrepareInBackground(image.header, out);  // waited for before `out` goes
   OpenDecoder(path, image, budget);
@@ -439,7 +465,15 @@ TBitmap32 ReadImageFile(const std::wstring& path, ImageFileExtras* extras) {
   if (prepared.valid()) prepared.wait();
   runtrace::Mark("decode target ready");
   DecodeFrame(image, path, out);
+  TurnUpright(out, ExifOrientation(metadata.exif), path);
+  if (extras) extras->metadata = std::move(metadata);
   return out;
+}
+
+PhotoMetadata KeptMetadata(const ImageFileExtras& extras) {
+  PhotoMetadata kept = extras.metadata;
+  kept.icc = extras.iccProfile;
+  return kept;
 }
 
 std::optional<std::pair<int, int>> ImageFileSize(const std::wstring& path) {
@@ -488,10 +522,12 @@ TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fu
                            std::vector<std::uint8_t>* iccProfile) {
   TOpenedImage image;
   OpenImage(path, image);
+  const int orientation = ExifOrientation(FileMetadata(image).exif);
   if (iccProfile) *iccProfile = ColourProfileOf(image);
   const UINT w = image.width, h = image.height;
-  fullW = int(w);
-  fullH = int(h);
+  const bool sidesSwap = orientation >= 5 && orientation <= 8;
+  fullW = int(sidesSwap ? h : w);
+  fullH = int(sidesSwap ? w : h);
   const double k = std::min({1.0, double(maxW) / std::max(1u, w), double(maxH) / std::max(1u, h)});
   const UINT pw = std::max(1u, UINT(w * k)), ph = std::max(1u, UINT(h * k));
   ComPtr<IWICBitmapScaler> scaler;
@@ -501,6 +537,7 @@ TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fu
   Check(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, scaler.get(), bgra.put()), L"Cannot convert", path);
   TBitmap32 out;
   DecodeInto(bgra.get(), false, out, path, image.header);
+  TurnUpright(out, orientation, path);
   return out;
 }
 
@@ -516,7 +553,9 @@ const std::vector<ImageFileType>& WritableTypes() {
 
 bool IsWritableName(const std::wstring& path) { return ContainerFor(path) != nullptr; }
 
-void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQuality) {
+bool KeepsMetadata(const std::wstring& path) { return MetadataContainerFor(path).has_value(); }
+
+void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQuality, const PhotoMetadata& kept) {
   const GUID* container = ContainerFor(path);
   if (!container) {
     throw std::runtime_error(Narrow(L"Cannot save \"" + path +
@@ -532,8 +571,15 @@ void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQu
     stream.reset(new TCheckedFileStream(std::move(temp.file)));
     ComPtr<IWICImagingFactory> factory;
     CreateFactory(factory, path);
+    const PhotoMetadata saved = ForSaving(kept, image.Width(), image.Height());
+    const auto metadataContainer = MetadataContainerFor(path);
+    ComPtr<TMetadataStream> withMetadata;
+    if (metadataContainer && !saved.Empty())
+      withMetadata = TMetadataStream::Create(stream.get(), *metadataContainer, saved);
     try {
-      EncodeTo(factory.get(), stream.get(), path, *container, image, jpegQuality);
+      EncodeTo(factory.get(), withMetadata ? static_cast<IStream*>(withMetadata.get()) : stream.get(), path, *container,
+               image, jpegQuality);
+      if (withMetadata) Check(withMetadata->Finish(), L"Cannot write the metadata into", path);
     } catch (const std::runtime_error&) {
       // The file's own failure says more than what the codec made of it.
       if (const DWORD error = stream->FirstError()) Fail(L"Cannot write", path, HRESULT_FROM_WIN32(error));

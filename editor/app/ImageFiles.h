@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Bitmap32.h"
+#include "PhotoMetadata.h"
 
 namespace app {
 
@@ -18,10 +19,17 @@ struct ImageFileExtras {
   // The colour profile embedded in the file (ICC), empty when it has none:
   // its pixels are then taken as sRGB.
   std::vector<std::uint8_t> iccProfile;
+  // Its EXIF, XMP and IPTC blocks (the profile is `iccProfile`).
+  PhotoMetadata metadata;
 };
 
+// What a picture opened from the file keeps to write back when it is saved:
+// its blocks and its profile.
+PhotoMetadata KeptMetadata(const ImageFileExtras& extras);
+
 // Decodes the first frame of any format the system's codecs read, straight
-// into the bitmap's pixels. Before any decoder sees the file its header is
+// into the bitmap's pixels, and turns a photo stored turned (its EXIF
+// orientation) upright. Before any decoder sees the file its header is
 // read, and an image the editor could not hold is refused. Throws
 // std::runtime_error with a message naming the file and the reason when the
 // file is refused or cannot be read (memory running out included). Fills
@@ -33,13 +41,14 @@ TBitmap32 ReadImageFile(const std::wstring& path, ImageFileExtras* extras = null
 std::optional<std::pair<int, int>> ImageFileSize(const std::wstring& path);
 
 // Decodes a reduced copy no larger than maxW x maxH (for previews), with the
-// same checks; also reports the full size and, when asked, the file's
+// same checks, upright; also reports the full size (upright too) and, when asked, the file's
 // colour profile (as ImageFileExtras::iccProfile).
 TBitmap32 ReadImagePreview(const std::wstring& path, int maxW, int maxH, int& fullW, int& fullH,
                            std::vector<std::uint8_t>* iccProfile = nullptr);
 
 // Decodes an image file's bytes held in memory (a picture from the
-// clipboard) with the same checks; `name` stands for the file in messages.
+// clipboard) with the same checks, its pixels as they are; `name` stands for
+// the file in messages.
 TBitmap32 ReadImageBytes(const std::vector<std::uint8_t>& bytes, const std::wstring& name);
 
 // Why the editor would not hold an image of this size, or nullopt.
@@ -69,8 +78,12 @@ constexpr int kHighestJpegQuality = 100;
 // once every byte of it is on the disk, so a failed write (a full disk)
 // leaves an existing file as it was and creates none; a target that could
 // not be written directly (read-only, say) is refused with the system's
-// reason. Throws std::runtime_error naming the file and the reason ("The
-// disk is full.") on failure.
-void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQuality);
+// reason. JPEG, PNG and TIFF files get `kept` (see ForSaving: upright, the
+// image's size); BMP files hold none of it. Throws std::runtime_error naming
+// the file and the reason ("The disk is full.") on failure.
+void WriteImageFile(const std::wstring& path, const TBitmap32& image, int jpegQuality, const PhotoMetadata& kept = {});
+
+// Whether files named so hold a photo's metadata and profile.
+bool KeepsMetadata(const std::wstring& path);
 
 }  // namespace app

@@ -386,6 +386,7 @@ void TMainForm::LoadImageFile(const std::wstring& path) {
     if (!IsZoomed(child->Handle()))
       SetWindowPos(child->Handle(), nullptr, 0, 0, placement.window.width, placement.window.height, SWP_NOZORDER);
     child->SetUndoBase();
+    child->SetMetadata(app::KeptMetadata(extras));
   }
   app::AddRecentFile(path);
   // Said once, over the opened first page, so that the user knows the rest
@@ -429,16 +430,17 @@ void TMainForm::ClickSaveImageFile() { SaveImageOf(ActiveChild()); }
 bool TMainForm::SaveImageOf(TChildForm* child) {
   if (!ImageOrNotice(child)) return false;
   const TBitmap32 image = child->ImgView().Bitmap();
-  const auto path = app::AskSaveImageFile(Handle(), image, child->FilePath());
+  const auto path = app::AskSaveImageFile(Handle(), image, child->FilePath(), !child->Metadata().Empty());
   bool written = false;
   if (path) {
     const bool replaceRefused =
         FileExists(*path) && app::AskQuestion(Handle(), texts::ReplaceQuestion(*path), L"Save As", MB_YESNO) != IDYES;
     if (!replaceRefused) {
       const int quality = app::JpegQuality();
+      const PhotoMetadata kept = child->Metadata();
       try {
         app::RunBusy(*FProgressForm, L"Saving " + texts::FileNameOnly(*path) + L"...", true,
-                     [&] { app::WriteImageFile(*path, image, quality); });
+                     [&] { app::WriteImageFile(*path, image, quality, kept); });
         written = true;
         app::AddRecentFile(*path);
       } catch (const app::TStopped&) {

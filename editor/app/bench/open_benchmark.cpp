@@ -6,6 +6,7 @@
 // codec's code is loaded), then BIG once, and prints how far the peak working
 // set rose above the working set before BIG was opened, next to BIG's bytes.
 // With --count FILE it opens FILE into new windows until memory is short.
+// With --open FILE... it only times opening and decoding the files.
 // With --codec FILE it asks the system's codec alone for the first row of
 // FILE and prints how far the working set grew.
 #include <windows.h>
@@ -139,24 +140,13 @@ int PhotosKeptOpen(TMainForm& form, const std::wstring& path) {
   std::printf("photos_open %d\n", open);
   return 0;
 }
-}  // namespace
-
-int main(int argc, char** argv) {
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
-  InitCommonControlsEx(&controls);
-  app::SetTitle(texts::Title());
+// Times opening each file into a window and decoding it alone, printing
+// "open FILE ms" and "decode FILE ms"; returns the last image.
+TBitmap32 TimeOpening(TMainForm& form, char** files, int count) {
   const int runs = 3;
-  TMainForm form;
-  ShowWindow(form.Handle(), SW_SHOWMAXIMIZED);
-  Pump();
-  if (argc == 4 && std::string(argv[1]) == "--peak")
-    return PeakOfOpening(form, app::Widen(argv[2]), app::Widen(argv[3]));
-  if (argc == 3 && std::string(argv[1]) == "--count") return PhotosKeptOpen(form, app::Widen(argv[2]));
-  if (argc == 3 && std::string(argv[1]) == "--codec") return CodecGrowthForOneRow(app::Widen(argv[2]));
   TBitmap32 last;
-  for (int i = 1; i < argc; ++i) {
-    const std::wstring path = app::Widen(argv[i]);
+  for (int i = 0; i < count; ++i) {
+    const std::wstring path = app::Widen(files[i]);
     const double ms = Best(runs, [&] {
       const auto start = Clock::now();
       form.LoadImageFile(path);
@@ -168,14 +158,33 @@ int main(int argc, char** argv) {
       Pump();
       return t;
     });
-    std::printf("open %s %.1f\n", argv[i], ms);
+    std::printf("open %s %.1f\n", files[i], ms);
     const double decode = Best(runs, [&] {
       const auto start = Clock::now();
       const TBitmap32 image = app::ReadImageFile(path);
       return Milliseconds(start);
     });
-    std::printf("decode %s %.1f\n", argv[i], decode);
+    std::printf("decode %s %.1f\n", files[i], decode);
   }
+  return last;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  app::SetTitle(texts::Title());
+  TMainForm form;
+  ShowWindow(form.Handle(), SW_SHOWMAXIMIZED);
+  Pump();
+  if (argc == 4 && std::string(argv[1]) == "--peak")
+    return PeakOfOpening(form, app::Widen(argv[2]), app::Widen(argv[3]));
+  if (argc == 3 && std::string(argv[1]) == "--count") return PhotosKeptOpen(form, app::Widen(argv[2]));
+  if (argc == 3 && std::string(argv[1]) == "--codec") return CodecGrowthForOneRow(app::Widen(argv[2]));
+  const bool openOnly = argc >= 2 && std::string(argv[1]) == "--open";
+  const TBitmap32 last = TimeOpening(form, argv + 1 + openOnly, argc - 1 - openOnly);
+  if (openOnly) return 0;
   if (last.Empty()) return 1;
 
   // Recording a history state after a change, against memcpy of the image's bytes.

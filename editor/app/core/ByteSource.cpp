@@ -10,7 +10,7 @@ constexpr std::size_t kWindow = 1 << 16;
 
 ReadAt ReadFromBytes(std::span<const std::uint8_t> bytes) {
   return [bytes](std::uint64_t offset, std::uint8_t* out, std::size_t size) -> std::size_t {
-    if (offset >= bytes.size()) return 0;
+    if (offset >= bytes.size() || size == 0) return 0;  // `out` may be null then
     const std::size_t n = std::min<std::uint64_t>(size, bytes.size() - offset);
     std::memcpy(out, bytes.data() + offset, n);
     return n;

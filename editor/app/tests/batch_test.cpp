@@ -3,6 +3,7 @@
 // folder dialog and its summary; the same from the program's command line.
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -413,6 +414,23 @@ TEST_F(BatchTest, TheCommandLineLogsEachFileAndExitsWithWhatItCouldDo) {
   EXPECT_EQ(WrongPixels(app::ReadImageFile(out + L"\\one (1).png"),
                         Interlaced(app::ReadImageFile(PathOf(L"one.png")), 40, 3)),
             0);
+}
+
+// Photos made by photo-files-test (QV_PHOTO_DIR): filtered upright, each
+// with what its file carried; the script reads the results with exiftool.
+TEST_F(BatchTest, PhotoFilesComeOutUprightWithWhatTheyCarried) {
+  const char* photos = std::getenv("QV_PHOTO_DIR");
+  if (!photos) GTEST_SKIP() << "the photos are made by editor/app/tests/photo-files-test";
+  const std::wstring folder = app::Widen(photos, CP_ACP);
+  app::RememberLastFilter({FModule, L"Rivelstrand Free...", "ENTRYPOINT", kStrength40Bands3});
+  std::wstring arguments = L"/batch \"" + folder + L"\\batch\"";
+  for (const wchar_t* name : {L"camera.jpg", L"turned-6.png", L"turned-7.tif"})
+    arguments += L" \"" + folder + L"\\" + name + L"\"";
+  EXPECT_EQ(RunProgram(arguments).code, 0u);
+  const TBitmap32 upright = app::ReadImageFile(folder + L"\\upright.png");
+  for (const wchar_t* name : {L"turned-6.png", L"turned-7.tif"})
+    EXPECT_EQ(WrongPixels(app::ReadImageFile(folder + L"\\batch\\" + name), Interlaced(upright, 40, 3)), 0)
+        << app::Narrow(name);
 }
 
 TEST_F(BatchTest, ACrashingPlugInIsTrappedAndStopsTheBatch) {
