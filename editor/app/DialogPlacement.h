@@ -7,4 +7,6 @@ namespace app {
 // Centres `dialog` over `owner` (the editor's main window when it has none),
 // kept inside the work area of the owner's monitor.
 void CentreOverOwner(HWND dialog, HWND owner);
+// Centres `window` on the primary screen, as sized now.
+void CentreOnScreen(HWND window);
 }  // namespace app

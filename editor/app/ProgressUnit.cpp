@@ -5,40 +5,49 @@
 #include <stdexcept>
 
 #include "Application.h"
+#include "DialogPlacement.h"
 #include "Fonts.h"
+#include "ModalDialog.h"
 #include "PSFilterHost.h"
 #include "RunTrace.h"
 #include "WindowClass.h"
 
 namespace {
 constexpr int kGap = 4;
-}
+// A pop-up with a dialog border and no caption bar.
+constexpr DWORD kStyle = WS_POPUP | WS_DLGFRAME;
+}  // namespace
 
 TProgressForm::TProgressForm(HWND owner) {
   app::RegisterWindowClass({.name = ClassName(),
                             .procedure = &TProgressForm::WindowProc,
                             .cursor = LoadCursorW(nullptr, IDC_ARROW),
                             .background = GetSysColorBrush(COLOR_BTNFACE)});
-  // Laid out at 96 DPI; on a scaled screen it grows with its label's font.
-  const int dpi = owner ? app::DpiOf(owner) : app::ScreenDpi();
-  FFont = app::MakeFont(L"Tahoma", 8, FW_NORMAL, dpi);
-  const TLayoutScale px = app::LayoutScaleFor(dpi, FFont.get(), L"Tahoma", 8, {L"Applying Filter"});
-  const int border = px(kBorderWidth), width = px(kContentWidth), label = px(kLabelHeight), bar = px(kBarHeight);
-  // A pop-up with a dialog border and no caption bar.
-  const DWORD style = WS_POPUP | WS_DLGFRAME;
-  RECT r = {0, 0, width + 2 * border, label + px(kGap) + bar + 2 * border};
-  AdjustWindowRectEx(&r, style, FALSE, 0);
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-  FWindow.reset(CreateWindowExW(0, ClassName(), L"", style, x, y, w, h, owner, nullptr, app::Instance(), nullptr));
+  FWindow.reset(CreateWindowExW(0, ClassName(), L"", kStyle, 0, 0, 0, 0, owner, nullptr, app::Instance(), nullptr));
   if (!FWindow) throw std::runtime_error("Cannot create the progress window.");
-  FLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, border, border, width,
-                           label, Handle(), nullptr, app::Instance(), nullptr);
-  FBar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, border, border + label + px(kGap),
-                         width, bar, Handle(), nullptr, app::Instance(), nullptr);
+  FLabel = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0, Handle(),
+                           nullptr, app::Instance(), nullptr);
+  FBar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, 0, 0, 0, Handle(), nullptr,
+                         app::Instance(), nullptr);
   if (!FLabel || !FBar) throw std::runtime_error("Cannot create the progress window.");
-  SendMessageW(FLabel, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.get()), FALSE);
+  SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SendMessageW(FBar, PBM_SETRANGE32, 0, FPacing.Pixels());
+  Layout(owner ? app::DpiOf(owner) : app::ScreenDpi());
+  app::CentreOnScreen(Handle());
+}
+
+void TProgressForm::Layout(int dpi) {
+  // Laid out at 96 DPI; on a scaled screen it grows with its label's font.
+  OwnedFont font = app::MakeFont(L"Tahoma", 8, FW_NORMAL, dpi);
+  const TLayoutScale px = app::LayoutScaleFor(dpi, font.get(), L"Tahoma", 8, {L"Applying Filter"});
+  const int border = px(kBorderWidth), width = px(kContentWidth), label = px(kLabelHeight), bar = px(kBarHeight);
+  RECT r = {0, 0, width + 2 * border, label + px(kGap) + bar + 2 * border};
+  AdjustWindowRectEx(&r, kStyle, FALSE, 0);
+  SetWindowPos(Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  MoveWindow(FLabel, border, border, width, label, FALSE);
+  MoveWindow(FBar, border, border + label + px(kGap), width, bar, FALSE);
+  SendMessageW(FLabel, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+  FFont = std::move(font);  // the label's old font, no longer in use, goes
 }
 
 LRESULT CALLBACK TProgressForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -46,6 +55,11 @@ LRESULT CALLBACK TProgressForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
     SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
   }
+  if (msg == WM_DPICHANGED)
+    if (auto* form = reinterpret_cast<TProgressForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+      app::Guarded([&] { app::FollowDpiChange(hwnd, lp, [form, wp] { form->Layout(HIWORD(wp)); }); });
+      return 0;
+    }
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 

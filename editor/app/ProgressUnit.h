@@ -38,6 +38,8 @@ class TProgressForm {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+  // Sizes the window and places its label and bar for `dpi`.
+  void Layout(int dpi);
 
   OwnedFont FFont;
   OwnedWindow FWindow;  // after the font, which its label uses to the end

@@ -1,12 +1,42 @@
 #include "QVAboutBox.h"
 
 #include "Application.h"
+#include "DialogPlacement.h"
 #include "Fonts.h"
+#include "ModalDialog.h"
 #include "WindowClass.h"
 
 namespace app {
 namespace {
 constexpr int kBorder = 12;
+// A dialog frame and no caption bar: a plain framed panel.
+constexpr DWORD kStyle = WS_POPUP | WS_DLGFRAME, kExStyle = WS_EX_DLGMODALFRAME;
+
+// What the box lays out again when it moves to a screen of another scale.
+struct AboutLayout {
+  std::wstring text;
+  OwnedFont font;  // the label's
+};
+
+// Sizes the box around its text in the font for `dpi`.
+void Layout(HWND box, AboutLayout& layout, int dpi) {
+  OwnedFont font = MakeFont(L"Arial", 8, FW_NORMAL, dpi);
+  const int border = ScaledForDpi(kBorder, dpi);
+  RECT textRect = {0, 0, 0, 0};
+  {
+    WindowDc screen(nullptr);
+    SelectedObject usingFont(screen.get(), font.get());
+    DrawTextW(screen.get(), layout.text.c_str(), -1, &textRect, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
+  }
+  RECT window = {0, 0, textRect.right + 2 * border, textRect.bottom + 2 * border};
+  AdjustWindowRectEx(&window, kStyle, FALSE, kExStyle);
+  SetWindowPos(box, nullptr, 0, 0, window.right - window.left, window.bottom - window.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const HWND label = GetDlgItem(box, kAboutLabelId);
+  MoveWindow(label, border, border, textRect.right, textRect.bottom, FALSE);
+  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+  layout.font = std::move(font);  // the label's old font, no longer in use, goes
+}
 
 // The box ends itself on a click or a close; ShowAbout's owner of it then
 // finds it gone.
@@ -18,6 +48,12 @@ LRESULT CALLBACK AboutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CTLCOLORSTATIC:
       SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DPICHANGED:
+      if (auto* layout = reinterpret_cast<AboutLayout*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+        Guarded([&] { FollowDpiChange(hwnd, lp, [&] { Layout(hwnd, *layout, HIWORD(wp)); }); });
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
@@ -31,31 +67,18 @@ void ShowAbout(HWND owner, const std::wstring& caption, const std::wstring& text
                        .procedure = AboutProc,
                        .cursor = LoadCursorW(nullptr, IDC_ARROW),
                        .background = GetSysColorBrush(COLOR_BTNFACE)});
-  const int dpi = owner ? DpiOf(owner) : ScreenDpi();
-  const OwnedFont font = MakeFont(L"Arial", 8, FW_NORMAL, dpi);
-  const int border = ScaledForDpi(kBorder, dpi);
-  RECT textRect = {0, 0, 0, 0};
-  {
-    WindowDc screen(nullptr);
-    SelectedObject usingFont(screen.get(), font.get());
-    DrawTextW(screen.get(), text.c_str(), -1, &textRect, DT_CALCRECT | DT_CENTER | DT_NOPREFIX);
-  }
-
-  // A dialog frame and no caption bar: a plain framed panel.
-  const DWORD style = WS_POPUP | WS_DLGFRAME;
-  RECT window = {0, 0, textRect.right + 2 * border, textRect.bottom + 2 * border};
-  AdjustWindowRectEx(&window, style, FALSE, WS_EX_DLGMODALFRAME);
-  const int w = window.right - window.left, h = window.bottom - window.top;
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-  // Declared after the font, so that the box goes before its label's font.
-  OwnedWindow ownedBox(CreateWindowExW(WS_EX_DLGMODALFRAME, AboutBoxClassName(), caption.c_str(), style, x, y, w, h,
-                                       owner, nullptr, Instance(), nullptr));
+  AboutLayout layout{.text = text};
+  // Declared after the layout, so that the box goes before its label's font.
+  OwnedWindow ownedBox(CreateWindowExW(kExStyle, AboutBoxClassName(), caption.c_str(), kStyle, 0, 0, 0, 0, owner,
+                                       nullptr, Instance(), nullptr));
   const HWND box = ownedBox.get();
   if (!box) return;
-  HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY | SS_NOPREFIX,
-                               border, border, textRect.right, textRect.bottom, box,
-                               reinterpret_cast<HMENU>(INT_PTR(kAboutLabelId)), Instance(), nullptr);
-  SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+  if (!CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOTIFY | SS_NOPREFIX, 0, 0, 0,
+                       0, box, reinterpret_cast<HMENU>(INT_PTR(kAboutLabelId)), Instance(), nullptr))
+    return;
+  Layout(box, layout, owner ? DpiOf(owner) : ScreenDpi());
+  SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&layout));
+  CentreOnScreen(box);
 
   // Modal: the owner takes no input until the box is gone.
   const bool ownerWasEnabled = owner && IsWindowEnabled(owner);

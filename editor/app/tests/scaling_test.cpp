@@ -48,6 +48,46 @@ HBITMAP ProgressPicture(HWND dialog) {
   return nullptr;
 }
 
+// Sends `window` what the system sends a window that moved to a screen of
+// `dpi`, with the place it suggests there.
+void MoveToScreenOf(HWND window, int dpi, RECT suggested) {
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+int OtherDpiThan(int dpi) { return dpi == 192 ? 96 : 192; }
+
+// Moves `window`, laid out at `homeDpi`, to a screen of another scale and
+// back: there, each text fits, nothing overlaps, its labels' fonts are that
+// screen's and it stands where suggested; back home, it is as it was.
+Faults FollowsToAnotherScale(HWND window, int homeDpi) {
+  const int otherDpi = OtherDpiThan(homeDpi);
+  RECT home;
+  GetWindowRect(window, &home);
+  const RECT suggested = {home.left + 10, home.top + 10,
+                          home.left + 10 + MulDiv(home.right - home.left, otherDpi, homeDpi),
+                          home.top + 10 + MulDiv(home.bottom - home.top, otherDpi, homeDpi)};
+  MoveToScreenOf(window, otherDpi, suggested);
+  Faults faults = LayoutFaults(window);
+  RECT placed;
+  GetWindowRect(window, &placed);
+  if (placed.left != suggested.left || placed.top != suggested.top) faults.push_back("not where suggested");
+  if ((placed.right - placed.left > home.right - home.left) != (otherDpi > homeDpi))
+    faults.push_back("width " + std::to_string(placed.right - placed.left) + " at " + std::to_string(otherDpi) +
+                     " DPI against " + std::to_string(home.right - home.left));
+  for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    LOGFONTW font{};
+    if (ClassOf(c) == "Static" &&
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)), sizeof font, &font) &&
+        font.lfHeight != -MulDiv(8, otherDpi, 72))
+      faults.push_back("label " + TextOf(c) + " in a font of height " + std::to_string(font.lfHeight));
+  }
+  MoveToScreenOf(window, homeDpi, home);
+  RECT back;
+  GetWindowRect(window, &back);
+  if (!EqualRect(&back, &home)) faults.push_back("not back as it was");
+  return faults;
+}
+
 std::string Lines(const Faults& faults) {
   std::string text;
   for (const std::string& f : faults) text += "\n  " + f;
@@ -248,11 +288,11 @@ TEST_F(ScalingTest, TheToolbarFollowsTheMainWindowToAScreenOfAnotherScale) {
   ShowWindow(FMain->Handle(), SW_RESTORE);
   const TToolbarPager& pager = FMain->Pager();
   const int homeHeight = pager.Height(), homePicture = pager.PictureSize();
-  const int otherDpi = FDpi == 192 ? 96 : 192;
+  const int otherDpi = OtherDpiThan(FDpi);
   // The work area: within the screen and above the window's least size.
   RECT suggested;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &suggested, 0);
-  SendMessageW(FMain->Handle(), WM_DPICHANGED, MAKEWPARAM(otherDpi, otherDpi), reinterpret_cast<LPARAM>(&suggested));
+  MoveToScreenOf(FMain->Handle(), otherDpi, suggested);
   EXPECT_EQ(pager.PictureSize(), ScaledForDpi(32, otherDpi));
   EXPECT_GE(pager.Height(), ScaledForDpi(122, otherDpi));
   RECT placed;
@@ -262,7 +302,27 @@ TEST_F(ScalingTest, TheToolbarFollowsTheMainWindowToAScreenOfAnotherScale) {
   RECT pagerRect;
   GetWindowRect(pager.Handle(), &pagerRect);
   EXPECT_EQ(pagerRect.bottom - pagerRect.top, pager.Height());
-  SendMessageW(FMain->Handle(), WM_DPICHANGED, MAKEWPARAM(FDpi, FDpi), reinterpret_cast<LPARAM>(&suggested));
+  MoveToScreenOf(FMain->Handle(), FDpi, suggested);
   EXPECT_EQ(pager.Height(), homeHeight);
   EXPECT_EQ(pager.PictureSize(), homePicture);
+}
+
+// The pop-ups that lay themselves out follow their window too.
+TEST_F(ScalingTest, ProgressWindowFollowsToAScreenOfAnotherScale) {
+  TProgressForm& progress = FMain->ProgressForm();
+  progress.ShowWithLabel(L"Applying Filter \"Rivelstrand Free\"", 1, 3);
+  const Faults faults = FollowsToAnotherScale(progress.Handle(), FDpi);
+  progress.Hide();
+  EXPECT_TRUE(faults.empty()) << FDpi << " DPI:" << Lines(faults);
+}
+
+TEST_F(ScalingTest, EditorsAboutBoxFollowsToAScreenOfAnotherScale) {
+  Faults faults{"not shown"};
+  ModalScript script({[&](HWND box) {
+    faults = FollowsToAnotherScale(box, FDpi);
+    PostMessageW(box, WM_CLOSE, 0, 0);
+  }});
+  script.AlsoAnswer(app::AboutBoxClassName());
+  FMain->ClickAbout();
+  EXPECT_TRUE(faults.empty()) << FDpi << " DPI:" << Lines(faults);
 }
