@@ -20,6 +20,7 @@
 #include "LayoutScale.h"
 #include "QVAboutBox.h"
 #include "QVDialogIds.h"
+#include "ThreadDpiAwareness.h"
 #include "WindowFacts.h"
 #include "program_folder.h"
 
@@ -112,11 +113,10 @@ class ScalingTest : public EditorTest {
     RemoveDirectoryW(PathOf(L"Install").c_str());
     EditorTest::TearDown();
   }
-  void InstallShippedModule() {
+  void InstallModule(const std::string& file = "qv-rivelstrandfree.8bf") {
     CreateDirectoryW(PathOf(L"Install").c_str(), nullptr);
-    FModule = PathOf(L"Install\\qv-rivelstrandfree.8bf");
-    ASSERT_TRUE(
-        CopyFileW(app::Widen(ProgramFolder() + "qv-rivelstrandfree.8bf", CP_ACP).c_str(), FModule.c_str(), FALSE));
+    FModule = PathOf(L"Install\\" + app::Widen(file, CP_ACP));
+    ASSERT_TRUE(CopyFileW(app::Widen(ProgramFolder() + file, CP_ACP).c_str(), FModule.c_str(), FALSE));
     FMain->BuildFiltersMenu({PathOf(L"Install")}, false);
   }
   void ClickMenuItem(HMENU menu, const std::wstring& caption) {
@@ -195,7 +195,7 @@ TEST_F(ScalingTest, EditorsAboutBox) {
 }
 
 TEST_F(ScalingTest, ModulesAboutBox) {
-  InstallShippedModule();
+  InstallModule();
   Faults faults{"not shown"};
   ModalScript script({Inspect(faults, IDOK)});
   ClickMenuItem(FMain->HelpMenu(), L"About Rivelstrand Free...");
@@ -250,12 +250,14 @@ TEST_F(ScalingTest, MainWindowWithAnImage) {
 // its own dialog, which lays itself out from its DPI and shows its pictures
 // at the screen's size.
 TEST_F(ScalingTest, ModulesFilterDialogTakesTheScreensDpi) {
-  InstallShippedModule();
+  InstallModule();
   int dialogDpi = 0;
+  std::string dialogAwareness = "not shown";
   SIZE progressPicture{};
   std::vector<RECT> zoomRow;  // the list, then its buttons
   ModalScript script({[&](HWND box) {
     dialogDpi = DpiOfWindow(box);
+    dialogAwareness = ThreadDpiAwareness();
     // The progress bar's picture, drawn for 100 % and 200 %, at the screen's
     // size once the first preview has shown it.
     HBITMAP picture = nullptr;
@@ -272,6 +274,7 @@ TEST_F(ScalingTest, ModulesFilterDialogTakesTheScreensDpi) {
   }});
   ClickMenuItem(FMain->FiltersMenu(), L"Rivelstrand Free...");
   EXPECT_EQ(dialogDpi, FDpi);
+  if (*ThreadDpiAwareness()) EXPECT_NE(dialogAwareness, "unaware");
   EXPECT_EQ(progressPicture.cx, MulDiv(254, FDpi, 96));
   EXPECT_EQ(progressPicture.cy, MulDiv(21, FDpi, 96));
   ASSERT_EQ(zoomRow.size(), 3u);
@@ -279,6 +282,22 @@ TEST_F(ScalingTest, ModulesFilterDialogTakesTheScreensDpi) {
     EXPECT_EQ(zoomRow[i].top, zoomRow[0].top) << i;
     EXPECT_EQ(zoomRow[i].bottom, zoomRow[0].bottom) << i;
   }
+}
+
+// A module other than the shipped one is called DPI-unaware, so that the
+// system scales its dialogs up rather than cutting them; the editor around
+// the call stays aware.
+TEST_F(ScalingTest, AModuleIsCalledDpiUnaware) {
+  const std::string editor = ThreadDpiAwareness();
+  if (editor.empty()) GTEST_SKIP() << "this system has no per-thread DPI contexts: every call runs as the editor does";
+  InstallModule("qvtest-twins.8bf");
+  SetEnvironmentVariableA(kCallDpiAwarenessVariable, nullptr);
+  ClickMenuItem(FMain->FiltersMenu(), L"Twin Swap");
+  char seen[32] = "not called";
+  GetEnvironmentVariableA(kCallDpiAwarenessVariable, seen, sizeof seen);
+  EXPECT_STREQ(seen, "unaware") << FDpi << " DPI";
+  EXPECT_NE(editor, "unaware");
+  EXPECT_EQ(ThreadDpiAwareness(), editor) << "after the call";
 }
 
 // A window moved to a screen of another scale gets WM_DPICHANGED with the

@@ -1,11 +1,13 @@
 // Filter modules for the editor's tests, one source for all of them: each
 // exported entry is one filter, and each module's PiPL names the entries it
-// offers. Some fail on purpose, after writing half of their output.
+// offers. Some fail on purpose, after writing half of their output. Each
+// call leaves the DPI awareness it ran in where the test reads it.
 #include <windows.h>
 
 #include <cstdint>
 
 #include "FilterInterface.h"
+#include "ThreadDpiAwareness.h"
 
 namespace {
 
@@ -130,6 +132,7 @@ void RunAndFail(std::int16_t selector, FilterRecord* r, std::int16_t* result, Fa
   extern "C" __declspec(dllexport) void name(std::int16_t selector, void* block, std::intptr_t*, \
                                              std::int16_t* result) {                             \
     *result = noErr;                                                                             \
+    SetEnvironmentVariableA(kCallDpiAwarenessVariable, ThreadDpiAwareness());                    \
     if (selector == filterSelectorAbout) return;                                                 \
     FilterRecord* r = static_cast<FilterRecord*>(block);                                         \
     (void)r;                                                                                     \
