@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "CallFrame.h"
+#include "ControlSlots.h"
 #include "ControlTable.h"
 #include "DialogLayout.h"
 #include "FilterContext.h"
@@ -63,6 +64,27 @@ constexpr ZoomControl kZoomControls[] = {
     {kSlotZoomMinus, CTL_PUSHBUTTON, "-", 223, 11, 13, 0, "Zoom out"},
 };
 
+// The closed zoom list is as tall as its font makes it, the buttons beside
+// it as their dialog units make them; on a scaled screen those part, so the
+// buttons take the list's line and height. At 100 % they are equal already.
+void MatchZoomButtonsToTheList() {
+  HWND list = WindowOfSlot(kSlotZoomList);
+  if (!list) return;
+  HWND dialog = GetParent(list);
+  RECT line;
+  GetWindowRect(list, &line);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&line), 2);
+  for (int slot : {kSlotZoomPlus, kSlotZoomMinus}) {
+    HWND button = WindowOfSlot(slot);
+    if (!button) continue;
+    RECT r;
+    GetWindowRect(button, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    if (r.top != line.top || r.bottom != line.bottom)
+      MoveWindow(button, r.left, line.top, r.right - r.left, line.bottom - line.top, FALSE);
+  }
+}
+
 // Size first, then place, as the product has always set them up.
 void CreateZoomControls() {
   for (const ZoomControl& z : kZoomControls) {
@@ -74,6 +96,7 @@ void CreateZoomControls() {
   }
   SetControlValue(kSlotZoomList, 0);
   SetControlDefault(kSlotZoomList, 0);
+  MatchZoomButtonsToTheList();
 }
 
 struct PictureSetup {

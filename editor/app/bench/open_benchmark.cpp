@@ -212,7 +212,8 @@ int main(int argc, char** argv) {
   });
   // The editor's share of a filter run: RunFilter on an entry whose module
   // does not load, so that the host calls no plug-in and what is timed is the
-  // hand-over to the host, the history state and the redraw.
+  // hand-over to the host and the redraw (a run that fails records no history
+  // state; undo_push times that).
   form.LoadImageFile(app::Widen(argv[argc - 1]));
   Pump();
   TChildForm* child = form.ActiveChild();
@@ -239,8 +240,6 @@ int main(int argc, char** argv) {
       bestWithout = t - progress;
       itsProgress = progress;
     }
-    child->UndoStep();  // the next push reuses the slot, as after an undo
-    Pump();
     return t;
   });
   const pixelpool::Counts handedAfter = pixelpool::Handed();
@@ -255,7 +254,7 @@ int main(int argc, char** argv) {
   std::printf("memcpy %.2f\nmemcpy_fresh %.2f\nundo_push %.4f\nfilter_run_share %.2f\nredraw %.2f\n", copy, freshCopy,
               push, run, redraw);
   std::printf("share_without_progress_window %.2f\nshare_progress_window %.2f\n", bestWithout, itsProgress);
-  // Per run (each of the five also repaints the view after its undo step).
+  // Per run.
   std::printf("share_fresh_blocks %.1f\nshare_fresh_bytes %.0f\nshare_reused_blocks %.1f\n",
               double(handedAfter.FreshBlocks - handedBefore.FreshBlocks) / 5,
               double(handedAfter.FreshBytes - handedBefore.FreshBytes) / 5,

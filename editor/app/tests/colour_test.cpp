@@ -155,6 +155,33 @@ TEST_F(EditorTest, EveryWayOfOpeningShowsTheProfilesColoursAndAPasteHasNone) {
   EXPECT_FALSE(FMain->ActiveChild()->ImgView().ConvertsColours());
 }
 
+// Profiles that do not tell what an image's RGB numbers mean, or that the
+// system cannot read, leave them as they are.
+TEST_F(EditorTest, ProfilesOfOtherKindsOrDamagedOnesLeaveTheNumbersAsTheyAre) {
+  StartEditor();
+  TChildForm* child = Open(ColourFile("adobe-patches.png"));
+  ASSERT_TRUE(child);
+  TImageView& view = child->ImgView();
+  const std::vector<std::uint8_t> adobe = BytesOf(ColourFile("adobe-rgb.icc"));
+  const auto with = [&](std::size_t at, const char* four) {
+    std::vector<std::uint8_t> bytes = adobe;
+    std::copy_n(four, 4, bytes.begin() + std::ptrdiff_t(at));
+    return bytes;
+  };
+  const std::vector<std::vector<std::uint8_t>> others = {
+      with(12, "link"), with(12, "abst"), with(16, "GRAY"), with(16, "CMYK"), {adobe.begin(), adobe.begin() + 100}, {}};
+  for (const auto& profile : others) {
+    view.SetColourProfile(profile);
+    EXPECT_FALSE(view.ConvertsColours()) << profile.size();
+  }
+  // A profile whose tags are gone: the system cannot read it.
+  std::vector<std::uint8_t> cut(adobe.begin(), adobe.begin() + 132);
+  view.SetColourProfile(cut);
+  EXPECT_FALSE(view.ConvertsColours());
+  view.SetColourProfile(adobe);
+  EXPECT_TRUE(view.ConvertsColours());
+}
+
 TEST_F(EditorTest, TransparentPartsShowTheCheckerboardAndOpaqueOnesTheirColour) {
   StartEditor();
   TChildForm* child = Open(ColourFile("translucent.png"));
@@ -257,3 +284,42 @@ TEST_F(EditorTest, TheOpenDialogsPreviewShowsTheProfilesColours) {
   EXPECT_TRUE(listed);
   EXPECT_TRUE(shown) << seen.str();
 }
+
+// Saved as each format that holds a profile, the photo comes back with its
+// profile: its window shows it in the same colours.
+struct SavedCase {
+  const wchar_t* file;
+  bool sameNumbers;  // written without loss
+};
+class SavedProfile : public EditorTest, public ::testing::WithParamInterface<SavedCase> {};
+TEST_P(SavedProfile, GoesIntoTheFileAndTheColoursComeBackWithIt) {
+  StartEditor();
+  ASSERT_TRUE(Open(ColourFile("adobe-patches.png")));
+  const std::wstring target = PathOf(GetParam().file);
+  ModalScript script({ModalScript::ChooseFile(target)});
+  FMain->ClickSaveImageFile();
+  app::ImageFileExtras extras;
+  app::ReadImageFile(target, &extras);
+  EXPECT_EQ(extras.iccProfile, BytesOf(ColourFile("adobe-rgb.icc")));
+  TChildForm* reopened = Open(target);
+  ASSERT_TRUE(reopened);
+  const TImageView& view = reopened->ImgView();
+  EXPECT_TRUE(view.ConvertsColours());
+  if (!GetParam().sameNumbers) return;
+  const std::vector<Shown> patches = Reference("adobe-patches.png");
+  ClientShot shot;
+  EXPECT_TRUE(PumpUntil([&] {
+    shot = ShootClient(view.Handle());
+    for (const Shown& p : patches)
+      if (Distance(ScreenAt(shot, view, p.x, p.y), p) > 2) return false;
+    return true;
+  })) << Describe(patches, shot, view);
+}
+INSTANTIATE_TEST_SUITE_P(All, SavedProfile,
+                         ::testing::Values(SavedCase{L"saved.png", true}, SavedCase{L"saved.tif", true},
+                                           SavedCase{L"saved.jpg", false}),
+                         [](const auto& info) {
+                           std::wstring name = info.param.file;
+                           return std::string(name.begin(), name.begin() + name.find(L'.')) + "_" +
+                                  std::string(name.begin() + name.find(L'.') + 1, name.end());
+                         });

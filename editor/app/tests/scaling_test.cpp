@@ -213,6 +213,7 @@ TEST_F(ScalingTest, ModulesFilterDialogTakesTheScreensDpi) {
   InstallShippedModule();
   int dialogDpi = 0;
   SIZE progressPicture{};
+  std::vector<RECT> zoomRow;  // the list, then its buttons
   ModalScript script({[&](HWND box) {
     dialogDpi = DpiOfWindow(box);
     // The progress bar's picture, drawn for 100 % and 200 %, at the screen's
@@ -222,12 +223,22 @@ TEST_F(ScalingTest, ModulesFilterDialogTakesTheScreensDpi) {
         box, [&] { return (picture = ProgressPicture(box)) != nullptr; }, 5000);
     BITMAP info{};
     if (picture && GetObjectW(picture, sizeof info, &info)) progressPicture = {info.bmWidth, info.bmHeight};
+    // The zoom list and its + and - buttons on one line.
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if (ClassOf(c) == "ComboBox") zoomRow.push_back(PlaceIn(box, c));
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+      if (ClassOf(c) == "Button" && (TextOf(c) == "+" || TextOf(c) == "-")) zoomRow.push_back(PlaceIn(box, c));
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   }});
   ClickMenuItem(FMain->FiltersMenu(), L"Rivelstrand Free...");
   EXPECT_EQ(dialogDpi, FDpi);
   EXPECT_EQ(progressPicture.cx, MulDiv(254, FDpi, 96));
   EXPECT_EQ(progressPicture.cy, MulDiv(21, FDpi, 96));
+  ASSERT_EQ(zoomRow.size(), 3u);
+  for (std::size_t i = 1; i < zoomRow.size(); ++i) {
+    EXPECT_EQ(zoomRow[i].top, zoomRow[0].top) << i;
+    EXPECT_EQ(zoomRow[i].bottom, zoomRow[0].bottom) << i;
+  }
 }
 
 // A window moved to a screen of another scale gets WM_DPICHANGED with the

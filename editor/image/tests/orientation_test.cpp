@@ -1,16 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "NumberedPixels.h"
 #include "Orientation.h"
 
 namespace {
-TBitmap32 Numbered(int w, int h) {
-  TBitmap32 b(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      b.SetPixel(x, y, TColor32(0x01000000u * std::uint32_t(x % 251)) + TColor32(y * 1000 + x));
-  return b;
-}
-
 // Where stored pixel (x, y) of a w x h picture is once upright.
 struct Way {
   int orientation;

@@ -1,17 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "NumberedPixels.h"
 #include "QuarterTurns.h"
 
 namespace {
-// Every pixel distinct, alpha included.
-TBitmap32 Numbered(int w, int h) {
-  TBitmap32 b(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      b.SetPixel(x, y, TColor32(0x01000000u * std::uint32_t(x % 251)) + TColor32(y * 1000 + x));
-  return b;
-}
-
 TBitmap32 Turned(const TBitmap32& source, QuarterTurn turn) {
   TBitmap32 target;
   RotateQuarter(source, turn, target);

@@ -16,6 +16,7 @@
 #include "ImageHeader.h"
 #include "JpegColourProfile.h"
 #include "PhotoMetadata.h"
+#include "XmpPacket.h"
 #include "ZlibStreams.h"
 
 namespace {
@@ -221,4 +222,36 @@ TEST(Zlib, ThePictureDataOfARealPngInflates) {
 }
 
 TEST(Crc, MatchesThePngChunkSums) { EXPECT_EQ(Crc32(TextBytes("IEND")), 0xAE426082u); }
+}  // namespace
+
+namespace {
+std::string Text(const ByteBlock& b) { return std::string(b.begin(), b.end()); }
+ByteBlock Block(const std::string& s) { return ByteBlock(s.begin(), s.end()); }
+
+TEST(XmpForSaving, SetsTheValuesAsAttributesAndAsElementsAndKeepsTheRest) {
+  const std::string packet =
+      "<x:xmpmeta><rdf:Description tiff:Orientation=\"6\" exif:PixelXDimension='4000' tiff:OrientationX=\"3\">"
+      "<tiff:ImageWidth>4000</tiff:ImageWidth><exif:PixelYDimension>3000</exif:PixelYDimension>"
+      "<dc:title>tiff:Orientation=\"8\" as words</dc:title></rdf:Description></x:xmpmeta>";
+  EXPECT_EQ(Text(XmpForSaving(Block(packet), 30, 40)),
+            "<x:xmpmeta><rdf:Description tiff:Orientation=\"1\" exif:PixelXDimension='30' tiff:OrientationX=\"3\">"
+            "<tiff:ImageWidth>30</tiff:ImageWidth><exif:PixelYDimension>40</exif:PixelYDimension>"
+            "<dc:title>tiff:Orientation=\"8\" as words</dc:title></rdf:Description></x:xmpmeta>");
+}
+
+TEST(HeadBlocks, ABlockTooLargeForItsJpegSegmentIsLeftOutThere) {
+  PhotoMetadata large;
+  large.xmp.assign(70000, 'x');
+  large.iptc = {0x1C, 2, 25, 0, 3, 'a', 'b', 'c'};
+  const ByteBlock jpeg = HeadBlocks(MetadataContainer::Jpeg, large);
+  ByteBlock file = {0xFF, 0xD8};
+  PutBytes(file, jpeg);
+  file.insert(file.end(), {0xFF, 0xD9});
+  const PhotoMetadata back = ReadPhotoMetadata(file, ImageFormat::Jpeg);
+  EXPECT_TRUE(back.xmp.empty());
+  EXPECT_EQ(back.iptc, large.iptc) << "the blocks that fit are written";
+  ByteBlock png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PutBytes(png, HeadBlocks(MetadataContainer::Png, large));
+  EXPECT_EQ(ReadPhotoMetadata(png, ImageFormat::Png).xmp, large.xmp) << "a PNG chunk has room";
+}
 }  // namespace
