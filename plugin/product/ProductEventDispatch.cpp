@@ -50,7 +50,7 @@ void RunEvent(void* arg) {
       call.answer = OnAfterPass(kServices);
       break;
     case OnRebuiltEvent:
-      call.answer = ArrangeProductTabOrder();
+      call.answer = ArrangeProductControls();
       break;
     default:
       call.answer = 0;

@@ -12,6 +12,7 @@
 #include "FilterContext.h"
 #include "InterlaceEffect.h"
 #include "ProductSlots.h"
+#include "SpokenNames.h"
 #include "TabOrder.h"
 #include "Theming.h"
 #include "ControlTypes.h"
@@ -33,15 +34,18 @@ struct ButtonSetup {
 
 constexpr ButtonSetup kButtons[] = {{kSlotOk, "OK", 359, 205}, {kSlotCancel, "Cancel", 300, 205}};
 
+// The spoken names are the captions the background picture shows beside
+// each slider.
 struct SliderSetup {
   int slot;
   std::int32_t y;
   std::int32_t rangeMin, rangeMax, value;
+  const char* spokenName;
 };
 
 constexpr SliderSetup kSliders[] = {
-    {kStrengthControl, 57, 0, 100, 25},
-    {kThicknessControl, 77, 1, 100, 2},
+    {kStrengthControl, 57, 0, 100, 25, "Opacity"},
+    {kThicknessControl, 77, 1, 100, 2, "Width"},
 };
 
 struct ZoomControl {
@@ -50,13 +54,14 @@ struct ZoomControl {
   const char* text;
   std::int32_t x, width, height;
   std::uint32_t style;
+  const char* spokenName;
 };
 
 constexpr ZoomControl kZoomControls[] = {
-    {kSlotZoomPlus, CTL_PUSHBUTTON, "+", 179, 11, 13, 0},
+    {kSlotZoomPlus, CTL_PUSHBUTTON, "+", 179, 11, 13, 0, "Zoom in"},
     {kSlotZoomList, CTL_COMBOBOX, "100%\n50%\n33%\n25%\n20%\n16%\n14%\n12%\n11%\n10%\n9%\n8%\n7%", 190, 33, 120,
-     CBS_DROPDOWNLIST},
-    {kSlotZoomMinus, CTL_PUSHBUTTON, "-", 223, 11, 13, 0},
+     CBS_DROPDOWNLIST, "Zoom"},
+    {kSlotZoomMinus, CTL_PUSHBUTTON, "-", 223, 11, 13, 0, "Zoom out"},
 };
 
 // The closed zoom list is as tall as its font makes it, the buttons beside
@@ -127,8 +132,11 @@ constexpr int kTabOrder[] = {kSlotOk,        kSlotCancel,   kStrengthControl, kT
 
 }  // namespace
 
-std::int32_t ArrangeProductTabOrder() {
+std::int32_t ArrangeProductControls() {
   ArrangeTabOrder(kTabOrder);
+  // Screen readers would say nothing, a number or a sign for these.
+  for (const SliderSetup& s : kSliders) SetControlSpokenName(s.slot, s.spokenName);
+  for (const ZoomControl& z : kZoomControls) SetControlSpokenName(z.slot, z.spokenName);
   return 1;
 }
 
@@ -171,5 +179,5 @@ std::int32_t SetUpProductControls() {
   }
   CreatePictureControls();
   CreateZoomControls();
-  return ArrangeProductTabOrder();
+  return ArrangeProductControls();
 }

@@ -8,5 +8,6 @@
 // Answers 1, as product handlers that did their work do.
 std::int32_t SetUpProductControls();
 // Gives the controls, built anew from the stored table in slot order, the
-// focus and Tab order of the set-up (product event 6). Answers 1.
-std::int32_t ArrangeProductTabOrder();
+// focus and Tab order of the set-up and the names screen readers say for
+// them (product event 6). Answers 1.
+std::int32_t ArrangeProductControls();

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "AccessibleFacts.h"
 #include "DialogPump.h"
+#include "OwnedHandles.h"
 #include "WindowFacts.h"
 #include "TestHost.h"
 
@@ -706,6 +708,56 @@ TEST(ParameterDialog, TooltipsShowWhereTheMouseRests) {
     };
     EXPECT_EQ(host.Call(filterSelectorStart), 1);
     EXPECT_EQ(shown, c.text);
+  }
+}
+
+struct SpokenCase {
+  int id;
+  const char* name;
+  const char* shown;  // the control's own text, which stays as it was
+};
+
+// What a screen reader says of every control that takes input, on the first
+// opening and on the rebuilt one; the picture's captions and the signs stay.
+void ExpectSpokenNames(HWND dialog) {
+  const SpokenCase cases[] = {
+      {Main(kStrength), "Opacity", ""}, {Box(kStrength), "Opacity", "25"}, {Main(kThickness), "Width", ""},
+      {Box(kThickness), "Width", "2"},  {Main(74), "Zoom in", "+"},        {Main(76), "Zoom", "100%"},
+      {Main(75), "Zoom out", "-"},      {Main(255), "OK", "OK"},           {Main(254), "Cancel", "Cancel"},
+  };
+  for (const SpokenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND control = GetDlgItem(dialog, c.id);
+    ASSERT_NE(control, nullptr);
+    const AccessibleFacts facts = AccessibleFactsOf(control);
+    EXPECT_TRUE(facts.answered);
+    EXPECT_EQ(facts.name, c.name);
+    EXPECT_EQ(TextOf(control), c.shown);
+  }
+  // The system's own object still answers the rest: the kind and the value.
+  for (int id : {Main(74), Main(76), Box(kStrength)}) {
+    HWND control = GetDlgItem(dialog, id);
+    EXPECT_EQ(AccessibleFactsOf(control).role, SystemRoleOf(control)) << id;
+    EXPECT_NE(SystemRoleOf(control), 0) << id;
+  }
+  EXPECT_EQ(AccessibleFactsOf(GetDlgItem(dialog, Box(kStrength))).value, "25");
+}
+
+TEST(ParameterDialog, ScreenReadersSayWhatEveryControlIsForOnEveryOpening) {
+  const ComApartment com(COINIT_APARTMENTTHREADED);
+  TestHost host;
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    StartRun(host);
+    bool checked = false;
+    host.dialogScript = [&](HWND dialog) {
+      host.SettlePreview(dialog);
+      ExpectSpokenNames(dialog);
+      checked = true;
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    EXPECT_EQ(host.Call(filterSelectorStart), 1);
+    EXPECT_TRUE(checked);
   }
 }
 
