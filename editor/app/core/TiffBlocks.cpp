@@ -65,7 +65,7 @@ std::optional<TiffAppendix> TiffAdditions(const ReadAt& written, std::uint64_t s
   }
   if (!saved.xmp.empty()) {
     tiff::Entry xmp = Undefined(kXmpTag, saved.xmp);
-    xmp.type = 1;  // BYTE, as the XMP specification has it
+    xmp.type = 1;  // BYTE: the type readers expect for the XMP tag
     first.Put(std::move(xmp));
   }
   if (!saved.iptc.empty()) first.Put(Undefined(kIptcTag, saved.iptc));
