@@ -3,32 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "AccessibleObject.h"
+
 namespace app {
 namespace {
-class DrawnItemsAccessible final : public IAccessible {
+class DrawnItemsAccessible final : public AccessibleObject<DrawnItemsAccessible> {
  public:
   explicit DrawnItemsAccessible(DrawnItems& items) : FItems(&items) {}
   void Disconnect() { FItems = nullptr; }
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    // The interface's number is the one its declaration carries: the import
-    // library's IID_IAccessible is the address of a data export, not the GUID.
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, __uuidof(IAccessible))) {
-      *out = static_cast<IAccessible*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&FRefs)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&FRefs);
-    if (left == 0) delete this;
-    return ULONG(left);
-  }
 
   // IDispatch: none; the properties are read through IAccessible.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -212,7 +194,6 @@ class DrawnItemsAccessible final : public IAccessible {
     return S_FALSE;
   }
 
-  LONG FRefs = 1;
   DrawnItems* FItems;
 };
 }  // namespace

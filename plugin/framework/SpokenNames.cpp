@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "AccessibleObject.h"
 #include "ControlSlots.h"
 #include "DialogWindow.h"
 #include "FaultGuard.h"
@@ -20,28 +21,9 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 
 // The system's object for the window, asked everything but the window's own
 // name.
-class RenamedAccessible final : public IAccessible {
+class RenamedAccessible final : public AccessibleObject<RenamedAccessible> {
  public:
   RenamedAccessible(ComPtr<IAccessible> standard, const char* name) : standard_(std::move(standard)), name_(name) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    // The interface's number from its declaration: the import library's
-    // IID_IAccessible is the address of a data export, not the GUID.
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, __uuidof(IAccessible))) {
-      *out = static_cast<IAccessible*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return ULONG(left);
-  }
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID l, ITypeInfo** t) override {
@@ -98,10 +80,10 @@ class RenamedAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT c, BSTR v) override { return standard_->put_accValue(c, v); }
 
  private:
+  friend class AccessibleObject<RenamedAccessible>;
   ~RenamedAccessible() = default;
   ComPtr<IAccessible> standard_;
   const char* name_;
-  LONG refs_ = 1;
 };
 
 // What a named window keeps: its name and the object it handed out, cut
