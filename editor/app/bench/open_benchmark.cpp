@@ -25,8 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "AppTexts.h"
-#include "Application.h"
+#include "BenchEditor.h"
 #include "ChildUnit.h"
 #include "ImageFiles.h"
 #include "MainUnit.h"
@@ -36,18 +35,11 @@
 #include "UndoUnit.h"
 
 namespace {
+using bench::Pump;
 using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
 }
 
 // Best of `runs`: the machine is shared, the fastest run is the least disturbed.
@@ -171,10 +163,7 @@ TBitmap32 TimeOpening(TMainForm& form, char** files, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
-  InitCommonControlsEx(&controls);
-  app::SetTitle(texts::Title());
+  bench::SetUpAsTheEditor();
   TMainForm form;
   ShowWindow(form.Handle(), SW_SHOWMAXIMIZED);
   Pump();

@@ -16,8 +16,7 @@
 #include <cstdio>
 #include <string>
 
-#include "AppTexts.h"
-#include "Application.h"
+#include "BenchEditor.h"
 #include "Bitmap32Draw.h"
 #include "ChildUnit.h"
 #include "ImageFiles.h"
@@ -26,16 +25,9 @@
 #include "OwnedHandles.h"
 
 namespace {
+using bench::Pump;
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 40;
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
 
 template <class F>
 double Best(F&& f) {
@@ -111,10 +103,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: paint_benchmark PLAIN MANAGED TRANSLUCENT\n");
     return 2;
   }
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
-  InitCommonControlsEx(&controls);
-  app::SetTitle(texts::Title());
+  bench::SetUpAsTheEditor();
   TMainForm form;
   ShowWindow(form.Handle(), SW_SHOWMAXIMIZED);
   Pump();
